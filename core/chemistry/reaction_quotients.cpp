@@ -62,16 +62,18 @@ void RXNQUOTIENTS(const double* conc, double* Q, double* RF, double* RR) {
       const int32_t nu = MODELINFO::MODEL.STOICH(j, s);
       if (nu == 0) continue;
       const double c = conc[s - 1];
-      if (c == 0.0 && nu < 0) continue;  // its negative power would be infinite
-      Q[j - 1] *= IntegerPower(c, nu);
-      if (!rates) continue;
-      if (nu < 0) {
-        RF[j - 1] *= IntegerPower(c, -nu);
-        hasReactant = true;
-      } else {
-        RR[j - 1] *= IntegerPower(c, nu);
-        hasProduct = true;
+      if (rates) {
+        // Mass action: a used-up reactant stops the forward reaction.
+        if (nu < 0) {
+          RF[j - 1] *= IntegerPower(c, -nu);
+          hasReactant = true;
+        } else {
+          RR[j - 1] *= IntegerPower(c, nu);
+          hasProduct = true;
+        }
       }
+      if (c == 0.0 && nu < 0) continue;  // its negative power in Q would be infinite
+      Q[j - 1] *= IntegerPower(c, nu);
     }
     if (rates) {
       RF[j - 1] = hasReactant ? RF[j - 1] * KINETICS::KF(j) : 0.0;

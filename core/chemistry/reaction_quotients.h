@@ -2,8 +2,10 @@
 // two sides of a model constraint between equilibrium constants.
 //
 // Q(j) = Π_s c(s)^ν(j, s) over the species of reaction j (a reactant at zero
-// concentration is left out); RF(j) = KF(j)·Π_reactants c^−ν (0 without a
-// reactant) and RR(j) = KR(j)·Π_products c^ν (0 without a product).
+// concentration is left out of Q); RF(j) = KF(j)·Π_reactants c^−ν (0 without
+// a reactant, and 0 when a reactant is at zero) and RR(j) = KR(j)·Π_products
+// c^ν (0 without a product). KF, KR and the equilibrium constants are molar,
+// so the concentrations must be molar too.
 #pragma once
 
 #include <cstdint>

@@ -43,14 +43,6 @@ using brunvel::ClaverieState;
 constexpr const char* kRefusalCaption = "Unable to complete Claverie simulation";
 using CLAVERIEINFO::kSignalBySpeciesOutput;
 
-// Ends every run of the evaluation with one message (none when a stop is
-// already under way, so parallel runs do not repeat it).
-void Refuse(const std::string& text) {
-  if (COMMON_UNCLASSIFIED::STOPWANTED.exchange(1) == 0) {
-    brunvel::CoreMessageShow(brunvel::PromptIcon::Error, text, kRefusalCaption);
-  }
-}
-
 // Why the run cannot be simulated, or empty.
 std::string SettingsFault(int32_t nScans, int32_t run) {
   const int32_t n = CLAVERIEINFO::NRADII;
@@ -136,13 +128,19 @@ void GridBuild(ClaverieState& st, int32_t nSpacings, const double* dr, int32_t r
 
 }  // namespace
 
+void CLAVSIM_REFUSE(const std::string& text) {
+  if (COMMON_UNCLASSIFIED::STOPWANTED.exchange(1) == 0) {
+    brunvel::CoreMessageShow(brunvel::PromptIcon::Error, text, kRefusalCaption);
+  }
+}
+
 void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& nScans, const double* scanTime,
                     const int32_t& run) {
   if (run < 1 || run > brunvel::kMaxRuns) return;
   ClaverieState& st = brunvel::ClaverieThreadState();
   CLAVSIMCALLS.fetch_add(1, std::memory_order_relaxed);
   if (const std::string fault = SettingsFault(nScans, run); !fault.empty()) {
-    Refuse(fault);
+    CLAVSIM_REFUSE(fault);
     return;
   }
   const int32_t n = CLAVERIEINFO::NRADII;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 // Calls of CLAVSIM_SERIAL since the program started; not reset at a job's start.
 inline std::atomic<int64_t> CLAVSIMCALLS{0};
@@ -18,3 +19,7 @@ inline std::atomic<int64_t> CLAVSIMCALLS{0};
 // with no further scan or end-of-run output.
 void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& nScans, const double* scanTime,
                     const int32_t& run);
+
+// Ends every run of the evaluation with one message (none when a stop is
+// already under way, so parallel runs do not repeat it).
+void CLAVSIM_REFUSE(const std::string& text);

@@ -7,6 +7,7 @@
 
 #include "core/claverie/base_conc_adjust.h"
 #include "core/claverie/clavsim_diagnostics.h"
+#include "core/claverie/clavsim_serial.h"
 #include "core/claverie/concentration_trace.h"
 #include "core/claverie/radial_grid_matrices.h"
 #include "core/data/records/claverie_progress.h"
@@ -157,6 +158,10 @@ AttemptResult StepAttempt(ClaverieState& st, bool lastAttempt, bool& held, bool&
                                         CLAVERIEINFO::DR(1, run), COMMON_SPECIES::SED0(s),
                                         COMMON_SPECIES::DIFF0(s, run), RUNINFO::OMEGASQ(run), RUNINFO::RM(run),
                                         RUNINFO::RB(run), &st.CP(1), cnStatus, st.ctx);
+      if (cnStatus != 0) {
+        CLAVSIM_REFUSE(CLAVSIM_LAMMSOLNS::CrankNicolsonFailureText(cnStatus, run, s));
+        return AttemptResult::Stop;
+      }
     }
 
     if (checkBase && FirstBad(st.CP, st.i0, n, threshold) != 0) {

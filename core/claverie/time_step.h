@@ -31,8 +31,9 @@ void StepTotals(ClaverieState& st);
 // last attempt the species after the bad one are skipped, the last attempt
 // processes every species. held becomes true when a point changes by more
 // than CONCCHANGE relative to its value (above cabs); changeNoted as well when
-// the general log is on. Stop when a stop is wanted or the matrices failed
-// (STOPWANTED then set); the profiles are then incomplete.
+// the general log is on. Stop when a stop is wanted, the matrices failed
+// (STOPWANTED then set) or the Crank-Nicolson step of developer option 11
+// failed (the user told why, STOPWANTED set); the profiles are then incomplete.
 AttemptResult StepAttempt(ClaverieState& st, bool lastAttempt, bool& held, bool& changeNoted, BadPoint& bad);
 
 // Accepts the last attempt: CM takes CNEW, the base region of every species is

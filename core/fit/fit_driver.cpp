@@ -181,7 +181,11 @@ void FitStartLines() {
   stamp.erase(stamp.find_last_not_of(' ') + 1);
   const std::string file = OUTPUTHEADERDATA::OUTPUTHEADERLINES(2).trimmed();
   FITSTATUS::FITSTATUSLINE(0, " ", false);
-  FITSTATUS::FITSTATUSLINE(1, "Fitting started " + stamp + "   " + file, false);
+  // A calculator or a simulation fits nothing: its first line says what started.
+  const char* what = FITINFO::KINETICCALCULATOR != 0 || FITINFO::EQUILCALCULATOR != 0 ? "Calculation started "
+                     : FITINFO::SIMULATION != 0                                       ? "Simulation started "
+                                                                                      : "Fitting started ";
+  FITSTATUS::FITSTATUSLINE(1, what + stamp + "   " + file, false);
   FITSTATUS::FITSTATUSLINE(2, "Reading in data  " + file, true);
 }
 

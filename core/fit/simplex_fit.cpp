@@ -38,6 +38,11 @@ bool Ahead(double f, double g) {
 std::string Sci16(double v) { return FortranWrite("(ES16.7)", v); }
 
 void InitialStatus(int32_t k, int32_t vertices, const FixedText<30>& description) {
+  // A simulation evaluates its one point and minimises nothing.
+  if (FITINFO::SIMULATION != 0) {
+    FITSTATUS::FITSTATUSLINE(2, "Simulating", false);
+    return;
+  }
   FITSTATUS::FITSTATUSLINE(2,
                            "Initializing simplex" + std::to_string(k) + "/" + std::to_string(vertices) +
                                std::string(20, ' ') + description.trimmed(),

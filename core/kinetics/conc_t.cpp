@@ -171,8 +171,10 @@ void ReportWrite(int32_t nPoints, int32_t n, const brunvel::AllocatableArray<dou
                                std::string(brunvel::TrailingBlanksTrimmed(FortranWrite("(ES23.16)", total))) + "   " +
                                std::string(brunvel::TrailingBlanksTrimmed(components)));
   }
+  // The constants and rate constants are molar, so the quotients and rates are
+  // taken from molar concentrations whatever unit the table above is in.
   std::array<double, brunvel::kMaxSpecies> final{};
-  for (int32_t s = 1; s <= n; ++s) final[static_cast<size_t>(s - 1)] = A(nPoints, s) * CONCUNITFACTOR(s);
+  for (int32_t s = 1; s <= n; ++s) final[static_cast<size_t>(s - 1)] = A(nPoints, s) / COMMON_SPECIES::MOLARMASS(s);
   std::array<double, brunvel::kMaxReactions> Q{}, RF{}, RR{};
   EQUILIBRIUMSOLVERS::RXNQUOTIENTS(final.data(), Q.data(), RF.data(), RR.data());
   UnitWrite(kReportUnit, "");

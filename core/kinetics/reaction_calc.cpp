@@ -284,8 +284,12 @@ struct Equilibration {
                         t));
     }
     std::array<double, brunvel::kMaxReactions> Q{};
-    for (int32_t s = 1; s <= n; ++s) EQUILIBRIUMSOLVERS::EQCONCOUT(s, run) = CONCINIT(s, run) * CONCUNITFACTOR(s);
-    EQUILIBRIUMSOLVERS::RXNQUOTIENTS(&EQUILIBRIUMSOLVERS::EQCONCOUT(1, run), Q.data());
+    std::array<double, brunvel::kMaxSpecies> molar{};
+    for (int32_t s = 1; s <= n; ++s) {
+      EQUILIBRIUMSOLVERS::EQCONCOUT(s, run) = CONCINIT(s, run) * CONCUNITFACTOR(s);
+      molar[static_cast<size_t>(s - 1)] = CONCINIT(s, run) / COMMON_SPECIES::MOLARMASS(s);  // the constants are molar
+    }
+    EQUILIBRIUMSOLVERS::RXNQUOTIENTS(molar.data(), Q.data());
     Line("");
     Line("Equilibrium constants calculated from final concentrations above:");
     std::string constants;

@@ -26,12 +26,17 @@ using brunvel::FortranWrite;
 //   A diagonal 1/dt + D/dr² + w, B diagonal 1/dt − w − D/dr², B's
 //   off-diagonals the negatives of A's.
 // The end rows take lo and up at x[0] and x[n−1] and the ghost factors at rm
-// and rb. A singular system leaves c in cNew and returns the status.
+// and rb. A singular system, or a diffusion coefficient that is not positive
+// (the ghost factors divide by D), leaves cNew untouched and returns the status.
 int32_t SolveStep(int32_t n, const double* c, const double* x, double dt, double dr, double s, double D, double omSq,
                   double rm, double rb, double* cNew) {
   if (n < 2) {  // a single point has no neighbour to exchange with
     std::copy(c, c + std::max(n, 0), cNew);
     return 0;
+  }
+  if (!(D > 0.0) || !std::isfinite(D)) {
+    brunvel::CoreTrace(FortranWrite("('Crank-Nicolson step refused: D = ',ES14.7,' is not positive')", D));
+    return kCrankNicolsonNoDiffusion;
   }
   const double sw = s * omSq;
   const auto lo = [&](double r) { return D / (4.0 * dr * r) - D / (2.0 * dr * dr) - sw * r / (4.0 * dr); };
@@ -66,7 +71,6 @@ int32_t SolveStep(int32_t n, const double* c, const double* x, double dt, double
   int32_t info = 0;
   dgtsv_(&n, &nrhs, dl.data(), d.data(), du.data(), b.data(), &n, &info);
   if (info != 0) {
-    std::copy(c, c + n, cNew);
     brunvel::CoreTrace(FortranWrite("('Crank-Nicolson step: tridiagonal solve failed, INFO = ',I0)", info));
     return kCrankNicolsonSingular;
   }
@@ -98,7 +102,6 @@ void CLAVSIM_FESTEP(const int32_t& run, const int32_t& n, const double* c, const
   // be treated wrongly, so it is refused.
   for (int32_t i = 1; i < n; ++i) {
     if (std::fabs(r[i] - r[i - 1] - dr) > 1e-6 * dr) {
-      std::copy(c, c + n, cNew);
       status = kCrankNicolsonGridNotUniform;
       brunvel::CoreTrace(FortranWrite("('Crank-Nicolson step refused: the grid of run ',I0,' is not uniform')", run));
       return;
@@ -160,12 +163,11 @@ void ListSubstep(int32_t n, int32_t species, const std::vector<double>& cOld, co
 int32_t CLAVSIM_CRANKNICOLSONSOLN(const int32_t& iRun, const int32_t& iSpecies, const double& dr,
                                   const double& omSq, double* Cp, const brunvel::LammContext& ctx) {
   const int32_t n = std::max(CLAVERIEINFO::NRADII, 0);
-  std::vector<double> start(static_cast<size_t>(n)), cOld, cNew(static_cast<size_t>(n));
-  for (int32_t i = 1; i <= n; ++i) start[static_cast<size_t>(i) - 1] = CLAVERIEINFO::CM(i, iSpecies, iRun);
-  cOld = start;
+  std::vector<double> cOld(static_cast<size_t>(n)), cNew(static_cast<size_t>(n));
+  for (int32_t i = 1; i <= n; ++i) cOld[static_cast<size_t>(i) - 1] = CLAVERIEINFO::CM(i, iSpecies, iRun);
   const double span = ctx.dt;
   if (!(span > 0.0) || n < 2) {
-    std::copy(start.begin(), start.end(), Cp);
+    std::copy(cOld.begin(), cOld.end(), Cp);
     return 0;
   }
   const double D = COMMON_SPECIES::DIFF0(iSpecies, iRun);
@@ -179,15 +181,27 @@ int32_t CLAVSIM_CRANKNICOLSONSOLN(const int32_t& iRun, const int32_t& iSpecies, 
   for (int64_t step = 0; step < count; ++step) {
     int32_t status = 0;
     CLAVSIM_CNUNIFORMSTEP(n - 1, cOld.data(), ctx.t, h, dr, s, D, omSq, x1, xn, cNew.data(), status);
-    if (status != 0) {
-      std::copy(start.begin(), start.end(), Cp);
-      return status;
-    }
+    if (status != 0) return status;
     if (listing) ListSubstep(n, iSpecies, cOld, Cp, cNew, ctx);
     cOld.swap(cNew);
   }
   std::copy(cOld.begin(), cOld.end(), Cp);
   return 0;
+}
+
+std::string CrankNicolsonFailureText(int32_t status, int32_t run, int32_t species) {
+  const std::string head = "The Crank-Nicolson step (developer option 11) ";
+  const std::string where = " of species " + std::to_string(species) + " in run " + std::to_string(run);
+  switch (status) {
+    case kCrankNicolsonGridNotUniform:
+      return head + "needs a grid of one spacing, and the grid of run " + std::to_string(run) +
+             " has several.\n\nTurn developer option 11 off, or simulate with one grid density.";
+    case kCrankNicolsonNoDiffusion:
+      return head + "needs a positive diffusion coefficient, and the coefficient" + where +
+             " is not.\n\nGive the species a diffusion coefficient, or turn developer option 11 off.";
+    default:
+      return head + "could not solve its equations for the profile" + where + ".";
+  }
 }
 
 }  // namespace CLAVSIM_LAMMSOLNS

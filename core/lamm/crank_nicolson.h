@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/lamm/lamm_data.h"
 
@@ -17,7 +18,12 @@ namespace CLAVSIM_LAMMSOLNS {
 // Statuses of the steps besides 0.
 inline constexpr int32_t kCrankNicolsonSingular = 1;       // the system could not be solved
 inline constexpr int32_t kCrankNicolsonGridNotUniform = 2;  // the run's grid has several spacings
-// Failed steps leave the starting profile in their output and trace why.
+inline constexpr int32_t kCrankNicolsonNoDiffusion = 3;     // D is not positive (the ghost points divide by it)
+// Failed steps leave their output untouched and trace why: the caller must
+// check the status, since the old profile is not the step's result.
+
+// What a failed step (status above) means to the user, for the species of the run.
+std::string CrankNicolsonFailureText(int32_t status, int32_t run, int32_t species);
 
 // One step over dt for points 1..N of a grid with radii r(1..N) (r[0] is the
 // meniscus point) and spacing dr: cNew[0..N−1] from c[0..N−1]. With ctx, the
@@ -46,7 +52,8 @@ void CLAVSIM_CNSTEPTEST(const brunvel::LammContext* ctx = nullptr);
 // time step ctx.dt in ⌈dt/0.1⌉ equal substeps with SED0 and DIFF0, and
 // returns the result in Cp, which on entry holds another method's profile for
 // the same step (compared with it in the listing of debug output 15). A dt
-// that is not positive, or a grid of fewer than two points, returns the starting profile.
+// that is not positive, or a grid of fewer than two points, returns the
+// starting profile; a failed substep returns its status and leaves Cp untouched.
 int32_t CLAVSIM_CRANKNICOLSONSOLN(const int32_t& iRun, const int32_t& iSpecies, const double& dr,
                                   const double& omSq, double* Cp, const brunvel::LammContext& ctx);
 

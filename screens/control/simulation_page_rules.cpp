@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "core/data/records/core_capacities.h"
@@ -16,6 +17,15 @@ std::optional<int32_t> SimulatedScanCount(double runTime, double firstScan, doub
   const double scans = std::round((runTime - t0) / interval);
   if (!std::isfinite(scans)) return std::nullopt;
   return static_cast<int32_t>(std::clamp(scans, 1.0, static_cast<double>(kMaxSimulatedScans)));
+}
+
+std::string SimulatedScanCountNote(const std::string& shown, int32_t scans, double runTime) {
+  const std::string count = std::to_string(scans);
+  if (shown == count) return {};
+  const std::string change =
+      shown.empty() ? "Total scans set to " + count : "Total scans changed from " + shown + " to " + count;
+  return change + ": the scans from the first scan until the slowest species reaches the bottom (" +
+         std::to_string(static_cast<int64_t>(std::llround(runTime))) + " sec).";
 }
 
 SimulationRunTypeState SimulationRunTypeStateFor(char type) {

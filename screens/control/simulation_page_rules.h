@@ -25,6 +25,11 @@ inline constexpr int kMaxSimulatedScans = 9801;
 // T or the interval is not above 0 (or unset). An unset t0 counts as 0.
 std::optional<int32_t> SimulatedScanCount(double runTime, double firstScan, double interval);
 
+// What the page says when it replaces the total scans the box showed
+// (`shown`, as typed) by the count that fits the run time: the old and the new
+// count and why. Empty when the count stays what was shown.
+std::string SimulatedScanCountNote(const std::string& shown, int32_t scans, double runTime);
+
 // What choosing a run type does to the page: an equilibrium run has one scan
 // and no interval, both fixed; a velocity run leaves them to the user.
 struct SimulationRunTypeState {

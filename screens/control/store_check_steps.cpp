@@ -145,7 +145,9 @@ int NameAndPlace(StoreState& s) {
     c.controlFilePath += ".abc";
   if (!ControlFilePlaceAcceptable(c.controlFilePath, s.request.actualPathData) &&
       !ControlFilePlaceAcceptable(c.controlFilePath, s.request.defPathData)) {
-    CoreErrorShow("You need to specify a complete path for the new control file\n\nThe path you have given is\n" +
+    // The path may well be complete: what is wrong is where it leads.
+    CoreErrorShow("A control file must sit in an experiment folder one level below the data folder.\n\nThe path you "
+                  "have given is\n" +
                   c.controlFilePath + "\nbut the path must look like\n" +
                   ControlFilePlaceForms(s.request.actualPathData, s.request.defPathData) +
                   "\n\nUse \"Cancel\" to exit without writing a control file.");

@@ -70,6 +70,10 @@ class ModelEditorModel {
   // attempted. A successful store moves on to a new blank model; a failed
   // write keeps the working model and its changes.
   bool ModelStore();
+  // The STORE command: ModelStore, and when the model was written it is
+  // loaded again from the file, so it stays on screen as the current model
+  // (to be copied or edited further). True when the model was written.
+  bool StoreAndKeep();
   // EXIT: true when the editor may close (the model file is closed then).
   bool Exit();
 
@@ -117,6 +121,7 @@ class ModelEditorModel {
   FILE* file_ = nullptr;
   ModelFileScanResult scan_;
   bool lastStoreWritten_ = false;
+  std::string lastStoredName_;  // the name the last written model was stored under
   // The components as the user or the model file chose them, preferred each
   // time the reactions change: a reaction typed cell by cell passes through
   // states that rule out a chosen species, and the list derived there must

@@ -37,6 +37,13 @@ bool ModelEditorModel::ModelStore() {
   return StoreWrite(asNew, rename);
 }
 
+bool ModelEditorModel::StoreAndKeep() {
+  if (!ModelStore() || !lastStoreWritten_) return false;
+  for (size_t i = 0; i < scan_.list.size(); ++i)
+    if (scan_.list[i].names[0] == lastStoredName_) return ModelSelect(static_cast<int>(i));
+  return true;
+}
+
 bool ModelEditorModel::StoreChecksPass(bool& asNew, bool& rename) {
   for (int slot = 1; slot <= 2; ++slot) {
     const std::string& alternate = working.alternateNames[slot - 1];
@@ -264,6 +271,7 @@ bool ModelEditorModel::StoreWrite(bool asNew, bool rename) {
     return true;
   }
   lastStoreWritten_ = true;
+  lastStoredName_ = working.name;
   stored = working;
   Reopen();
   ModelListFill();

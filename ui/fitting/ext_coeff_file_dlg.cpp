@@ -39,6 +39,16 @@ ExtinctionCoeffFileDlg::ExtinctionCoeffFileDlg(QWidget* parent) : QDialog(parent
   title_->setAlignment(Qt::AlignCenter);
   title_->setFont(TitleFont(16));
   layout->addWidget(title_);
+  // A user asked for these files may have none yet: the dialog says how to make one.
+  formatNote_ = NewLabel(this,
+                         "Each file is plain text for one species: one line per wavelength, holding the wavelength "
+                         "in nm and then the species' extinction coefficient at it, separated by blanks, in "
+                         "ascending wavelengths. Lines that do not begin with two numbers (a heading, say) are "
+                         "skipped, and \"//\" starts a comment. A simulation covers the whole nanometres the "
+                         "files span.",
+                         kFormatNote);
+  formatNote_->setWordWrap(true);
+  layout->addWidget(formatNote_);
   auto* rows = new QGridLayout;
   for (int i = 0; i < kExtCoeffFileRows; ++i) {
     const std::string label = std::string("Species ") + static_cast<char>('A' + i);
@@ -109,6 +119,7 @@ void ExtinctionCoeffFileDlg::OnInitDialog() {
     TextSet(edits_[i], *paths[i]);
   }
   samePrevious_->setVisible(!noiseMode);
+  formatNote_->setVisible(!noiseMode);
   if (noiseMode) return;
   if (run && wavelengths) run->wavelengthsToFit = wavelengths->Flags(run->WavelengthCount());
   FilesCheckShow();

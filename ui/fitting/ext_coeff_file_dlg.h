@@ -38,6 +38,7 @@ class ExtinctionCoeffFileDlg : public QDialog {
     kMarkFirst = 6092,
     kSamePreviousCheck = 5566,
     kHint = 6091,
+    kFormatNote = 6120,  // what an extinction-coefficient file holds
   };
 
   explicit ExtinctionCoeffFileDlg(QWidget* parent = nullptr);
@@ -86,6 +87,7 @@ class ExtinctionCoeffFileDlg : public QDialog {
   QLabel* title_ = nullptr;
   QCheckBox* samePrevious_ = nullptr;
   QLabel* hint_ = nullptr;
+  QLabel* formatNote_ = nullptr;
   std::vector<int> rowStatus_;
   std::vector<std::string> opening_;  // the paths as they were given
 };

@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,6 +116,17 @@ FCalculatorDlg::FCalculatorDlg(QWidget* parent) : QDialog(parent), formulas_(new
   otherValue_->setText(QString::fromStdString(presets.otherValue));
   if (QAbstractButton* chosen = formulas_->button(presets.formula)) chosen->setChecked(true);
   otherValue_->setEnabled(presets.formula == kFCalculatorOtherValueFormula);
+  opened_ = ChoiceNow();
+}
+
+std::pair<int, std::string> FCalculatorDlg::ChoiceNow() const { return {formulas_->checkedId(), Typed(otherValue_)}; }
+
+void FCalculatorDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && ChoiceNow() != opened_) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void FCalculatorDlg::ValuesRecompute() {

@@ -6,8 +6,11 @@
 #include <QDialog>
 
 #include <array>
+#include <string>
+#include <utility>
 
 class QButtonGroup;
+class QKeyEvent;
 class QLineEdit;
 
 namespace brunvel {
@@ -48,7 +51,15 @@ class FCalculatorDlg : public QDialog {
   void OnOtherValueChosen();
   void accept() override;
 
+ protected:
+  // Escape after a new choice leaves the window open: the choice is kept by
+  // OK and given up by Cancel, never by a habitual key.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  // The formula and other value chosen, as OK would store them.
+  std::pair<int, std::string> ChoiceNow() const;
+  std::pair<int, std::string> opened_;
   QLineEdit* params_;
   QLineEdit* points_;
   QLineEdit* percent_;

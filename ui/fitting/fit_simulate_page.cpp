@@ -140,6 +140,10 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
     scansLayout->addWidget(new QLabel(scanEdits[c].caption, scans), c / 2, 2 * (c % 2));
     scansLayout->addWidget(FixedWidthEdit(scans, scanEdits[c].id, 80), c / 2, 2 * (c % 2) + 1);
   }
+  auto* scansNote = NamedControl<QLabel>(scans, kTotalScansNote);
+  scansNote->setWordWrap(true);
+  scansNote->hide();
+  scansLayout->addWidget(scansNote, 2, 0, 1, 4);
   top->addWidget(scans, 2, 1);
 
   auto* estimate = Group(this, kTimeEstimateGroup, "Time for slowest species () to reach");
@@ -213,6 +217,8 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
     connect(findChild<QLineEdit*>(QString::number(id)), &QLineEdit::textEdited, this, [this] { OnScanTimeChange(); });
   for (int id : {kBaseEdit, kMeniscusEdit, kSpeedEdit})
     connect(findChild<QLineEdit*>(QString::number(id)), &QLineEdit::textEdited, this, [this] { OnGeometryChange(); });
+  // A count the user types is the user's: the note of a change made for them goes.
+  connect(findChild<QLineEdit*>(QString::number(kTotalScansEdit)), &QLineEdit::textEdited, scansNote, &QLabel::hide);
   connect(componentBar_, &QScrollBar::actionTriggered, this, &CFitSimulateDialog::OnHScroll);
   connect(findChild<QCheckBox*>(QString::number(kMultiWavelengthCheck)), &QCheckBox::clicked, this,
           &CFitSimulateDialog::OnMultiWavelength);
@@ -308,7 +314,16 @@ void CFitSimulateDialog::ScansUpdate() {
   const auto value = [this](int id) { return TextToDouble(findChild<QLineEdit*>(QString::number(id))->text().toStdString()); };
   const std::optional<int32_t> scans =
       SimulatedScanCount(timeEstimate, value(kFirstScanEdit), value(kScanIntervalEdit));
-  if (scans) findChild<QLineEdit*>(QString::number(kTotalScansEdit))->setText(QString::number(*scans));
+  if (!scans) return;
+  auto* total = findChild<QLineEdit*>(QString::number(kTotalScansEdit));
+  auto* shown = findChild<QLabel*>(QString::number(kTotalScansNote));
+  // Measured from the count the user last had, not from the page's own steps
+  // while a time is typed digit by digit.
+  if (shown->isHidden()) scansBeforeChange_ = total->text().trimmed().toStdString();
+  total->setText(QString::number(*scans));
+  const std::string note = SimulatedScanCountNote(scansBeforeChange_, *scans, timeEstimate);
+  shown->setText(QString::fromStdString(note));
+  shown->setVisible(!note.empty());
 }
 
 void CFitSimulateDialog::OnHScroll(int action) {

@@ -36,6 +36,7 @@ class CFitSimulateDialog : public QWidget {
     kEquilibriumRadio = 3127,
     kScansGroup = 6686,
     kTotalScansEdit = 1393,
+    kTotalScansNote = 6687,  // says when the page itself changed the total scans
     kFirstScanEdit = 1408,
     kScanIntervalEdit = 1396,
     kNoiseEdit = 2930,
@@ -129,6 +130,7 @@ class CFitSimulateDialog : public QWidget {
 
   ControlScreenModel* model_ = nullptr;
   QScrollBar* componentBar_ = nullptr;
+  std::string scansBeforeChange_;  // the total scans shown before the page changed them
   std::string savedNoiseText_;
 };
 

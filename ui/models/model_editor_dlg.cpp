@@ -52,7 +52,9 @@ CModelEditorNewDlg::CModelEditorNewDlg(std::string modelDirectory, std::filesyst
   list_->setItemDelegate(new ModelListDelegate(list_));
   list_->setMinimumWidth(320);
   choose->addWidget(list_);
-  choose->addWidget(new QLabel(QStringLiteral("Choose a model to edit, or click 'New model'"), this));
+  hint_ = PageControl<QLabel>(this, kHintLabel);
+  HintGuide();
+  choose->addWidget(hint_);
   top->addLayout(choose);
   auto* store = PageControl<QPushButton>(this, kStoreButton, QStringLiteral("STORE"));
   store->setDefault(true);
@@ -135,9 +137,7 @@ CModelEditorNewDlg::CModelEditorNewDlg(std::string modelDirectory, std::filesyst
   }
 }
 
-CModelEditorNewDlg::~CModelEditorNewDlg() {
-  if (starter_ != nullptr) Q_EMIT closed(model_.currentIndex);
-}
+CModelEditorNewDlg::~CModelEditorNewDlg() = default;
 
 bool CModelEditorNewDlg::OnInitDialog() {
   newModel_->Attach(kNewModelFace);
@@ -191,6 +191,8 @@ void CModelEditorNewDlg::ModelListShow() {
   list_->view()->setMinimumWidth(widest);
 }
 
+void CModelEditorNewDlg::HintGuide() { hint_->setText(QStringLiteral("Choose a model to edit, or click 'New model'")); }
+
 void CModelEditorNewDlg::ScrollsReset() {
   species_->ScrollReset();
   stoich_->ScrollReset();
@@ -221,6 +223,7 @@ void CModelEditorNewDlg::NewButtonColour(bool marked) {
 }
 
 void CModelEditorNewDlg::OnNewModel() {
+  HintGuide();
   list_->setCurrentIndex(-1);
   PagesToModel();
   if (model_.NewModelSetup()) ScrollsReset();
@@ -229,6 +232,7 @@ void CModelEditorNewDlg::OnNewModel() {
 }
 
 void CModelEditorNewDlg::OnModelSelected(int comboIndex) {
+  HintGuide();
   const int listIndex = list_->itemData(comboIndex).toInt() / 10;
   PagesToModel();
   if (!model_.ModelSelect(listIndex)) {
@@ -243,6 +247,7 @@ void CModelEditorNewDlg::OnModelSelected(int comboIndex) {
 }
 
 void CModelEditorNewDlg::OnCopyToNewModel() {
+  HintGuide();
   PagesToModel();
   model_.CopyToNewModel();
   list_->setCurrentIndex(-1);
@@ -250,6 +255,7 @@ void CModelEditorNewDlg::OnCopyToNewModel() {
 }
 
 void CModelEditorNewDlg::OnDelete() {
+  HintGuide();
   PagesToModel();
   model_.Delete();
   ModelListShow();
@@ -265,15 +271,20 @@ void CModelEditorNewDlg::OnPurge() {
 void CModelEditorNewDlg::OnStore() {
   PagesToModel();
   const int before = model_.currentIndex;
-  const bool attempted = model_.ModelStore();
+  const bool written = model_.StoreAndKeep();
   ModelListShow();
-  if (attempted && model_.currentIndex == kModelIndexNew && model_.working.name.empty()) {
+  NewButtonColour(false);
+  if (written) {
+    // The stored model stays on screen, named in the list, ready to be copied.
     ScrollsReset();
-    NewButtonColour(true);
-  } else {
-    NewButtonColour(false);
-    list_->setCurrentIndex(list_->findData(before * 10));
+    params_->ListFill();
+    list_->setCurrentIndex(list_->findData(model_.currentIndex * 10));
+    PagesFromModel();
+    // The store says what it did where the user looks: under the list that now names the model.
+    hint_->setText(QStringLiteral("Stored \"%1\" in the model file").arg(QString::fromStdString(model_.working.name)));
+    return;
   }
+  list_->setCurrentIndex(list_->findData(before * 10));
   PagesFromModel();
 }
 
@@ -286,7 +297,12 @@ void CModelEditorNewDlg::OnExit() {
     return;
   }
   QDialog::reject();
-  if (starter_ != nullptr) deleteLater();
+  // Told here, not on destruction: a starter that closes first destroys the
+  // editor with it, and must not be called back while it is being destroyed.
+  if (starter_ != nullptr) {
+    Q_EMIT closed(model_.currentIndex);
+    deleteLater();
+  }
 }
 
 void CModelEditorNewDlg::reject() { OnExit(); }

@@ -19,6 +19,7 @@ class CModelEditorParams1;
 class CModelEditorSpecies;
 class CModelEditorStoich;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 
@@ -38,6 +39,7 @@ class CModelEditorNewDlg : public QDialog {
     kPurgeButton = 4811,
     kHelpButton = 3694,
     kModelFilePathEdit = 5901,
+    kHintLabel = 5902,  // the guidance under the list, or what the last STORE did
   };
 
   // starter: the screen that opened a modeless editor, or none.
@@ -74,11 +76,13 @@ class CModelEditorNewDlg : public QDialog {
  Q_SIGNALS:
   // The model file changed: 0 after a delete, 1 after a store; the editor's current model index.
   void modelFileChanged(int what, int index);
-  // The modeless editor is gone; its current model index.
+  // The modeless editor was closed by the user (EXIT or the window's close);
+  // its current model index.
   void closed(int index);
 
  private:
   void ModelListShow();
+  void HintGuide();
   void PagesFromModel();
   void PagesToModel();
   void ScrollsReset();
@@ -92,6 +96,7 @@ class CModelEditorNewDlg : public QDialog {
   QComboBox* list_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QLineEdit* path_ = nullptr;
+  QLabel* hint_ = nullptr;
   CClrButton* newModel_ = nullptr;
   CModelEditorNames* names_ = nullptr;
   CModelEditorSpecies* species_ = nullptr;

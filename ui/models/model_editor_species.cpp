@@ -72,7 +72,18 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
   auto* grid = new QGridLayout;
   left->addLayout(grid);
   const char* headings[] = {"", "Default name", "C", "I", "N"};
-  for (int c = 0; c < 5; ++c) grid->addWidget(new QLabel(QString::fromLatin1(headings[c]), this), 0, c);
+  // What the one-letter role headings and buttons stand for.
+  const char* roleTips[] = {
+      "C: component. Its loading concentration is given (the range and fit on this row); every other species is "
+      "made of components.",
+      "I: intermediate. In a kinetic model, a species that the reactions make and use up on the way; it is not "
+      "loaded.",
+      "N: neither a component nor an intermediate: a species made of the components by the reactions."};
+  for (int c = 0; c < 5; ++c) {
+    auto* heading = new QLabel(QString::fromLatin1(headings[c]), this);
+    if (c >= 2) heading->setToolTip(QString::fromLatin1(roleTips[c - 2]));
+    grid->addWidget(heading, 0, c);
+  }
   // One heading over both fields of the load range.
   grid->addWidget(new QLabel(QStringLiteral("Min -- Max load conc"), this), 0, 5, 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Default is fit"), this), 0, 7);
@@ -84,6 +95,7 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
     const char* roles[] = {"C", "I", "N"};
     for (int k = 0; k < 3; ++k) {
       row.roles[k] = PageControl<QRadioButton>(this, kRoleFirst + 3 * r + k, QString::fromLatin1(roles[k]));
+      row.roles[k]->setToolTip(QString::fromLatin1(roleTips[k]));
       row.group->addButton(row.roles[k], k);
       grid->addWidget(row.roles[k], r + 1, 2 + k);
     }

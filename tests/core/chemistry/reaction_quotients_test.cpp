@@ -41,11 +41,13 @@ TEST(ReactionQuotients, AssociationQuotientAndRateTerms) {
   EXPECT_EQ(Q[1], 1.0);  // beyond NRXNS
   EXPECT_EQ(RF[94], 1.0);
 
-  // A reactant at zero is left out of Q, and the other still counts for RF.
+  // A reactant at zero is left out of Q (its inverse power is infinite), and
+  // by mass action nothing reacts forward without it: RF = kf·0·3 = 0.
   const double noA[3] = {0.0, 3.0, 12.0};
   RXNQUOTIENTS(noA, Q, RF, RR);
   EXPECT_DOUBLE_EQ(Q[0], 4.0);
-  EXPECT_DOUBLE_EQ(RF[0], 30.0);
+  EXPECT_EQ(RF[0], 0.0);
+  EXPECT_DOUBLE_EQ(RR[0], 60.0);
 }
 
 TEST(ReactionQuotients, DimerUsesTheSquareAndMissingSidesGiveZeroRates) {

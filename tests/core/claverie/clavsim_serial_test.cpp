@@ -76,6 +76,47 @@ TEST(ClaverieDriver, ASyntheticBoundaryLoadingThatFailsStopsTheEvaluation) {
   EXPECT_EQ(answerer.messages().size(), 1u);
 }
 
+// The Crank-Nicolson step (developer option 11) that cannot take a step ends
+// the simulation with one message naming why, and the profile it could not
+// advance is not passed off as moved: the run stops where it was.
+TEST(ClaverieDriver, ACrankNicolsonStepThatFailsEndsTheSimulationWithAMessage) {
+  struct Case {
+    const char* name;
+    bool twoSpacings;
+    double D;
+    const char* says;
+  };
+  for (const Case& c : {Case{"grid of two spacings", true, 1e-6, "needs a grid of one spacing"},
+                        Case{"no diffusion", false, 0.0, "needs a positive diffusion coefficient"}}) {
+    SCOPED_TRACE(c.name);
+    ScriptedAnswerer answerer;
+    ScopedCorePrompt prompts(answerer);
+    ClaverieRunSpec p;
+    p.points = 21;
+    p.D = c.D;
+    ClaverieWorld world(p);
+    CLAVERIEINFO::CRANKNICOLSON = 1;
+    if (c.twoSpacings) OBJECTIVE::SIMRADIUS(21, 1, 1) -= 0.5 * CLAVERIEINFO::DR(1, 1);
+    world.simulate();
+    CLAVERIEINFO::CRANKNICOLSON = 0;
+    const std::vector<PromptRequest> boxes = answerer.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(c.says), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  }
+  // With a uniform grid and a diffusing species the option simulates as before.
+  ScriptedAnswerer answerer;
+  ScopedCorePrompt prompts(answerer);
+  ClaverieRunSpec p;
+  p.points = 21;
+  ClaverieWorld world(p);
+  CLAVERIEINFO::CRANKNICOLSON = 1;
+  world.simulate();
+  CLAVERIEINFO::CRANKNICOLSON = 0;
+  EXPECT_TRUE(answerer.messages().empty());
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 0);
+}
+
 TEST(ClaverieDriver, EveryWavelengthColumnWeighsTheSameProfiles) {
   ClaverieRunSpec p;
   p.points = 31;

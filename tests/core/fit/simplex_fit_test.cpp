@@ -204,6 +204,24 @@ TEST(SimplexFit, NoParametersConvergesAtTheStart) {
   EXPECT_EQ(run.bestValue, 3.0);
 }
 
+TEST(SimplexFit, ASimulationsStatusLineSaysItSimulates) {
+  // A simulation has no parameters and so no iterations: its one evaluation is the run.
+  brunvel::testing::MinimiserStateReset(0, 0);
+  FITINFO::SIMULATION = 1;
+  SIMPLEXSTART();
+  FixedText<1000> line;
+  const ObjectiveFunction simulate = [&line](int32_t, std::span<const double>) {
+    FITSTATUS::FITSTATUSLINEGET(line, 2);  // what the user reads while the run is simulated
+    return 3.0;
+  };
+  int32_t iteration = 0, count = 0, status = 0;
+  double value = 0.0;
+  std::vector<double> best;
+  SIMPLEXFIT(1, simulate, 0, iteration, best, value, count, status, nullptr);
+  FITINFO::SIMULATION = 0;
+  EXPECT_EQ(line.trimmed(), "Simulating");
+}
+
 }  // namespace
 
 namespace {

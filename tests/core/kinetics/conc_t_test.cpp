@@ -26,7 +26,8 @@ using COMMON_CONCENTRATIONL::CONCINIT;
 using COMMON_CONCENTRATIONL::CONCLOAD;
 
 // The calculator's report for A ⇌ A* (kf 0.8/s, kr 0.3/s) from 3.0 and 0.5
-// g/L, ten points up to EQUILTIME, with the constraint "K1*K1 = K1". Its
+// g/L (molar mass 20000, so the molar rates are kf·0.9545/20000 at rest),
+// ten points up to EQUILTIME, with the constraint "K1*K1 = K1". Its
 // layout follows the report's description column by column; the numbers
 // are checked independently by the course test below.
 constexpr const char* kGoldenReport = R"(
@@ -57,7 +58,7 @@ Equilibrium constants calculated from final concentrations above:
    K(1) =  2.6666666666641188E+00
 Calculated constraint 1: K1*K1 =  7.1111111110975449E+00  K1 =  2.6666666666641188E+00
 Rxn                                  Foward rate     Reverse rate      Net rate
-  1 A <-> A*                       7.6363636E-01    7.6363636E-01    7.2952755E-13
+  1 A <-> A*                       3.8181818E-05    3.8181818E-05    3.6476378E-17
 )";
 
 // Lines equal in length and text; numbers equal to a relative 1e-9 (the
@@ -197,6 +198,39 @@ TEST_F(ConcT, DimerisationFollowsTheQuadraticRateLawToItsEquilibrium) {
     EXPECT_NEAR(CONCVALUES(CONCTCOUNT, 1), 5e-6, 1e-5 * c0);
     EXPECT_NEAR(CONCINIT(1, 1) / M, 5e-6, 1e-9 * c0);
     EXPECT_NEAR(CONCINIT(2, 1) / (2.0 * M), 2.5e-6, 1e-9 * c0);
+  }
+}
+
+// The report's closing lines for 2A = B (Keq 1e5 L/mol, kf 1000 L/(mol·s))
+// from 1e-5 mol/L of A, whatever unit the course is shown in: the molar
+// equilibrium solves 2·Keq·A² + A − c0 = 0, where the quotient B/A² is Keq and
+// the forward rate kf·A² equals the reverse rate kr·B.
+TEST_F(ConcT, FinalQuotientAndRatesAreMolarInEveryOutputUnit) {
+  const double keq = 1e5, kf = 1000.0, kr = kf / keq, c0 = 1e-5, M = 14300.0;
+  const double a = (-1.0 + std::sqrt(1.0 + 8.0 * keq * c0)) / (4.0 * keq), b = (c0 - a) / 2.0;
+  for (const int32_t units : {0, 1}) {
+    SCOPED_TRACE(units == 0 ? "course in g/L" : "course in mol/L");
+    SetUp();
+    DimerCalculatorModel(kf, kr, M);
+    FITINFO::KINETICCALCULATOR = 1;
+    KINETICS::CONCTNPOINTS = 40;
+    CONCLOAD(1, 1) = c0 * M;
+    CONCLOAD(2, 1) = 0.0;
+    int32_t status = -1;
+    REACTIONCALC(1, 1, units, status);
+    ASSERT_EQ(status, kReactionCalcOk);
+    const auto lines = Lines(Report());
+    const auto quotient = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("   K(1) = "); });
+    ASSERT_NE(quotient, lines.end()) << Report();
+    EXPECT_NEAR(std::stod(quotient->substr(10)), keq, 1e-4 * keq) << *quotient;
+    const auto rates = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Rxn "); });
+    ASSERT_TRUE(rates != lines.end() && rates + 1 != lines.end()) << Report();
+    std::istringstream row((rates + 1)->substr(34));
+    double forward = 0.0, reverse = 0.0, net = 1.0;
+    ASSERT_TRUE(row >> forward >> reverse >> net) << *(rates + 1);
+    EXPECT_NEAR(forward, kf * a * a, 1e-4 * kf * a * a);
+    EXPECT_NEAR(reverse, kr * b, 1e-4 * kr * b);
+    EXPECT_NEAR(net, 0.0, 1e-4 * kr * b);
   }
 }
 

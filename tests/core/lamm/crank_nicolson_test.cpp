@@ -147,7 +147,7 @@ TEST(CrankNicolson, InvariantProfiles) {
   }
 }
 
-TEST(CrankNicolson, SingularSystemKeepsTheProfileAndReports) {
+TEST(CrankNicolson, SingularSystemReportsAndWritesNoProfile) {
   // Two points, s = 0 and dt = ∞: A = (D/h²)·[[1, −1], [−1, 1]] is singular.
   brunvel::testing::TraceRecorder trace;
   const std::vector<double> c{1.0, 2.0};
@@ -156,9 +156,21 @@ TEST(CrankNicolson, SingularSystemKeepsTheProfileAndReports) {
   const double dt = INFINITY;
   CLAVSIM_CNUNIFORMSTEP(1, c.data(), 0.0, dt, 0.5, 0.0, 1.0, 1.0, 1.0, 1.5, out.data(), status);
   EXPECT_EQ(status, kCrankNicolsonSingular);
-  EXPECT_EQ(out, c);
+  EXPECT_EQ(out, (std::vector<double>{-1.0, -1.0}));  // no old profile passed off as the step's result
   ASSERT_EQ(trace.lines().size(), 1u);
   EXPECT_NE(trace.lines()[0].find("INFO = 2"), std::string::npos);
+}
+
+TEST(CrankNicolson, DiffusionCoefficientThatIsNotPositiveIsRefused) {
+  // The no-flux ghost points divide by D: 0, a negative D and NaN are refused.
+  const std::vector<double> c{1.0, 2.0, 3.0};
+  for (const double D : {0.0, -0.5, std::nan("")}) {
+    std::vector<double> out(3, -1.0);
+    int32_t status = 0;
+    CLAVSIM_CNUNIFORMSTEP(2, c.data(), 0.0, 0.01, 0.5, 0.5, D, 1.0, 1.0, 2.0, out.data(), status);
+    EXPECT_EQ(status, kCrankNicolsonNoDiffusion) << D;
+    EXPECT_EQ(out, std::vector<double>(3, -1.0)) << D;
+  }
 }
 
 TEST(CrankNicolson, RunEntryRefusesAGridOfSeveralSpacings) {
@@ -172,10 +184,11 @@ TEST(CrankNicolson, RunEntryRefusesAGridOfSeveralSpacings) {
   EXPECT_NE(out, c);
 
   brunvel::testing::TraceRecorder trace;
+  std::fill(out.begin(), out.end(), -1.0);
   world.grid(4, 1, 1) += 0.05;  // a finer region would shift the points
   CLAVSIM_FESTEP(1, 6, c.data(), 0.0, 0.01, dr, 0.5, 0.5, 1.0, 1.0, 2.0, out.data(), status, *world.ctx);
   EXPECT_EQ(status, kCrankNicolsonGridNotUniform);
-  EXPECT_EQ(out, c);
+  EXPECT_EQ(out, std::vector<double>(6, -1.0));
   EXPECT_EQ(trace.lines().size(), 1u);
 }
 

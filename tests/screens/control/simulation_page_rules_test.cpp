@@ -32,6 +32,14 @@ TEST(SimulationPageRulesTest, ScanCountFillsTheRunTimeFromTheFirstScan) {
   for (const auto& c : cases) EXPECT_EQ(SimulatedScanCount(c.runTime, c.firstScan, c.interval), c.scans) << c.what;
 }
 
+TEST(SimulationPageRulesTest, AReplacedScanCountIsNamedAndAKeptOneIsNot) {
+  EXPECT_EQ(SimulatedScanCountNote("30", 54, 7079.6),
+            "Total scans changed from 30 to 54: the scans from the first scan until the slowest species reaches the "
+            "bottom (7080 sec).");
+  EXPECT_EQ(SimulatedScanCountNote("", 54, 7080.0).substr(0, 24), "Total scans set to 54: t");
+  EXPECT_EQ(SimulatedScanCountNote("54", 54, 7080.0), "");
+}
+
 TEST(SimulationPageRulesTest, EquilibriumHasOneScanAndNoIntervalVelocityLeavesThemToTheUser) {
   const SimulationRunTypeState equilibrium = SimulationRunTypeStateFor('E');
   EXPECT_TRUE(equilibrium.fitType);

@@ -62,10 +62,10 @@ TEST(StoreChecks, EachCheckStopsWithItsNumberAndMessage) {
       {"no name", [](auto&, auto& t) { t.request_.controlFileName.clear(); }, false, 2,
        "You need to specify a name for the new control file"},
       {"file in the data folder itself", [](auto& c, auto& t) { c.controlFilePath = t.Path("data/fit.abc"); }, false, 3,
-       "You need to specify a complete path"},
+       "A control file must sit in an experiment folder one level below the data folder."},
       {"a folder that only begins like the data folder",
        [](auto& c, auto& t) { c.controlFilePath = t.Path("data2/exp/fit.abc"); }, false, 3,
-       "You need to specify a complete path"},
+       "A control file must sit in an experiment folder one level below the data folder."},
       {"Keq outside its range", [](auto& c, auto&) { c.KeqLo[0] = 2e4; }, false, 4,
        "The equilibrium constant for the reaction A + A = B must be in the range 20000 - 1e+20"},
       {"log-fitted kf not positive", [](auto& c, auto&) { c.Keq[0] = NO_VALUE, c.kf[0] = 0, c.kfLog[0] = true; }, false,
@@ -395,7 +395,8 @@ TEST_F(StoreChecksTest, AFileOutsideTheDataFolderIsRefusedWithTheFormItMustHave)
   request_.defPathData = Path("data") + "/";
   C().controlFilePath = Path("elsewhere/fit.abc");
   EXPECT_EQ(Check(), 3);
-  EXPECT_EQ(LastText(), "You need to specify a complete path for the new control file\n\nThe path you have given is\n" +
+  EXPECT_EQ(LastText(), "A control file must sit in an experiment folder one level below the data folder.\n\nThe path "
+                        "you have given is\n" +
                             Path("elsewhere/fit.abc") + "\nbut the path must look like\n" + Path("data") +
                             "/<experiment folder>/<control filename>.abc\n\nUse \"Cancel\" to exit without writing "
                             "a control file.");

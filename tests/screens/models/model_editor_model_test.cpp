@@ -129,6 +129,23 @@ TEST_F(ModelEditorModelTest, TheChosenModelIsLoadedEvenWhenStoringTheChangesMove
   EXPECT_GE(ListIndex("First renamed"), 0);
 }
 
+// The STORE command keeps the model it wrote on screen, as read back from the
+// file, so "Copy to new model" right after it copies that model.
+TEST_F(ModelEditorModelTest, TheStoreCommandKeepsTheStoredModelToCopy) {
+  AssociationBuild("Kept");
+  ASSERT_TRUE(editor_->StoreAndKeep());
+  EXPECT_EQ(editor_->currentIndex, ListIndex("Kept"));
+  EXPECT_EQ(editor_->working.name, "Kept");
+  EXPECT_TRUE(editor_->working.IsEqual(editor_->stored));
+  editor_->CopyToNewModel();
+  EXPECT_EQ(editor_->currentIndex, kModelIndexNew);
+  EXPECT_EQ(editor_->working.speciesCount, 3);
+  EXPECT_EQ(editor_->working.reactionNames[0], "A + B = C");
+  // A refused store keeps the unnamed copy as it is.
+  EXPECT_FALSE(editor_->StoreAndKeep());
+  EXPECT_EQ(editor_->working.speciesCount, 3);
+}
+
 TEST_F(ModelEditorModelTest, CopyDeleteAndPurge) {
   AssociationBuild("Original");
   ASSERT_TRUE(editor_->ModelStore());

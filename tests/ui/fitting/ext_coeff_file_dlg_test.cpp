@@ -188,6 +188,29 @@ TEST_F(ExtCoeffFileDlgTest, TypedFilesAndPanelClicksReachTheSimulatedWavelengths
   EXPECT_EQ(bits_.words[0] & 0b1111u, 0b0111u) << "200, 201 (clicked) and 202 nm";
 }
 
+// The dialog says what a file holds; files a user makes from that note alone
+// (a heading, a comment, blank-separated pairs) give the simulation their span.
+TEST_F(ExtCoeffFileDlgTest, FilesMadeAsTheNoteSaysAreTaken) {
+  std::ofstream(dir_ / "made_a.txt") << "Species A, my spectrum\n260 1.25\n261 1.3 // a comment\n262 1.2\n";
+  std::ofstream(dir_ / "made_b.txt") << "// B\n260 0.5\n262 0.7\n";
+  ExtinctionCoeffFileDlg dialog;
+  Fill(dialog, 0);
+  dialog.simulation = true;
+  QString note;
+  WhenShown(dialog, [&] {
+    const QLabel* shown = Child<QLabel>(dialog, ExtinctionCoeffFileDlg::kFormatNote);
+    note = shown->isVisible() ? shown->text() : QString();
+    Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst)->setText("made_a.txt");
+    Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst + 1)->setText("made_b.txt");
+    ClickOk(dialog);
+  });
+  ASSERT_EQ(dialog.Exec(), QDialog::Accepted);
+  for (const char* says : {"wavelength in nm", "extinction coefficient", "\"//\" starts a comment"})
+    EXPECT_TRUE(note.contains(QLatin1String(says))) << says << " in: " << note.toStdString();
+  EXPECT_TRUE(answerer_.messages().empty());
+  EXPECT_EQ(run_.WavelengthCount(), 3) << "260 to 262 nm";
+}
+
 TEST_F(ExtCoeffFileDlgTest, NoiseModeHasOneUnlabelledRowAndLeavesWavelengthsAlone) {
   std::string noise = "noise.txt";
   std::ofstream(dir_ / "noise.txt") << "200 0.01\n";
@@ -204,6 +227,7 @@ TEST_F(ExtCoeffFileDlgTest, NoiseModeHasOneUnlabelledRowAndLeavesWavelengthsAlon
     EXPECT_FALSE(Child<QLabel>(dialog, ExtinctionCoeffFileDlg::kSpeciesLabelFirst)->isVisible());
     EXPECT_FALSE(Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst + 1)->isVisible());
     EXPECT_FALSE(Child<QCheckBox>(dialog, ExtinctionCoeffFileDlg::kSamePreviousCheck)->isVisible());
+    EXPECT_FALSE(Child<QLabel>(dialog, ExtinctionCoeffFileDlg::kFormatNote)->isVisible());
     ClickOk(dialog);
   });
   ASSERT_EQ(dialog.Exec(), QDialog::Accepted);

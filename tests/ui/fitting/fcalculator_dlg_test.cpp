@@ -88,6 +88,24 @@ TEST_F(FCalculatorDlgTest, OtherValueChoiceStoredOnOk) {
   EXPECT_EQ(FSTATISTICSMODULE::fUserValue.load(), 0.0);
 }
 
+// Escape closes an untouched calculator as Cancel does; after a new choice it
+// leaves the calculator open, and OK or Cancel decides.
+TEST_F(FCalculatorDlgTest, EscapeKeepsANewChoiceOnScreen) {
+  FCalculatorDlg untouched;
+  untouched.show();
+  QTest::keyClick(&untouched, Qt::Key_Escape);
+  EXPECT_FALSE(untouched.isVisible());
+  EXPECT_EQ(untouched.result(), QDialog::Rejected);
+
+  FCalculatorDlg dialog;
+  dialog.show();
+  QTest::mouseClick(Child<QRadioButton>(dialog, FCalculatorDlg::kNonLinF2Radio), Qt::LeftButton);
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_TRUE(dialog.isVisible());
+  QTest::mouseClick(Child<QPushButton>(dialog, FCalculatorDlg::kOkButton), Qt::LeftButton);
+  EXPECT_EQ(FSTATISTICSMODULE::fFormula.load(), 3);
+}
+
 TEST_F(FCalculatorDlgTest, CancelStoresNothing) {
   FSTATISTICSMODULE::fUserValue = 1.75;
   FCalculatorDlg dialog;

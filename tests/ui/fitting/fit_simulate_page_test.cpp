@@ -91,6 +91,13 @@ TEST_F(SimulatePageTest, TypedScanTimesSetTheScanCountFromTheRunTime) {
   Edit(CFitSimulateDialog::kScanIntervalEdit)->setText("60");
   Type(Edit(CFitSimulateDialog::kFirstScanEdit), "600");
   EXPECT_EQ(Edit(CFitSimulateDialog::kTotalScansEdit)->text(), "50") << "(3600 - 600) / 60";
+  // The page says that it changed the count the user had, and why.
+  const auto* note = page_.findChild<QLabel*>(QString::number(CFitSimulateDialog::kTotalScansNote));
+  ASSERT_NE(note, nullptr);
+  EXPECT_FALSE(note->isHidden());
+  EXPECT_EQ(note->text().toStdString(),
+            "Total scans changed from 7 to 50: the scans from the first scan until the slowest species reaches the "
+            "bottom (3600 sec).");
   Type(Edit(CFitSimulateDialog::kScanIntervalEdit), "0");
   EXPECT_EQ(Edit(CFitSimulateDialog::kTotalScansEdit)->text(), "50") << "a zero interval leaves the count";
   Edit(CFitSimulateDialog::kScanIntervalEdit)->clear();
@@ -103,6 +110,8 @@ TEST_F(SimulatePageTest, TypedScanTimesSetTheScanCountFromTheRunTime) {
   EXPECT_GE(estimates_, 4) << "every typed time or geometry refreshes the estimate";
   Edit(CFitSimulateDialog::kFirstScanEdit)->setText("100");
   EXPECT_EQ(Edit(CFitSimulateDialog::kTotalScansEdit)->text(), "50") << "the screen's own filling changes nothing";
+  Type(Edit(CFitSimulateDialog::kTotalScansEdit), "30");
+  EXPECT_TRUE(note->isHidden()) << "a count typed by the user is the user's";
 }
 
 TEST_F(SimulatePageTest, ComponentScrollKeepsTypedValuesAndStopsAtTheLastFour) {

@@ -91,7 +91,7 @@ TEST_F(EquilibriumCalculatorJourney, JourneyTheSaveAsOffersAnAcceptedFolderAndAR
     MouseClick(start, start->rect().center());
     SettleUntil([&] { return !MessagesSinceStart().empty() || !screen.isVisible(); });
     refusedThenBack = screen.isVisible() && !MessagesSinceStart().empty() &&
-                      MessagesSinceStart().back().starts_with("You need to specify a complete path");
+                      MessagesSinceStart().back().starts_with("A control file must sit in an experiment folder");
     answerer_.nextFileAnswer((experiment / "calculation.abc").string());
     ControlScreenStart(screen);
   });

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/records/fit_status.h"
 #include "core/data/records/kinetic_plot_data.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
@@ -173,6 +174,9 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
     EXPECT_NE(rtf.find("Kinetic calculation complete at "), std::string::npos);
     for (const char* untrue : {"interrupted", "Data which were being fit", "Initial simplex", "halvings"})
       EXPECT_EQ(rtf.find(untrue), std::string::npos) << untrue;
+    FixedText<1000> head;
+    FITSTATUS::FITSTATUSLINEGET(head, 1);
+    EXPECT_TRUE(head.str().starts_with("Calculation started ")) << head.str();
   }
   {
     SCOPED_TRACE("the course the calculator chose");

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -106,8 +108,26 @@ TEST_F(ModelEditorJourney, JourneyAMonomerDimerMadeInTheEditorIsStoredAndOffered
     Child<QPushButton>(editor, CModelEditorNewDlg::kStoreButton)->click();  // STORE
     const auto* list = Child<QComboBox>(editor, CModelEditorNewDlg::kModelList);
     SettleUntil([&] { return list->findText("Monomer-dimer") != -1; });
-    EXPECT_NE(list->findText("Monomer-dimer"), -1);
+    // The list at the top left shows the model just stored, and the store says so under it.
+    EXPECT_EQ(list->currentText(), "Monomer-dimer");
+    EXPECT_EQ(Child<QLabel>(editor, CModelEditorNewDlg::kHintLabel)->text(), "Stored \"Monomer-dimer\" in the model file");
     Screenshot(editor, "journey_model_editor_stored");
+
+    // "Copy to new model" right after the store copies the stored model, unnamed.
+    Child<QPushButton>(editor, CModelEditorNewDlg::kCopyButton)->click();
+    Settle();
+    EXPECT_EQ(Child<QLineEdit>(PageOf(editor, kNaming), CModelEditorNames::kNameEdit)->text(), "");
+    EXPECT_EQ(Child<QLineEdit>(PageOf(editor, kSpecies), CModelEditorSpecies::kSpeciesNameFirst + 1)->text(), "A2");
+    EXPECT_EQ(Child<QLineEdit>(PageOf(editor, kReactions), CModelEditorStoich::kReactionTextFirst)->text(), "2A = A2");
+    EXPECT_EQ(list->currentIndex(), -1);  // the copy is a new model, not yet in the file
+
+    // The one-letter role headings say what they stand for.
+    for (const char* role : {"C", "I", "N"}) {
+      const QList<QLabel*> labels = PageOf(editor, kSpecies).findChildren<QLabel*>();
+      const auto heading = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == role; });
+      ASSERT_NE(heading, labels.end()) << role;
+      EXPECT_TRUE((*heading)->toolTip().startsWith(QString::fromLatin1(role) + ": ")) << role;
+    }
     Child<QPushButton>(editor, CModelEditorNewDlg::kExitButton)->click();  // EXIT
     StillOpenClose(editor);
   });

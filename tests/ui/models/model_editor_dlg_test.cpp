@@ -161,7 +161,8 @@ TEST_F(ModelEditorDlgTest, AUserBuildsChecksStoresAndReopensAModelFromTheMainWin
     Screenshot(editor, "model_editor_naming");
     Child<QPushButton>(editor, CModelEditorNewDlg::kStoreButton)->click();
     EXPECT_EQ(Child<QComboBox>(editor, CModelEditorNewDlg::kModelList)->count(), 1);
-    EXPECT_EQ(Child<QLineEdit>(PageOf(editor, kNaming), CModelEditorNames::kNameEdit)->text(), "");
+    // The stored model stays on screen.
+    EXPECT_EQ(Child<QLineEdit>(PageOf(editor, kNaming), CModelEditorNames::kNameEdit)->text(), "Heterodimer");
     PageOf(editor, kSettings);
     Screenshot(editor, "model_editor_settings");
     Child<QPushButton>(editor, CModelEditorNewDlg::kExitButton)->click();

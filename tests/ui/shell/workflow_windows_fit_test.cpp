@@ -286,6 +286,26 @@ TEST_F(WorkflowWindowsFitTest, TheModelEditorFits) {
   EXPECT_TRUE(shown);
 }
 
+// The control screen's "Model editor" opens the editor beside it, modeless,
+// in the screen's lower right corner: wholly on the screen.
+TEST_F(WorkflowWindowsFitTest, TheModelEditorOpenedFromTheControlScreenFits) {
+  bool shown = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    Child<QPushButton>(screen, CFitParamsDlg::kModelEditorButton)->click();
+    Settle();
+    auto* editor = screen.findChild<CModelEditorNewDlg*>();
+    shown = editor != nullptr && editor->isVisible();
+    if (shown) {
+      ExpectFits(*editor, "model_editor_beside_the_control_screen", true,
+                 {CModelEditorNewDlg::kStoreButton, CModelEditorNewDlg::kExitButton});
+      editor->close();
+    }
+    screen.QDialog::done(QDialog::Rejected);
+  });
+  TheMainWorkflows().controlScreen(Context(), ControlScreenRequest{});
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(WorkflowWindowsFitTest, TheScriptChooserFitsWithAndWithoutItsHelp) {
   menu_->choice = 7;
   menu_->OnMainChoice(0);
