@@ -79,6 +79,15 @@ class QuorbinJourney : public JourneyTest {
     Settle();
   }
 
+  // The files Quorbin writes two folders above the experiment's folder, as
+  // its message names them.
+  static std::string FilesWritten(const fs::path& stored) {
+    const fs::path above = stored.parent_path().parent_path().parent_path();
+    return "The Quorbin tables and plot file were written:\n" +
+           (above / (stored.stem().string() + "_QuorbinTables.txt")).string() + "\n" +
+           (above / (stored.stem().string() + "_QuorbinPlot.txt")).string();
+  }
+
   // The Mw column of the plot file Quorbin writes two folders above the
   // experiment's folder.
   static std::vector<double> PlotSigmas(const fs::path& stored) {
@@ -102,7 +111,7 @@ class QuorbinJourney : public JourneyTest {
       dialog.reject();
     });
     Press('B');  // the Quorbin box's letter
-    EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+    EXPECT_EQ(MessagesSinceStart(), std::vector<std::string>{FilesWritten(stored)}) << "the files named as written";
     return PlotSigmas(stored);
   }
 };
@@ -183,7 +192,7 @@ TEST_F(QuorbinJourney, JourneyARangeOfDataNoCellSpansNeverStopsQuorbin) {
     dialog.reject();
   });
   Press('B');
-  EXPECT_EQ(MessagesSinceStart(), std::vector<std::string>{refusal});
+  EXPECT_EQ(MessagesSinceStart(), (std::vector<std::string>{refusal, FilesWritten(stored)}));
   const std::vector<double> sigmas = PlotSigmas(stored);
   ASSERT_GT(sigmas.size(), 20u);
   for (const double sigma : sigmas) EXPECT_NEAR(sigma, kSigma, 0.002 * kSigma);
@@ -228,7 +237,7 @@ TEST_F(ScaledScreenJourneyOfQuorbin, JourneyQuorbinFitsTheWidthAndItsButtonsAndP
     Child<QPushButton>(dialog, 2)->click();
   });
   Press('B');
-  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  EXPECT_EQ(MessagesSinceStart(), std::vector<std::string>{FilesWritten(stored)});
   const std::vector<double> sigmas = PlotSigmas(stored);
   ASSERT_GT(sigmas.size(), 20u);
   for (const double sigma : sigmas) EXPECT_NEAR(sigma, kSigma, 0.002 * kSigma);
