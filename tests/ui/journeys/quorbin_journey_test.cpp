@@ -75,7 +75,8 @@ class QuorbinJourney : public JourneyTest {
   // The stored file chosen from Quorbin's experiment and cell data lists.
   static void StoredFileChoose(CQuorbinDlg& dialog, const QString& experiment, const fs::path& stored) {
     Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kExperimentCombo), experiment);
-    Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo), QString::fromStdString(stored.filename().string()));
+    Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo),
+           QString::fromStdString(stored.filename().string()));
     Settle();
   }
 
@@ -201,8 +202,9 @@ TEST_F(QuorbinJourney, JourneyARangeOfDataNoCellSpansNeverStopsQuorbin) {
 // On every screen the journeys run on, a 1920x1080 screen at twice the scale
 // (960x540 to lay windows out in) the smallest: the Quorbin window fits the
 // screen's width, so it scrolls upright only; GO and Exit stay in sight,
-// "Write table and plot files" and each plot come into sight as the window
-// scrolls, and the plots drawn at the width they got show the scans' sigma.
+// "Write table and plot files", each plot, the second "Plot sigma" row and
+// every other control come into sight as the window scrolls, and the plots
+// drawn at the width they got show the scans' sigma.
 class ScaledScreenJourneyOfQuorbin : public QuorbinJourney {};
 
 TEST_F(ScaledScreenJourneyOfQuorbin, JourneyQuorbinFitsTheWidthAndItsButtonsAndPlotsComeIntoSight) {
@@ -219,14 +221,34 @@ TEST_F(ScaledScreenJourneyOfQuorbin, JourneyQuorbinFitsTheWidthAndItsButtonsAndP
     Screenshot(dialog, "journey_quorbin_screen_" + ScreenName());
     const auto inSight = [&](QWidget* control, const char* name) {
       ASSERT_NE(control, nullptr) << name;
-      if (scroll != nullptr) scroll->ensureWidgetVisible(control, 0, 0);
+      // Scrolled as a user scrolls to it, the whole control in the viewport
+      // (ensureWidgetVisible would bring an edit box's cursor alone).
+      if (scroll != nullptr && scroll->widget()->isAncestorOf(control)) {
+        const QRect at(control->mapTo(scroll->widget(), QPoint(0, 0)), control->size());
+        QScrollBar* bar = scroll->verticalScrollBar();
+        if (at.top() < bar->value()) bar->setValue(at.top());
+        if (at.bottom() >= bar->value() + scroll->viewport()->height())
+          bar->setValue(at.bottom() + 1 - scroll->viewport()->height());
+      }
       Settle();
       EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << name << " is not wholly in sight";
       EXPECT_TRUE(area.contains(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()))) << name;
     };
+    if (scroll != nullptr && scroll->widget()->height() > scroll->viewport()->height())
+      EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << "the scroll the window needs is shown";
     inSight(Child<QWidget>(dialog, CQuorbinDlg::kWriteFilesButton), "Write table and plot files");
     for (const int plot : {CQuorbinDlg::kPlot1, CQuorbinDlg::kPlot2, CQuorbinDlg::kPlot3, CQuorbinDlg::kPlot4})
       inSight(Child<QWidget>(dialog, plot), std::to_string(plot).c_str());
+    // The second "Plot sigma" row: its label and its four curve buttons.
+    inSight(Child<QWidget>(dialog, CQuorbinDlg::kPlot3Label), "the second \"Plot\" label");
+    for (int k = 0; k < 4; ++k)
+      inSight(Child<QWidget>(dialog, CQuorbinDlg::kPlot3CurveButtonFirst + k), "a curve button of plot 3");
+    // And every other control the window names.
+    for (QWidget* control : dialog.findChildren<QWidget*>()) {
+      bool named = false;
+      const int id = control->objectName().toInt(&named);
+      if (named && control->isVisibleTo(&dialog)) inSight(control, std::to_string(id).c_str());
+    }
     inSight(Child<QWidget>(dialog, 1), "GO");
     inSight(Child<QWidget>(dialog, 2), "Exit Quorbin");
     // The plots were drawn at their width: the first one's data reach past
