@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/analysis/quorbin_analyze.h"
+#include "core/analysis/quorbin_listings.h"
 #include "core/data/services/whole_file_read.h"
 #include "files/cell_data_file_messages.h"
 #include "files/cell_data_file_reader.h"
@@ -60,7 +61,9 @@ std::vector<QuorbinScanChoice> QuorbinScanChoices(const CellScanData2& run) {
     const int stage = run.SpeedIndexOfScan(s);
     const bool staged = stage >= 0 && stage < stages && run.cellInfo.speedForScans[stage] > 0;
     const int rpm = staged ? run.cellInfo.speedForScans[stage] : run.ScanSpeed(s);
-    std::string text = fmt::sprintf("Scan %d at %s rpm", s + 1, SpeedText(rpm));
+    // The scan's own number, as the fit's scan choice names it: a run cut
+    // from a multi-wavelength set keeps the numbers of the set's files.
+    std::string text = fmt::sprintf("Scan %d at %s rpm", run.ScanNumber(s), SpeedText(rpm));
     if (stages > 1) text += fmt::sprintf(" (speed %d of %d)", stage + 1, stages);
     choices.push_back({s, std::move(text)});
   }
@@ -91,6 +94,11 @@ std::array<uint32_t, kScanBitWords> QuorbinScanMask(int scan) {
   std::array<uint32_t, kScanBitWords> mask{};
   if (scan >= 0 && scan < kScanBitWords * 32) mask[static_cast<size_t>(scan / 32)] = 1u << (scan % 32);
   return mask;
+}
+
+std::string QuorbinFilesWrittenText(const std::string& cellDataPath) {
+  const QUORBIN::QuorbinOutputNames names = QUORBIN::QuorbinOutputNamesFor(cellDataPath);
+  return "The Quorbin tables and plot file were written:\n" + names.tables + "\n" + names.plot;
 }
 
 std::string QuorbinCaption(const std::string& version) { return "Quorbin equilibrium analysis   Brunvel " + version; }

@@ -88,7 +88,7 @@ class QuorbinResultState {
 };
 
 // One entry of the dialog's scan list: a scan of the file (index from 0)
-// named with its number and speed, and with its speed stage when the file
+// named with its own number (as the file numbers it) and speed, and with its speed stage when the file
 // holds several ("Scan 8 at 16,000 rpm (speed 2 of 3)").
 struct QuorbinScanChoice {
   int scan = 0;
@@ -111,6 +111,10 @@ int QuorbinDefaultScanChoice(const std::vector<QuorbinScanChoice>& choices);
 // The analysis's scan mask for one scan: the analysis takes the first scan
 // its mask holds.
 std::array<uint32_t, kScanBitWords> QuorbinScanMask(int scan);
+
+// The message that names the table and plot files an analysis of the cell
+// data file wrote (two folders above it, where a user would not look).
+std::string QuorbinFilesWrittenText(const std::string& cellDataPath);
 
 // "Quorbin equilibrium analysis   Brunvel <version>".
 std::string QuorbinCaption(const std::string& version);

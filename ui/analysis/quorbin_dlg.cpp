@@ -196,8 +196,7 @@ void CQuorbinDlg::ControlsCreate() {
   // as the window's design places them (the area begins 150 units in).
   const auto at = [this](int x, int y, int w, int h) { return Dlu(x - 150, y, w, h); };
   const int ids[] = {kPlot1, kPlot2, kPlot3, kPlot4};
-  const QRect places[] = {at(180, 8, 240, 194), at(434, 8, 240, 194), at(180, 222, 240, 194),
-                          at(434, 222, 240, 194)};
+  const QRect places[] = {at(180, 8, 240, 194), at(434, 8, 240, 194), at(180, 222, 240, 194), at(434, 222, 240, 194)};
   for (size_t k = 0; k < 4; ++k) {
     plots_[k] = new CPlotWindow(area);
     plots_[k]->setObjectName(QString::number(ids[k]));
@@ -377,6 +376,10 @@ void CQuorbinDlg::OnCellFileSelect() {
   scans_->setCurrentIndex(QuorbinDefaultScanChoice(choices));
   ScanMaskFromChoice();
   SettingsShow();
+  // The earlier file's result goes with the choice: were this file's analysis
+  // to fail, nothing of the earlier file stays on view under this file's name.
+  results_.ExperimentChanged();
+  PlotsClear();
   Calculate(false);
 }
 
@@ -396,6 +399,7 @@ void CQuorbinDlg::PlotsClear() {
   for (CPlotWindow* plot : plots_) {
     plot->DataClear(false);
     plot->AnnotationsRedraw();
+    plot->update();
   }
 }
 
@@ -465,10 +469,13 @@ bool CQuorbinDlg::Calculate(bool writeFiles) {
   range_->setText(Text(DoubleTextCompact6(args.rangeUsed)));
   cScale_->setText(Text(DoubleTextCompact6(args.cScaleUsed)));
   const bool failed = !args.message.empty();
+  results_.AnalysisEnded(failed, writeFiles);
   if (failed) {
     PromptService::Show({args.message.substr(0, 160), "Brunvel", PromptButtons::Ok, PromptIcon::Error, 1});
+  } else if (writeFiles) {
+    PromptService::Show(
+        {QuorbinFilesWrittenText(state.cellDataPath), "Brunvel", PromptButtons::Ok, PromptIcon::Information, 1});
   }
-  results_.AnalysisEnded(failed, writeFiles);
   return !failed;
 }
 

@@ -81,12 +81,17 @@ TEST(QuorbinDialogModel, ResultStateDecidesTheSaveQuestion) {
   EXPECT_FALSE(state.LeavingAsks());
 }
 
-// A run of five scans at three speeds (scans 1-2, 3-4, 5), scan 4 marked bad.
+// A run of five scans at three speeds (the first two, the next two, the last),
+// the fourth marked bad; cut from a set of three wavelengths, it keeps the
+// numbers of the set's files, 1, 4, 7, 10, 13.
 CellScanData2 ThreeSpeedRun() {
   CellScanData2 run;
   const int speeds[] = {12000, 12000, 16000, 16000, 20000};
+  int number = 1;
   for (const int rpm : speeds) {
     CentrifugeParams& p = run.ScanAppend().params;
+    p.scanNum = static_cast<int16_t>(number);
+    number += 3;
     p.speedRpm = rpm + 3;  // as measured
     p.speedRpmNominal = rpm;
   }
@@ -105,8 +110,8 @@ CellScanData2 ThreeSpeedRun() {
 TEST(QuorbinDialogModel, TheScanListNamesEachScansSpeedAndStartsOnTheLast) {
   const std::vector<QuorbinScanChoice> choices = QuorbinScanChoices(ThreeSpeedRun());
   ASSERT_EQ(choices.size(), 4u);
-  const char* texts[] = {"Scan 1 at 12,000 rpm (speed 1 of 3)", "Scan 2 at 12,000 rpm (speed 1 of 3)",
-                         "Scan 3 at 16,000 rpm (speed 2 of 3)", "Scan 5 at 20,000 rpm (speed 3 of 3)"};
+  const char* texts[] = {"Scan 1 at 12,000 rpm (speed 1 of 3)", "Scan 4 at 12,000 rpm (speed 1 of 3)",
+                         "Scan 7 at 16,000 rpm (speed 2 of 3)", "Scan 13 at 20,000 rpm (speed 3 of 3)"};
   const int scans[] = {0, 1, 2, 4};
   for (size_t k = 0; k < choices.size(); ++k) {
     EXPECT_EQ(choices[k].text, texts[k]);
@@ -118,6 +123,7 @@ TEST(QuorbinDialogModel, TheScanListNamesEachScansSpeedAndStartsOnTheLast) {
   // One speed: no stage named; the scan's own speed when no stage was found.
   CellScanData2 single;
   single.ScanAppend().params.speedRpm = 45000;
+  single.scans[0].params.scanNum = 1;
   single.cellInfo.numScansTaken = 1;
   ASSERT_EQ(QuorbinScanChoices(single).size(), 1u);
   EXPECT_EQ(QuorbinScanChoices(single)[0].text, "Scan 1 at 45,000 rpm");

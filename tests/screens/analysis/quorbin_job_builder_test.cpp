@@ -99,6 +99,24 @@ TEST_F(QuorbinJobBuilderTest, TheWindowsBoxesReachTheAnalysisAndSigmaWIsTheSpeci
   }
 }
 
+// A run cut from a multi-wavelength set at one wavelength keeps the set's
+// wavelengths in its header while its scans hold the one column: the analysis
+// takes that column whatever the header lists.
+TEST_F(QuorbinJobBuilderTest, AFileCutFromSeveralWavelengthsIsAnalysedAtTheOneItHolds) {
+  for (const std::vector<uint16_t>& header : std::vector<std::vector<uint16_t>>{
+           {2800}, {2300, 2600, 2800}, {2300, 2600, 2800, 3200}, {2300, 2500, 2600, 2800, 3200}}) {
+    SCOPED_TRACE(std::to_string(header.size()) + " wavelengths in the header");
+    EquilibriumRunSpec spec;
+    spec.headerWavelengths = header;
+    const QUORBIN::QuorbinAnalyzeArgs args = Analyse(StateFor(Write("cut.abr", spec)));
+    ASSERT_EQ(args.message, "");
+    const double sigma = ReducedMolecularWeight(spec);
+    const int32_t first = QUORBIN::LETTERFIRST(1), last = QUORBIN::LETTERLAST(1);
+    ASSERT_GT(last - first, 100);
+    for (int32_t i = first; i <= last; ++i) EXPECT_NEAR(QUORBIN::SIGW(i), sigma, 0.01 * sigma) << "point " << i;
+  }
+}
+
 TEST_F(QuorbinJobBuilderTest, AFileThatCannotBeReadStopsTheAnalysisWithItsName) {
   const std::string missing = (dir_ / "missing.abr").string();
   const QUORBIN::QuorbinAnalyzeArgs args = Analyse(StateFor(missing));

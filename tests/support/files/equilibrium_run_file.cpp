@@ -36,7 +36,7 @@ bool EquilibriumRunFileWrite(const EquilibriumRunSpec& spec, const std::string& 
   info.cellNum = 1;
   info.channel = 'A';
   info.scan0Number = 1;
-  run.WavelengthsSetFromVector({2800});
+  run.WavelengthsSetFromVector(spec.headerWavelengths);
 
   const double sigma = ReducedMolecularWeight(spec);
   constexpr int kPoints = 300;

@@ -3,7 +3,9 @@
 // speed and temperature, with meniscus, base and range to fit set.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace brunvel::testing {
 
@@ -17,6 +19,9 @@ struct EquilibriumRunSpec {
   double c0 = 0.1;                      // signal at the meniscus
   double baseline = 0.0;                // added to every point
   bool equilibrium = true;
+  // The header's wavelengths (0.1 nm): a run cut from a multi-wavelength set
+  // lists all of the set's; its one scan holds the first column.
+  std::vector<uint16_t> headerWavelengths = {2800};
 };
 
 // sigma = M (1 - vbar rho) omega^2 / RT, in cm^-2.

@@ -45,6 +45,18 @@ std::vector<std::string> Lines(const fs::path& path) {
   return lines;
 }
 
+// The pixels drawn in a plot window's data and grid layers (axes, curves):
+// neither the white background nor transparent.
+int Ink(const QWidget& dialog, int plot) {
+  const auto* window = Child<CPlotWindow>(dialog, plot);
+  int ink = 0;
+  for (const QImage* layer : {&window->DataLayer(), &window->GridLayer()})
+    for (int y = 0; y < layer->height(); ++y)
+      for (int x = 0; x < layer->width(); ++x)
+        ink += qAlpha(layer->pixel(x, y)) > 0 && (layer->pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  return ink;
+}
+
 std::vector<double> Column(const std::vector<std::string>& lines, size_t column) {
   std::vector<double> values;
   for (size_t k = 2; k < lines.size(); ++k) {
@@ -100,6 +112,13 @@ class QuorbinDlgTest : public ::testing::Test {
     const double omega = AngularVelocityFromRpm(spec.rpm);
     return sigma * kGasConstant * (spec.tempC + kKelvinAtZeroCelsius) /
            ((1.0 - spec.psv * spec.density) * omega * omega);
+  }
+
+  // The message that names the two files written two folders above the
+  // experiment's folder: the test's own folder.
+  std::string Written(const std::string& stem) const {
+    return "The Quorbin tables and plot file were written:\n" + (dir_ / (stem + "_QuorbinTables.txt")).string() +
+           "\n" + (dir_ / (stem + "_QuorbinPlot.txt")).string();
   }
 
   std::vector<std::string> MessageTexts() const {
@@ -214,7 +233,8 @@ TEST_F(QuorbinDlgTest, AKnownMolarMassComesBackWithTheOffsetGivenAsZero) {
 
   Child<QLineEdit>(dialog, CQuorbinDlg::kY0Edit)->setText("0");
   Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
-  ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{Written("eq7")});
+  EXPECT_EQ(answerer_.messages()[0].icon, PromptIcon::Information);
   EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kY0Edit), "0");
   EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kCScaleEdit), "1");
   EXPECT_FALSE(dialog.Results().LeavingAsks());
@@ -233,7 +253,7 @@ TEST_F(QuorbinDlgTest, AKnownMolarMassComesBackWithTheOffsetGivenAsZero) {
   // Saved: leaving asks nothing.
   dialog.reject();
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_TRUE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().size(), 1u);
 }
 
 TEST_F(QuorbinDlgTest, ABaselineIsFoundWhenNoOffsetIsGiven) {
@@ -247,7 +267,7 @@ TEST_F(QuorbinDlgTest, ABaselineIsFoundWhenNoOffsetIsGiven) {
   // The next GO passes that offset as given.
   Child<QPushButton>(dialog, 1)->click();
   Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
-  ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{Written("eq8")});
   const auto plot = Lines(dir_ / "eq8_QuorbinPlot.txt");
   ASSERT_GT(plot.size(), 100u);
   for (const double mw : Column(plot, 4)) EXPECT_NEAR(MolarMass(mw, spec), spec.molarMass, 0.01 * spec.molarMass);
@@ -354,7 +374,8 @@ TEST_F(QuorbinDlgTest, ARangeOfDataNoProfileSpansIsRefusedAndALargeOneShowsTheRa
   EXPECT_GT(used, 0.0);
   EXPECT_LE(used, span);
   Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
-  EXPECT_EQ(MessageTexts().size(), before);
+  EXPECT_EQ(MessageTexts().size(), before + 1);
+  EXPECT_EQ(MessageTexts().back(), Written("eq7"));
   const auto plot = Lines(dir_ / "eq7_QuorbinPlot.txt");
   ASSERT_GT(plot.size(), 50u);
   for (const double mw : Column(plot, 4)) EXPECT_NEAR(MolarMass(mw, spec), spec.molarMass, 0.01 * spec.molarMass);
@@ -407,6 +428,28 @@ TEST_F(QuorbinDlgTest, AnAnalysisMessageIsShownAndKeepsTheState) {
   EXPECT_FALSE(dialog.Results().exists());
 }
 
+// A file chosen after another was analysed, whose own analysis fails: no
+// plot of the file before stays on view under the new file's name.
+TEST_F(QuorbinDlgTest, ANewFileThatFailsLeavesNoPlotOfTheFileBefore) {
+  Write("eq7.abr", EquilibriumRunSpec{});
+  EquilibriumRunSpec velocity;
+  velocity.equilibrium = false;
+  Write("velocity.abr", velocity);
+  CQuorbinDlg dialog;
+  dialog.show();
+  Open(dialog, "eq7.abr");
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
+  const int plots[] = {CQuorbinDlg::kPlot1, CQuorbinDlg::kPlot2, CQuorbinDlg::kPlot3, CQuorbinDlg::kPlot4};
+  for (const int plot : plots) ASSERT_GT(Ink(dialog, plot), 100) << plot;
+
+  Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo), "velocity.abr");
+  ASSERT_EQ(MessageTexts().size(), 1u);
+  EXPECT_FALSE(dialog.Results().exists()) << "no result of the file before under this file's name";
+  for (const int plot : plots) EXPECT_EQ(Ink(dialog, plot), 0) << plot;
+  dialog.reject();
+  EXPECT_EQ(MessageTexts().size(), 1u) << "nothing to save";
+}
+
 // A faint cell, signal 0.001 at the meniscus, spans 0.001 (e^{sigma x_b} - 1)
 // = 0.0136 in signal (sigma = 1.269 / cm^2, x_b = (7.2^2 - 6.9^2) / 2): too
 // little for the smallest range of data. The message names the minimum; GO
@@ -438,12 +481,8 @@ TEST_F(QuorbinDlgTest, NotEnoughDataSaysWhichMinimumAndGoTriesAgain) {
   // A degree of polymerisation of 2 analyses again and draws the averages.
   Child<QLineEdit>(dialog, CQuorbinDlg::kDegreeOfPolymerizationEdit)->setText("2");
   Child<QPushButton>(dialog, 1)->click();
-  EXPECT_EQ(MessageTexts().size(), 1u) << MessageTexts().back();
-  const QImage& drawn = Child<CPlotWindow>(dialog, CQuorbinDlg::kPlot1)->DataLayer();
-  int ink = 0;
-  for (int y = 0; y < drawn.height(); ++y)
-    for (int x = 0; x < drawn.width(); ++x) ink += qAlpha(drawn.pixel(x, y)) > 0 && (drawn.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
-  EXPECT_GT(ink, 100);
+  EXPECT_EQ(MessageTexts().size(), 2u) << MessageTexts().back();
+  EXPECT_GT(Ink(dialog, CQuorbinDlg::kPlot1), 100);
 }
 
 // A window narrowed (as a screen too small for its design narrows it) gives

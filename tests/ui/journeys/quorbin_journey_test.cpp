@@ -75,8 +75,18 @@ class QuorbinJourney : public JourneyTest {
   // The stored file chosen from Quorbin's experiment and cell data lists.
   static void StoredFileChoose(CQuorbinDlg& dialog, const QString& experiment, const fs::path& stored) {
     Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kExperimentCombo), experiment);
-    Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo), QString::fromStdString(stored.filename().string()));
+    Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo),
+           QString::fromStdString(stored.filename().string()));
     Settle();
+  }
+
+  // The files Quorbin writes two folders above the experiment's folder, as
+  // its message names them.
+  static std::string FilesWritten(const fs::path& stored) {
+    const fs::path above = stored.parent_path().parent_path().parent_path();
+    return "The Quorbin tables and plot file were written:\n" +
+           (above / (stored.stem().string() + "_QuorbinTables.txt")).string() + "\n" +
+           (above / (stored.stem().string() + "_QuorbinPlot.txt")).string();
   }
 
   // The Mw column of the plot file Quorbin writes two folders above the
@@ -102,7 +112,7 @@ class QuorbinJourney : public JourneyTest {
       dialog.reject();
     });
     Press('B');  // the Quorbin box's letter
-    EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+    EXPECT_EQ(MessagesSinceStart(), std::vector<std::string>{FilesWritten(stored)}) << "the files named as written";
     return PlotSigmas(stored);
   }
 };
@@ -183,7 +193,7 @@ TEST_F(QuorbinJourney, JourneyARangeOfDataNoCellSpansNeverStopsQuorbin) {
     dialog.reject();
   });
   Press('B');
-  EXPECT_EQ(MessagesSinceStart(), std::vector<std::string>{refusal});
+  EXPECT_EQ(MessagesSinceStart(), (std::vector<std::string>{refusal, FilesWritten(stored)}));
   const std::vector<double> sigmas = PlotSigmas(stored);
   ASSERT_GT(sigmas.size(), 20u);
   for (const double sigma : sigmas) EXPECT_NEAR(sigma, kSigma, 0.002 * kSigma);
@@ -192,8 +202,9 @@ TEST_F(QuorbinJourney, JourneyARangeOfDataNoCellSpansNeverStopsQuorbin) {
 // On every screen the journeys run on, a 1920x1080 screen at twice the scale
 // (960x540 to lay windows out in) the smallest: the Quorbin window fits the
 // screen's width, so it scrolls upright only; GO and Exit stay in sight,
-// "Write table and plot files" and each plot come into sight as the window
-// scrolls, and the plots drawn at the width they got show the scans' sigma.
+// "Write table and plot files", each plot, the second "Plot sigma" row and
+// every other control come into sight as the window scrolls, and the plots
+// drawn at the width they got show the scans' sigma.
 class ScaledScreenJourneyOfQuorbin : public QuorbinJourney {};
 
 TEST_F(ScaledScreenJourneyOfQuorbin, JourneyQuorbinFitsTheWidthAndItsButtonsAndPlotsComeIntoSight) {
@@ -210,14 +221,34 @@ TEST_F(ScaledScreenJourneyOfQuorbin, JourneyQuorbinFitsTheWidthAndItsButtonsAndP
     Screenshot(dialog, "journey_quorbin_screen_" + ScreenName());
     const auto inSight = [&](QWidget* control, const char* name) {
       ASSERT_NE(control, nullptr) << name;
-      if (scroll != nullptr) scroll->ensureWidgetVisible(control, 0, 0);
+      // Scrolled as a user scrolls to it, the whole control in the viewport
+      // (ensureWidgetVisible would bring an edit box's cursor alone).
+      if (scroll != nullptr && scroll->widget()->isAncestorOf(control)) {
+        const QRect at(control->mapTo(scroll->widget(), QPoint(0, 0)), control->size());
+        QScrollBar* bar = scroll->verticalScrollBar();
+        if (at.top() < bar->value()) bar->setValue(at.top());
+        if (at.bottom() >= bar->value() + scroll->viewport()->height())
+          bar->setValue(at.bottom() + 1 - scroll->viewport()->height());
+      }
       Settle();
       EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << name << " is not wholly in sight";
       EXPECT_TRUE(area.contains(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()))) << name;
     };
+    if (scroll != nullptr && scroll->widget()->height() > scroll->viewport()->height())
+      EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << "the scroll the window needs is shown";
     inSight(Child<QWidget>(dialog, CQuorbinDlg::kWriteFilesButton), "Write table and plot files");
     for (const int plot : {CQuorbinDlg::kPlot1, CQuorbinDlg::kPlot2, CQuorbinDlg::kPlot3, CQuorbinDlg::kPlot4})
       inSight(Child<QWidget>(dialog, plot), std::to_string(plot).c_str());
+    // The second "Plot sigma" row: its label and its four curve buttons.
+    inSight(Child<QWidget>(dialog, CQuorbinDlg::kPlot3Label), "the second \"Plot\" label");
+    for (int k = 0; k < 4; ++k)
+      inSight(Child<QWidget>(dialog, CQuorbinDlg::kPlot3CurveButtonFirst + k), "a curve button of plot 3");
+    // And every other control the window names.
+    for (QWidget* control : dialog.findChildren<QWidget*>()) {
+      bool named = false;
+      const int id = control->objectName().toInt(&named);
+      if (named && control->isVisibleTo(&dialog)) inSight(control, std::to_string(id).c_str());
+    }
     inSight(Child<QWidget>(dialog, 1), "GO");
     inSight(Child<QWidget>(dialog, 2), "Exit Quorbin");
     // The plots were drawn at their width: the first one's data reach past
@@ -228,7 +259,7 @@ TEST_F(ScaledScreenJourneyOfQuorbin, JourneyQuorbinFitsTheWidthAndItsButtonsAndP
     Child<QPushButton>(dialog, 2)->click();
   });
   Press('B');
-  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  EXPECT_EQ(MessagesSinceStart(), std::vector<std::string>{FilesWritten(stored)});
   const std::vector<double> sigmas = PlotSigmas(stored);
   ASSERT_GT(sigmas.size(), 20u);
   for (const double sigma : sigmas) EXPECT_NEAR(sigma, kSigma, 0.002 * kSigma);
