@@ -1,20 +1,19 @@
-// Start-up of Brunvel: the OpenMP runtime's settings, the application object,
-// numbers in the C locale, the core's services, then the program's own
-// start-up and its main window.
+// Start-up of Brunvel: the application object, numbers in the C locale, the
+// core's services, then the program's own start-up and its main window. The
+// OpenMP runtime's settings are in place before main() (the library that
+// brunvel_openmp_startup links sets them).
 #include <QApplication>
 #include <QObject>
 
 #include <string>
 
 #include "platform/numeric_locale.h"
-#include "platform/openmp_startup.h"
 #include "platform/trace.h"
 #include "ui/shell/brunvel_app.h"
 #include "ui/shell/interface_services.h"
 #include "ui/shell/main_menu.h"
 
 int main(int argc, char* argv[]) {
-  brunvel::OpenMpStartupApply(argv);
   QApplication application(argc, argv);
   QApplication::setApplicationName("Brunvel");
   brunvel::NumericLocaleUseC();

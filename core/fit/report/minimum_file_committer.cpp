@@ -18,16 +18,6 @@ struct Handed {
   MinimumFileProducer produce;
 };
 
-// The file written whole; false (the old file kept) with the system's error
-// number of the failure, 0 when the failure was not the system's.
-bool Commit(const Handed& handed, int& errorNumber) {
-  WholeFileWriter file(handed.name, std::nullopt, StaleTemporaries::RemovedAlready);
-  if (file.ok() && !handed.produce(file)) file.fail({});
-  const bool committed = file.ok() && file.commit();
-  errorNumber = file.errorNumber();
-  return committed;
-}
-
 class Committer {
  public:
   ~Committer() {
@@ -50,6 +40,7 @@ class Committer {
   void hand(Handed handed) {
     std::unique_lock hold(lock_);
     start();
+    if (handed.name == writing_) writingSuperseded_ = true;
     for (Handed& waiting : waiting_) {
       if (waiting.name == handed.name) {
         waiting = std::move(handed);  // the older minimum is never written
@@ -72,6 +63,25 @@ class Committer {
     if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
   }
 
+  // The file written whole; false (the old file kept) with the system's
+  // error number of the failure, 0 when the failure was not the system's. A
+  // file whose newer minimum came while it was written is dropped before its
+  // sync: the newer one follows at once, and a fit that finds minima faster
+  // than their files are written does not wait for the files between.
+  bool commit(const Handed& handed, int& errorNumber) {
+    WholeFileWriter file(handed.name, std::nullopt, StaleTemporaries::RemovedAlready);
+    if (file.ok() && !handed.produce(file)) file.fail({});
+    if (file.ok() && superseded()) return true;  // the temporary file goes with the writer
+    const bool committed = file.ok() && file.commit();
+    errorNumber = file.errorNumber();
+    return committed;
+  }
+
+  bool superseded() {
+    const std::lock_guard hold(lock_);
+    return writingSuperseded_;
+  }
+
   void serve() {
     std::unique_lock hold(lock_);
     while (true) {
@@ -86,11 +96,14 @@ class Committer {
       } else {
         Handed next = std::move(waiting_.front());
         waiting_.pop_front();
+        writing_ = next.name;
+        writingSuperseded_ = false;
         hold.unlock();
         int error = 0;
-        const bool committed = Commit(next, error);
+        const bool committed = commit(next, error);
         next.produce = nullptr;  // the minimum's numbers go before the lock is taken
         hold.lock();
+        writing_.clear();
         if (!committed) failures_.push_back({next.run, std::move(next.name), error});
       }
       busy_ = false;
@@ -103,6 +116,8 @@ class Committer {
   std::vector<std::filesystem::path> sweeps_;
   std::deque<Handed> waiting_;
   std::vector<MinimumFileFailure> failures_;
+  std::string writing_;  // the file being written
+  bool writingSuperseded_ = false;
   bool busy_ = false;
   bool ending_ = false;
   std::thread thread_;

@@ -3,7 +3,8 @@
 // a temporary file, syncs it and renames it over the run's file, so the file
 // is still replaced whole or not at all, and the fit goes on meanwhile.
 // A file handed over while an earlier one of the same target still waits
-// replaces it: the newest minimum is always the one written.
+// replaces it, and one being written is dropped before its sync: the newest
+// minimum is always the one left in place.
 #pragma once
 
 #include <cstdint>

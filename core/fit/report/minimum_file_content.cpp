@@ -3,9 +3,9 @@
 #include "core/fit/report/minimum_file_content.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <system_error>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "core/data/parallel/team_size.h"
@@ -81,37 +81,97 @@ MinimumFileTable MinimumFileEquilibriumTable(int32_t run, int32_t w, int32_t c, 
 
 namespace {
 
-// Appends value in a field of width w by to_chars with the given style and
-// decimals, which for finite values is the text the Fortran edit (Fw.d, or
-// ESw.d with a two-digit exponent) writes, right-justified; false, with
-// nothing appended, where that edit writes something else (stars, another
-// exponent form, Infinity, NaN).
-bool FieldAppend(std::string& out, double value, std::chars_format style, int decimals, size_t w) {
-  if (!std::isfinite(value)) return false;
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value, style, decimals);
-  if (error != std::errc()) return false;
-  const auto size = static_cast<size_t>(end - text);
-  if (size > w) return false;
-  if (style == std::chars_format::scientific) {
-    char* e = std::find(text, end, 'e');
-    if (end - e != 4) return false;  // e, sign and two digits
-    *e = 'E';
+// The data lines are most of a large minimum file, and their numbers most of
+// its cost: each field takes a direct path where the answer is certain and
+// the general editor's otherwise, so that every text is the editor's.
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// scaled rounded to the nearest integer, unless it lies so near a half that
+// the rounding error of its own making could decide the way: then false.
+bool ClearlyRounded(double scaled, uint64_t& rounded) {
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) < 1e-6) return false;
+  rounded = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+// Appends the count lowest decimal digits of n, leading zeros included.
+void DigitsAppend(std::string& out, uint64_t n, int count) {
+  char digits[20];
+  for (int k = count - 1; k >= 0; --k) {
+    digits[k] = static_cast<char>('0' + n % 10);
+    n /= 10;
   }
-  out.append(w - size, ' ');
-  out.append(text, size);
+  out.append(digits, static_cast<size_t>(count));
+}
+
+void RightJustified(std::string& out, const std::string_view text, size_t w) {
+  out.append(w - text.size(), ' ');
+  out.append(text);
+}
+
+// F10.5 of value below 1000 in magnitude (at most ten characters).
+bool FixedAppend(std::string& out, double value) {
+  const double magnitude = std::fabs(value);
+  uint64_t n = 0;
+  if (!(magnitude < 1000.0) || !ClearlyRounded(magnitude * 1e5, n)) return false;
+  std::string text = std::signbit(value) ? "-" : "";
+  text += std::to_string(n / 100000);
+  text += '.';
+  DigitsAppend(text, n % 100000, 5);
+  RightJustified(out, text, 10);
+  return true;
+}
+
+// ES15.5 of a nonzero value whose exponent has two digits.
+bool ScientificAppend(std::string& out, double value) {
+  const double magnitude = std::fabs(value);
+  if (!std::isfinite(magnitude) || magnitude == 0.0) return false;
+  auto exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  double mantissa = 0.0;  // magnitude / 10^(exponent - 5), in [1e5, 1e6)
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int shift = exponent - 5;
+    if (shift > 22 || shift < -22) return false;
+    mantissa = shift >= 0 ? magnitude / kExactPowersOfTen[shift] : magnitude * kExactPowersOfTen[-shift];
+    if (mantissa < 1e5) {
+      --exponent;
+    } else if (mantissa >= 1e6) {
+      ++exponent;
+    } else {
+      break;
+    }
+  }
+  uint64_t n = 0;
+  if (mantissa < 1e5 || mantissa >= 1e6 || !ClearlyRounded(mantissa, n)) return false;
+  if (n == 1000000) {
+    n = 100000;
+    ++exponent;
+  }
+  if (exponent > 99 || exponent < -99) return false;
+  char text[16];
+  size_t size = 0;
+  if (std::signbit(value)) text[size++] = '-';
+  text[size++] = static_cast<char>('0' + n / 100000);
+  text[size++] = '.';
+  for (uint64_t rest = n % 100000, unit = 10000; unit > 0; unit /= 10) text[size++] = static_cast<char>('0' + rest / unit % 10);
+  text[size++] = 'E';
+  text[size++] = exponent < 0 ? '-' : '+';
+  text[size++] = static_cast<char>('0' + std::abs(exponent) / 10);
+  text[size++] = static_cast<char>('0' + std::abs(exponent) % 10);
+  RightJustified(out, std::string_view(text, size), 15);
   return true;
 }
 
 // One group, "(F10.5,3ES15.5)" of radius, observed, calculated and their
-// difference; the general editor only for values outside the direct path.
+// difference.
 void GroupAppend(std::string& line, double radius, double observed, double calculated) {
   const double difference = observed - calculated;
   const size_t at = line.size();
-  if (FieldAppend(line, radius, std::chars_format::fixed, 5, 10) &&
-      FieldAppend(line, observed, std::chars_format::scientific, 5, 15) &&
-      FieldAppend(line, calculated, std::chars_format::scientific, 5, 15) &&
-      FieldAppend(line, difference, std::chars_format::scientific, 5, 15))
+  if (FixedAppend(line, radius) && ScientificAppend(line, observed) && ScientificAppend(line, calculated) &&
+      ScientificAppend(line, difference))
     return;
   line.resize(at);
   line += FortranWrite("(F10.5,3ES15.5)", radius, observed, calculated, difference);

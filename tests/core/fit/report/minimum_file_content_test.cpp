@@ -42,7 +42,8 @@ TEST(MinimumFileContent, DataLinesAreTheGeneralEditorsForEveryKindOfNumber) {
   const std::vector<double> edges = {0.0,       -0.0,       1.0,        -1.0,      9.999995,  9.9999949, -9.999995,
                                      99999.99999, 999999.0, -99999.0,   0.000004,  -0.000004, 0.5,       -0.5,
                                      1e99,      9.999996e99, 1e100,     -1e100,    1e-99,     1e-100,    1e-300,
-                                     5e-324,    1e308,      -1e308,     inf,       -inf,      nan,       6.01};
+                                     5e-324,    1e308,      -1e308,     inf,       -inf,      nan,       6.01,
+                                     999999.5,  99999.95,   999.999995, 0.000005,  1e-22,     1e22,      1e27};
   std::mt19937 random(7);
   std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
   std::uniform_int_distribution<int> power(-12, 12);
@@ -61,6 +62,15 @@ TEST(MinimumFileContent, DataLinesAreTheGeneralEditorsForEveryKindOfNumber) {
     column.radius.push_back(5.8 + 0.0007 * k);
     column.observed.push_back(mantissa(random) * std::pow(10.0, power(random)));
     column.calculated.push_back(mantissa(random) * std::pow(10.0, power(random)));
+  }
+  // Halves of the last digit shown, the hardest roundings, and their neighbours.
+  std::uniform_int_distribution<int> sixDigits(100000, 999999);
+  for (int k = 0; k < 20000; ++k) {
+    const double half = (sixDigits(random) + 0.5) * std::pow(10.0, power(random) - 5);
+    const double next = std::nextafter(half, k % 2 == 0 ? 0.0 : 1e300);
+    column.radius.push_back((sixDigits(random) + 0.5) * 1e-5 * (k % 3 == 0 ? -1.0 : 1.0));
+    column.observed.push_back(k % 2 == 0 ? half : -next);
+    column.calculated.push_back(k % 5 == 0 ? 0.0 : next / 3.0);
   }
   column.last = column.first + static_cast<int32_t>(column.radius.size()) - 1;
   // A second column shorter than the first, so that some lines end blank.
