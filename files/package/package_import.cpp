@@ -5,7 +5,9 @@
 // replaced only when the user agrees. The import is all or nothing: every
 // entry is written to a fresh file beside its target and checked against its
 // CRC, and only when all of them passed are they renamed into place. Every
-// refusal names the entry and the reason.
+// refusal names the entry and the reason. The placed control file names the
+// placed files in place of the sender's, so that nothing run from it reads
+// the sender's paths.
 #include "files/package/package_import.h"
 
 #include <minizip/unzip.h>
