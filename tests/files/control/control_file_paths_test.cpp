@@ -19,13 +19,13 @@ TEST(ControlFilePathsTest, OnlyThePathsOfThePathKeysChange) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"identification line, CR LF kept",
-       "Brunvel 5 794 E \"/old/fit.abc\"  Last modified 01/02/25 10:00:00\r\n//\r\n",
+      {"identification line, CR LF kept", "Brunvel 5 794 E \"/old/fit.abc\"  Last modified 01/02/25 10:00:00\r\n//\r\n",
        "Brunvel 5 794 E \"/self.abc\"  Last modified 01/02/25 10:00:00\r\n//\r\n"},
       {"path keys, blanks or TABs before the value",
        "x\ncellDataFile\t\"/a.abr\"\tcomment\nextCoeffPath(2,3)  \"/e.txt\"\nsyntheticBoundaryInit\t\"/s.abr\"\n"
        "experimentPath\t\"/exp\"",
-       "x\ncellDataFile\t\"/new/a.abr\"\tcomment\nextCoeffPath(2,3)  \"/new/e.txt\"\nsyntheticBoundaryInit\t\"/new/s.abr\"\n"
+       "x\ncellDataFile\t\"/new/a.abr\"\tcomment\nextCoeffPath(2,3)  "
+       "\"/new/e.txt\"\nsyntheticBoundaryInit\t\"/new/s.abr\"\n"
        "experimentPath\t\"/dir/exp\""},
       {"other keys, comments, unquoted or unterminated values and kept paths stay",
        "x\ndescription\t\"/a.abr\"\n// cellDataFile\t\"/a.abr\"\ncellDataFile\t/a.abr\ncellDataFile\t\"/a.abr\n"
