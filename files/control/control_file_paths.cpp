@@ -15,7 +15,8 @@ enum class PathKind { None, File, Folder };
 // What the key of a "key<TAB>"value"" line names.
 PathKind KindOfKey(std::string_view key) {
   if (key == "experimentPath") return PathKind::Folder;
-  if (key == "cellDataFile" || key == "syntheticBoundaryInit" || key.starts_with("extCoeffPath(")) return PathKind::File;
+  if (key == "cellDataFile" || key == "syntheticBoundaryInit" || key.starts_with("extCoeffPath("))
+    return PathKind::File;
   return PathKind::None;
 }
 
@@ -52,7 +53,8 @@ std::string ControlFilePathsReplace(const std::string& text, const std::string& 
       // "key", blanks or TABs, then the quoted value.
       const size_t keyEnd = line.find_first_of(" \t");
       const size_t open = keyEnd == std::string::npos ? keyEnd : line.find_first_not_of(" \t", keyEnd);
-      const PathKind kind = open == std::string::npos ? PathKind::None : KindOfKey(std::string_view(line).substr(0, keyEnd));
+      const PathKind kind =
+          open == std::string::npos ? PathKind::None : KindOfKey(std::string_view(line).substr(0, keyEnd));
       if (kind != PathKind::None && line[open] == '"')
         QuotedReplace(line, open, replace(QuotedValue(line, open), kind == PathKind::Folder));
     }

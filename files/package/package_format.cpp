@@ -83,7 +83,8 @@ std::vector<std::string> PackageEntryNames(const std::vector<std::string>& paths
     std::string name;
     for (size_t count = std::min<size_t>(2, parts.size()); count <= parts.size() && name.empty(); ++count) {
       std::string candidate;
-      for (size_t p = parts.size() - count; p < parts.size(); ++p) candidate += (candidate.empty() ? "" : "/") + parts[p];
+      for (size_t p = parts.size() - count; p < parts.size(); ++p)
+        candidate += (candidate.empty() ? "" : "/") + parts[p];
       if (!taken.contains(candidate)) name = candidate;
     }
     for (int extra = 2; name.empty(); ++extra) {

@@ -5,7 +5,9 @@
 // replaced only when the user agrees. The import is all or nothing: every
 // entry is written to a fresh file beside its target and checked against its
 // CRC, and only when all of them passed are they renamed into place. Every
-// refusal names the entry and the reason.
+// refusal names the entry and the reason. The placed control file names the
+// placed files in place of the sender's, so that nothing run from it reads
+// the sender's paths.
 #include "files/package/package_import.h"
 
 #include <minizip/unzip.h>
@@ -421,7 +423,8 @@ int EntriesStage(unzFile zip, const std::vector<PackageEntry>& entries, const Pa
                  PackageStaging& staging, std::vector<const PackageEntry*>& staged) {
   std::vector<PackagePathMove> moves;
   for (const PackageEntry& entry : entries)
-    if (!entry.target.empty() && !entry.control) moves.emplace_back(PackageRootNormalise(entry.name), entry.target.string());
+    if (!entry.target.empty() && !entry.control)
+      moves.emplace_back(PackageRootNormalise(entry.name), entry.target.string());
   uint64_t total = 0;
   std::string reason;
   for (const PackageEntry& entry : entries) {
@@ -532,7 +535,8 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
   if (const int planned = TargetsPlan(entries, legacy, layout, dataRoot, limits, results, existing); planned != 0)
     return planned;
   const bool modelMerged = modelEntry != nullptr && !results.dcdt && models != nullptr;
-  const bool placing = std::any_of(entries.begin(), entries.end(), [](const PackageEntry& e) { return !e.target.empty(); });
+  const bool placing =
+      std::any_of(entries.begin(), entries.end(), [](const PackageEntry& entry) { return !entry.target.empty(); });
   if (!placing && !modelMerged) {
     CoreMessageShow(PromptIcon::Error, "The package \"" + packagePath +
                                            "\" holds no control file, cell data file or extinction-coefficient "

@@ -1,8 +1,9 @@
 // Reading a package: listing its entries, and placing its control file, cell
 // data files and extinction-coefficient files under the current data folder in
-// the sender's layout, then merging its model into the model file and the
-// control screen's model list. Every target is planned and checked before
-// anything is written.
+// the sender's layout, the placed control file naming the placed files, then
+// merging its model into the model file and the control screen's model list.
+// Every target is planned and checked before anything is written; the user is
+// told what was placed where, or why nothing was.
 #pragma once
 
 #include <cstdint>

@@ -91,10 +91,9 @@ class PackageImportTest : public PackageTest {
     sender_ = Places("sender");
     receiver_ = Places("receiver");
     const fs::path data(sender_.currentDataDir);
-    FilePut(data / "Exp1" / "run1.abc", ControlNaming(data / "Exp1" / "run1.abc",
-                                                     {data / "Exp1" / "cell1.abr",
-                                                      fs::path(sender_.userDataDir) / "Elsewhere" / "Cells" / "cell2.abr",
-                                                      data / "ext" / "coef.txt"}));
+    const fs::path elsewhere = fs::path(sender_.userDataDir) / "Elsewhere" / "Cells" / "cell2.abr";
+    FilePut(data / "Exp1" / "run1.abc",
+            ControlNaming(data / "Exp1" / "run1.abc", {data / "Exp1" / "cell1.abr", elsewhere, data / "ext" / "coef.txt"}));
     FilePut(data / "Exp1" / "cell1.abr", std::string("cell\0data\x01\xff", 12));
     FilePut(fs::path(sender_.userDataDir) / "Elsewhere" / "Cells" / "cell2.abr", "second cell");
     FilePut(data / "ext" / "coef.txt", "280 1.0\n");
@@ -154,7 +153,8 @@ TEST_F(PackageImportTest, FittingPackageRoundTripPlacesFilesAndMergesTheModel) {
   // The control file names the copies placed here, not the sender's files.
   EXPECT_EQ(FileGet(data / "Exp1" / "run1.abc"),
             ControlNaming(placed / "Exp1" / "run1.abc",
-                          {placed / "Exp1" / "cell1.abr", placed / "Cells" / "cell2.abr", placed / "ext" / "coef.txt"}));
+                          {placed / "Exp1" / "cell1.abr", placed / "Cells" / "cell2.abr",
+                           placed / "ext" / "coef.txt"}));
   // The user is told what was placed where.
   const std::vector<PromptRequest> told = answerer_.messages();
   ASSERT_GE(told.size(), 2u);
@@ -319,7 +319,8 @@ TEST_F(PackageImportTest, WindowsNamesArePlacedInTheSendersLayout) {
   const fs::path placed = fs::canonical(receiver_.currentDataDir);
   EXPECT_EQ(FileGet(placed / "Exp1" / "run1.abc"),
             ControlNaming(placed / "Exp1" / "run1.abc",
-                          {placed / "Exp1" / "cell1.abr", placed / "Cells" / "cell2.abr", placed / "ext" / "coef.dat"}));
+                          {placed / "Exp1" / "cell1.abr", placed / "Cells" / "cell2.abr",
+                           placed / "ext" / "coef.dat"}));
 }
 
 TEST_F(PackageImportTest, HostileArchivesWriteNothingOutside) {

@@ -70,16 +70,15 @@ TEST_F(PackageJourney, JourneyAnImportedFitSetUpFitsTheImportedRunWithTheSenders
   const fs::path fits = DataFolder() / "fits";
   fs::create_directories(fits);
   const fs::path control = fits / "fit.abc";
-  const std::map<std::string, double> sent = Fit({.model = "Ideal",
-                                                  .cellData = stored,
-                                                  .controlFile = control,
-                                                  .values = {{MolecularBox(0), "12000"},
-                                                             {MolecularBox(1), "0.27"},
-                                                             {MolecularBox(2), "1"}},
-                                                  .loadingConcentrations = {"0.2"},
-                                                  .yOffset = "0",
-                                                  .fitted = {MolecularBox(0)},
-                                                  .name = "package_sender"});
+  const std::map<std::string, double> sent =
+      Fit({.model = "Ideal",
+           .cellData = stored,
+           .controlFile = control,
+           .values = {{MolecularBox(0), "12000"}, {MolecularBox(1), "0.27"}, {MolecularBox(2), "1"}},
+           .loadingConcentrations = {"0.2"},
+           .yOffset = "0",
+           .fitted = {MolecularBox(0)},
+           .name = "package_sender"});
   ASSERT_TRUE(sent.contains("MW(A)")) << "the sender's fit ended";
   const double sendersM = sent.at("MW(A)");
 
