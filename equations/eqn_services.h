@@ -25,7 +25,7 @@ void EqnSymbolSetReal(std::string_view name, double x);
 void EqnParamsPublish(int32_t count, PARAMETERDATATYPE* params, int32_t nRuns);
 void EqnParamsRetrieve(int32_t count, PARAMETERDATATYPE* params);
 
-// What callers append to an equation before evaluating it: "+0.0" makes an
+// What the fit appends to an equation before evaluating it: "+0.0" makes an
 // integer result real, "@" ends the text. The error box quotes the equation
 // without it, as the user wrote it.
 inline constexpr std::string_view kEquationEnding = "+0.0@";
