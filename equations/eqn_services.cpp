@@ -26,11 +26,20 @@ namespace {
 
 using Lock = std::unique_lock<std::recursive_mutex>;
 
-// The kind of a refusal: its messages with every run of digits written as
-// "#", so that refusals which differ only in the numbers they name are one kind.
+// The kind of a refusal: its messages with every run of digits and every
+// quoted name written as "#", so that refusals which differ only in the
+// numbers or the variables they name are one kind.
 std::string RefusalKind(std::string_view messages) {
   std::string kind;
   for (size_t k = 0; k < messages.size(); ++k) {
+    if (messages[k] == '"') {
+      const size_t close = messages.find('"', k + 1);
+      if (close != std::string_view::npos) {
+        kind += "\"#\"";
+        k = close;
+        continue;
+      }
+    }
     const bool digit = messages[k] >= '0' && messages[k] <= '9';
     if (!digit) {
       kind += messages[k];
@@ -39,6 +48,23 @@ std::string RefusalKind(std::string_view messages) {
     }
   }
   return kind;
+}
+
+thread_local bool equationBoxesQuiet = false;
+
+// The statement as the user wrote it: without the ending callers append.
+std::string_view StatementOf(std::string_view text) {
+  if (text.size() >= kEquationEnding.size() && text.substr(text.size() - kEquationEnding.size()) == kEquationEnding)
+    return text.substr(0, text.size() - kEquationEnding.size());
+  return text.substr(0, text.empty() ? 0 : text.size() - 1);
+}
+
+// The messages once each, in order: a retried equation repeats its first reasons.
+std::vector<std::string> Distinct(const std::vector<std::string>& messages) {
+  std::vector<std::string> kept;
+  for (const std::string& message : messages)
+    if (std::find(kept.begin(), kept.end(), message) == kept.end()) kept.push_back(message);
+  return kept;
 }
 
 // A parameter's symbol split as the table keeps it: base name and subscripts.
@@ -262,6 +288,30 @@ void EqnParamsRetrieve(int32_t count, PARAMETERDATATYPE* params) {
   }
 }
 
+EquationBoxesQuiet::EquationBoxesQuiet() : was_(equationBoxesQuiet) { equationBoxesQuiet = true; }
+EquationBoxesQuiet::~EquationBoxesQuiet() { equationBoxesQuiet = was_; }
+
+std::string EquationErrorText(std::string_view statement, const std::string& reasons) {
+  // A line of the box holds this many characters of the statement; past the
+  // first lines and the last one, the middle is left out and counted.
+  constexpr size_t kLine = 80;
+  constexpr size_t kHeadLines = 4;
+  std::string quoted;
+  if (statement.size() <= kLine) {
+    quoted = statement;
+  } else {
+    const size_t lines = (statement.size() + kLine - 1) / kLine;
+    for (size_t k = 0; k < lines; ++k) {
+      if (k == kHeadLines && lines > kHeadLines + 1) {
+        quoted += "\n[... " + std::to_string(statement.size()) + " characters in all ...]";
+        k = lines - 1;
+      }
+      quoted += (k == 0 ? "" : "\n") + std::string(statement.substr(k * kLine, kLine));
+    }
+  }
+  return "There is an error in the equation\n\n\"" + quoted + '"' + reasons;
+}
+
 int32_t EqnEvaluateText(std::string_view text, int32_t checkEquation, int32_t& position, ExprValue& result,
                         ExprToken& terminator, std::string& messageArea) {
   std::vector<std::string> errors;
@@ -270,8 +320,13 @@ int32_t EqnEvaluateText(std::string_view text, int32_t checkEquation, int32_t& p
   {
     Lock lock(SymbolTableMutex());
     ExprReduce(text, end, result, errors, &terminator);
-    if (checkEquation != 0 && result.type != kExprReal) {
-      if (equals != std::string_view::npos) {
+    // An equation already refused is not tried again: its retry would only
+    // repeat the reasons.
+    if (checkEquation != 0 && result.type != kExprReal && errors.empty()) {
+      if (result.type == kExprUndefined && !result.text.empty()) {
+        // The value assigned came from a variable that has none: name it.
+        errors.push_back(ExprUndefinedVariableText(result.text));
+      } else if (equals != std::string_view::npos) {
         // target = target + 0.0 turns an integer target into a real.
         const std::string retry =
             std::string(text.substr(0, equals + 1)) + std::string(text.substr(0, equals)) + "+0.0@";
@@ -287,14 +342,16 @@ int32_t EqnEvaluateText(std::string_view text, int32_t checkEquation, int32_t& p
   int32_t answer = 1;
   messageArea.clear();
   if (!errors.empty()) {
-    const std::string_view statement = text.substr(0, text.empty() ? 0 : text.size() - 1);
+    const std::string_view statement = StatementOf(text);
     std::string messages;
-    for (const std::string& message : errors) messages += "\n" + message;
-    std::string box = "There is an error in the equation\n\n\"" + std::string(statement) + '"' + messages;
+    for (const std::string& message : Distinct(errors)) messages += "\n" + message;
+    std::string box = EquationErrorText(statement, messages);
     messageArea = box;
     // Asked once per kind of refusal in a job; the rest reach the message area (the fit's log).
     const EquationRefusalLedger::Tally tally = EquationRefusalLedger::Of().Meet(statement, messages);
-    if (tally.count == 1) {
+    if (equationBoxesQuiet) {
+      // The caller tells the user of this one equation.
+    } else if (tally.count == 1) {
       answer = CoreAsk(std::move(box), PromptButtons::OkCancel, PromptIcon::Error) == PromptAnswer::Cancel ? 2 : 1;
     } else {
       messageArea += "\n(" + std::to_string(tally.count) + " equations with this kind of error in this job; the first:";

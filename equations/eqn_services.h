@@ -25,6 +25,30 @@ void EqnSymbolSetReal(std::string_view name, double x);
 void EqnParamsPublish(int32_t count, PARAMETERDATATYPE* params, int32_t nRuns);
 void EqnParamsRetrieve(int32_t count, PARAMETERDATATYPE* params);
 
+// What the fit appends to an equation before evaluating it: "+0.0" makes an
+// integer result real, "@" ends the text. The error box quotes the equation
+// without it, as the user wrote it.
+inline constexpr std::string_view kEquationEnding = "+0.0@";
+
+// The error box's text for a refused statement: the statement quoted (a long
+// one broken into lines the box can show, its middle left out past a few
+// lines) and the reasons, each on its own line.
+std::string EquationErrorText(std::string_view statement, const std::string& reasons);
+
+// While one lives on a thread, equation errors on that thread are not asked
+// about in a box: the message area carries them, and the caller tells the
+// user itself (a script line names its own failure).
+class EquationBoxesQuiet {
+ public:
+  EquationBoxesQuiet();
+  ~EquationBoxesQuiet();
+  EquationBoxesQuiet(const EquationBoxesQuiet&) = delete;
+  EquationBoxesQuiet& operator=(const EquationBoxesQuiet&) = delete;
+
+ private:
+  bool was_;
+};
+
 // Evaluates text (ending with ";" or "@") from the 1-based position; with
 // checkEquation the result must be real. On errors shows the error box with
 // OK and Cancel, once per kind of error in a job (the messages with their

@@ -54,6 +54,14 @@ constexpr int8_t kPrecedence[14][14] = {
 int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
 // One evaluation: its two stacks, its tokens and its error list.
+// An operator followed in the text by the end of what it could take as its
+// right-hand side ("x = y *", "(a +)", "f(1, -)"): the expression breaks off there.
+bool OperandMissingAfter(int32_t before, int32_t token) {
+  const bool operatorBefore = before == tt_OpAnd || before == tt_OpOr || before == tt_OpRel || before == tt_OpAdd ||
+                              before == tt_OpMul || before == tt_OpUnary || before == tt_OpAssign;
+  return operatorBefore && (token == tt_EndStmt || token == tt_RParen || token == tt_Comma);
+}
+
 class Evaluation {
  public:
   Evaluation(std::string_view text, std::vector<std::string>& errors) : text_(text), errors_(errors) {}
@@ -169,6 +177,10 @@ void Evaluation::run(int32_t& position, ExprValue& result, ExprToken* terminator
       push(marker);
       restart = p;
     }
+    if (OperandMissingAfter(previous_.type, current_.type)) {
+      fail("An operator has no operand after it");
+      break;
+    }
     const int32_t relation = ExprPrecedence(errors_, tokens_[static_cast<size_t>(tokenCount_ - 1)].type, current_.type);
     if (relation == 0 || relation == 2) {
       ExprToken shifted = current_;
@@ -260,7 +272,10 @@ void Evaluation::reducePhrase(const ExprToken& leftmost, int32_t n, size_t base)
         push(ExprValue{});
         return;
       }
-      push(record.value);
+      ExprValue value = record.value;
+      // A variable without a value carries its name, so that a refusal can say which.
+      if (value.type == kExprUndefined) value.text = record.name;
+      push(std::move(value));
       return;
     }
     case tt_ArrayRef:
@@ -375,7 +390,11 @@ int32_t Evaluation::operandsCheck() {
                        : (left.type < 0 || left.type > 6 || right.type < 0 || right.type > 6)
                            ? -1
                            : kCodes[left.type][right.type];
-  if (code == -2) errors_.push_back("Undefined variable");
+  if (code == -2) {
+    const ExprValue& undefined = left.type == kExprUndefined ? left : right;
+    errors_.push_back(undefined.text.empty() ? std::string("Undefined variable")
+                                             : ExprUndefinedVariableText(undefined.text));
+  }
   if (code == -1) errors_.push_back("Incompatible operand types");
   return code;
 }
@@ -545,6 +564,10 @@ int32_t ExprPrecedence(std::vector<std::string>& errors, int32_t top, int32_t in
     return 3;
   }
   return kPrecedence[row][column];
+}
+
+std::string ExprUndefinedVariableText(std::string_view name) {
+  return "Undefined variable \"" + std::string(name) + "\": nothing has given it a value";
 }
 
 void ExprReduce(std::string_view text, int32_t& position, ExprValue& result, std::vector<std::string>& errors,

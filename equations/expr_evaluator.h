@@ -26,6 +26,9 @@ inline bool ExprMissingValueSeen = false;
 void ExprReduce(std::string_view text, int32_t& position, ExprValue& result, std::vector<std::string>& errors,
                 ExprToken* terminator = nullptr);
 
+// The refusal of a variable without a value, by its name.
+std::string ExprUndefinedVariableText(std::string_view name);
+
 // ExprReduce for callers that need a number.
 double ExprEvaluateNumeric(std::string_view text, int32_t& position, ExprToken* terminator,
                            std::vector<std::string>& errors);

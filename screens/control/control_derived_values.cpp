@@ -82,14 +82,18 @@ bool SymbolKnown(std::string_view name) {
 bool PerDataSetType(int32_t type) { return type == 5 || type == 6 || type == 15; }
 
 // Evaluates one equation as the evaluator wants it ended; false on an error,
-// with cancelled set when the user answered its error box with Cancel.
-bool EquationEvaluate(const std::string& text, bool* cancelled) {
+// with cancelled set when the user answered its error box with Cancel and
+// failure (when given) holding the error's text.
+bool EquationEvaluate(const std::string& text, bool* cancelled, std::string* failure) {
   int32_t position = 1;
   ExprValue result;
   ExprToken terminator;
   std::string message;
-  const int32_t answer = EqnEvaluateText(text + "+0.0@", 1, position, result, terminator, message);
+  // Evaluated as written: the evaluator makes an integer result real itself,
+  // and a refusal's reason is the equation's own.
+  const int32_t answer = EqnEvaluateText(text + "@", 1, position, result, terminator, message);
   if (cancelled != nullptr && answer == 2) *cancelled = true;
+  if (failure != nullptr) *failure = message;
   return answer == 1 && message.empty();
 }
 
@@ -323,7 +327,7 @@ bool ControlScreenModel::FocusedFieldCheck() {
 }
 
 bool ControlScreenModel::KineticRelationsEvaluate(const std::vector<std::string>& equations, int focusedId,
-                                                  int leaveOut, bool* cancelled) {
+                                                  int leaveOut, bool* cancelled, std::string* failure) {
   ControlFileRecord& c = *record_;
   if (currentSlot >= kModelSlots || equations.empty() || equations.front().empty()) return true;
   const ModelRecord& model = currentModel();
@@ -397,7 +401,7 @@ bool ControlScreenModel::KineticRelationsEvaluate(const std::vector<std::string>
 
   for (const std::string& text : equations) {
     if (text.empty()) break;
-    if (!EquationEvaluate(text, cancelled)) return false;
+    if (!EquationEvaluate(text, cancelled, failure)) return false;
     int a = 0, s = 0;
     char name[3] = {};
     if (std::sscanf(text.c_str(), "%1[rL](%d,%d)=", name, &a, &s) != 3 || a <= 0 || s <= 0) continue;
@@ -407,7 +411,7 @@ bool ControlScreenModel::KineticRelationsEvaluate(const std::vector<std::string>
     if (name[0] == 'L' && referenceSpecies >= 0 && s - 1 != referenceSpecies) {
       char ratio[96];
       std::snprintf(ratio, sizeof ratio, "r(%d,%d)=L(%d,%d)/L(%d,%d)", a, s, a, s, a, referenceSpecies + 1);
-      if (!EquationEvaluate(ratio, cancelled)) return false;
+      if (!EquationEvaluate(ratio, cancelled, failure)) return false;
     }
   }
 

@@ -87,9 +87,10 @@ class ControlScreenModel : public ControlData {
   bool KineticParamTextSet(int species, int code, int reaction, int cell);
   bool FocusedFieldCheck();
   // False when an equation is refused; cancelled (when given) is set when the
-  // user answered its error box with Cancel.
+  // user answered its error box with Cancel, failure (when given) to the
+  // refusal's text.
   bool KineticRelationsEvaluate(const std::vector<std::string>& equations, int focusedId, int leaveOut,
-                                bool* cancelled = nullptr);
+                                bool* cancelled = nullptr, std::string* failure = nullptr);
   void CellFieldValueShow(int what, int i, int j, double value, bool isRatio, int focusedId, double* baseUsed = nullptr);
   void MolParFromSymbolSet(const ModelParamTable& table, int param, int species, int cell, int focusedId);
   double CellFieldUnscale(int dataSet, int component, double x, bool isRatio, double base) const;

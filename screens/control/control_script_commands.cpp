@@ -8,6 +8,7 @@
 #include "config/control_file_path.h"
 #include "core/data/text/blank_trim.h"
 #include "screens/control/control_screen_model.h"
+#include "screens/shell/script_line_failure.h"
 #include "util/script_file.h"
 #include "util/script_playback.h"
 #include "util/tracked_files.h"
@@ -42,19 +43,22 @@ bool RealIn(const std::string& text, double lo, double hi, double& value) {
   return true;
 }
 
-void Refuse(int32_t line, const char* why) { SessionLogWrite(true, "Script line %d refused: %s", line, why); }
-
-void CellBaseSet(ControlFileRecord& c, const std::string& arguments, const std::string& value) {
+// The reason a value was not taken; empty when it was.
+std::string CellBaseSet(ControlFileRecord& c, const std::string& arguments, const std::string& value) {
   std::string keyword = arguments.substr(0, std::min(arguments.find_first_of(" )"), arguments.size()));
   keyword = Lower(keyword.substr(0, 19));
   BaseAdjParams& b = c.baseAdj;
-  if (keyword == "npoints") IntegerIn(value, 1, 2500, b.nPoints);
-  else if (keyword == "fracpoints") RealIn(value, 0.01, 0.25, b.pointFraction);
-  else if (keyword == "concmax") RealIn(value, 0.0, 100.0, b.concLimitHi);
-  else if (keyword == "concmin") RealIn(value, 0.0, 100.0, b.concLimitLo);
-  else if (keyword == "smooth") IntegerIn(value, 2, 21, b.nSmooth);
-  else if (keyword == "polydeg") IntegerIn(value, 2, 5, b.polyDegree);
-  else if (keyword == "exp") ScriptLogicalParse(value, b.flags[0]);
+  bool taken = true;
+  const char* wanted = "";
+  if (keyword == "npoints") taken = IntegerIn(value, 1, 2500, b.nPoints), wanted = "a whole number from 1 to 2500";
+  else if (keyword == "fracpoints") taken = RealIn(value, 0.01, 0.25, b.pointFraction), wanted = "a number from 0.01 to 0.25";
+  else if (keyword == "concmax") taken = RealIn(value, 0.0, 100.0, b.concLimitHi), wanted = "a number from 0 to 100";
+  else if (keyword == "concmin") taken = RealIn(value, 0.0, 100.0, b.concLimitLo), wanted = "a number from 0 to 100";
+  else if (keyword == "smooth") taken = IntegerIn(value, 2, 21, b.nSmooth), wanted = "a whole number from 2 to 21";
+  else if (keyword == "polydeg") taken = IntegerIn(value, 2, 5, b.polyDegree), wanted = "a whole number from 2 to 5";
+  else if (keyword == "exp") taken = ScriptLogicalParse(value, b.flags[0]), wanted = "true or false";
+  else return "$CELLBASE knows no setting \"" + keyword + "\"";
+  return taken ? std::string() : "$CELLBASE(" + keyword + ") takes " + wanted + ", not \"" + value + "\"";
 }
 
 // The held flag a parameter type and its zero-based indices address; null
@@ -85,10 +89,11 @@ bool* HeldFlag(ControlScreenModel& screen, int32_t param, int32_t type, const st
   }
 }
 
-void FitFlagSet(ControlScreenModel& screen, const std::string& arguments, const std::string& value, int32_t line) {
+// The reason the flag was not set; empty when it was.
+std::string FitFlagSet(ControlScreenModel& screen, const std::string& arguments, const std::string& value) {
   const size_t open = arguments.find('(');
   const std::string symbol = std::string(WhitespaceTrimmed(arguments.substr(0, open)));
-  if (symbol.size() > kSymbolLength) return Refuse(line, "a parameter symbol has at most 8 characters");
+  if (symbol.size() > kSymbolLength) return "A parameter symbol has at most 8 characters";
   const ModelParamTable& table = screen.CurrentRecordGet();
   int32_t param = -1;
   for (int32_t p = 0; p < table.paramCount && param < 0; ++p) {
@@ -96,7 +101,7 @@ void FitFlagSet(ControlScreenModel& screen, const std::string& arguments, const 
     own.erase(own.find_last_not_of(' ') + 1);
     if (own == symbol) param = p;
   }
-  if (param < 0) return;
+  if (param < 0) return "The model has no parameter \"" + symbol + "\"";
   std::vector<int32_t> at;
   if (open != std::string::npos) {
     size_t i = open + 1;
@@ -114,20 +119,19 @@ void FitFlagSet(ControlScreenModel& screen, const std::string& arguments, const 
   }
   const int32_t type = table.types[param];
   static const int32_t kTypesWithFlags[] = {4, 6, 7, 9, 10, 11, 12, 15, 16, 17, 30, 42};
-  if (std::find(std::begin(kTypesWithFlags), std::end(kTypesWithFlags), type) == std::end(kTypesWithFlags)) return;
+  if (std::find(std::begin(kTypesWithFlags), std::end(kTypesWithFlags), type) == std::end(kTypesWithFlags))
+    return "\"" + symbol + "\" is no parameter that can be fitted or held";
   bool* held = HeldFlag(screen, param, type, at);
-  if (held == nullptr) return Refuse(line, "the indices do not address a parameter");
-  ScriptLogicalParse(value, *held);
+  if (held == nullptr) return "The indices do not address a parameter \"" + symbol + "\" of the model";
+  if (!ScriptLogicalParse(value, *held)) return "$FIT takes true or false, not \"" + value + "\"";
+  return {};
 }
 
-// False when the user cancelled the script at the equation's error box.
-bool Modify(ControlScreen& screen, const std::string& argument, int32_t line) {
+// The reason the line could not be applied; empty when it was.
+std::string Modify(ControlScreen& screen, const std::string& argument) {
   if (argument.empty() || argument[0] != '$') return screen.KineticRelationsEvaluate(argument);
   const size_t equals = argument.find('=');
-  if (equals == std::string::npos) {
-    Refuse(line, "a variable needs \"=\" and a value");
-    return true;
-  }
+  if (equals == std::string::npos) return "A variable needs \"=\" and a value";
   const std::string value = argument.substr(equals + 1);
   const std::string head = argument.substr(1, equals - 1);
   const size_t open = head.find('(');
@@ -135,19 +139,22 @@ bool Modify(ControlScreen& screen, const std::string& argument, int32_t line) {
   const std::string arguments = open == std::string::npos ? std::string() : head.substr(open + 1);
   ControlFileRecord& c = screen.Model().record();
   if (name == "POINTS") {
-    IntegerIn(value, 100, 10000, c.ptsMenToBase);
+    if (!IntegerIn(value, 100, 10000, c.ptsMenToBase))
+      return "$POINTS takes a whole number from 100 to 10000, not \"" + value + "\"";
   } else if (name == "DO") {
     int option = 0;
     bool set = false;
-    if (IntegerIn(arguments, 1, kDeveloperOptions, option) && ScriptLogicalParse(value, set)) {
-      c.developerOptions[option - 1] = set;
-    }
+    if (!IntegerIn(arguments, 1, kDeveloperOptions, option) || !ScriptLogicalParse(value, set))
+      return "$DO takes an option from 1 to " + std::to_string(kDeveloperOptions) + " and true or false";
+    c.developerOptions[option - 1] = set;
   } else if (name == "CELLBASE") {
-    CellBaseSet(c, arguments, value);
+    return CellBaseSet(c, arguments, value);
   } else if (name == "FIT") {
-    FitFlagSet(screen.Model(), arguments, value, line);
+    return FitFlagSet(screen.Model(), arguments, value);
+  } else {
+    return "There is no script variable \"$" + name + "\"";
   }
-  return true;
+  return {};
 }
 
 void Load(ControlScreen& screen, const std::string& argument) {
@@ -186,16 +193,17 @@ void ControlScriptCommand(ControlScreen& screen) {
         SessionLogWrite(true, "Script Load");
         Load(screen, argument);
         break;
-      case kScriptModify:
+      case kScriptModify: {
         SessionLogWrite(true, "Script Modify");
-        if (!Modify(screen, argument, line)) {
-          SessionLogWrite(true, "Script cancelled");
-          screen.ShowControlData();
-          screen.ScriptEnd();
+        const std::string failure = Modify(screen, argument);
+        screen.ShowControlData();
+        if (!failure.empty()) {
+          SessionLogWrite(true, "Script line %d failed", line);
+          ScriptLineFail(line, failure);
           return;
         }
-        screen.ShowControlData();
         break;
+      }
       case kScriptFit:
         SessionLogWrite(true, "Script Fit");
         screen.ModelComboFocus();

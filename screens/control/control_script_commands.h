@@ -21,11 +21,9 @@ class ControlScreen {
   virtual std::string RecentControlFileReference() = 0;
   // Loads a control file as if the user had chosen it.
   virtual void ControlFileChoose(const std::string& path) = 0;
-  // Applies one equation to the control data; false when the user answered
-  // the equation's error box with Cancel, which ends the script.
-  virtual bool KineticRelationsEvaluate(const std::string& equation) = 0;
-  // Ends the script as the chooser's Cancel does: the chooser closes.
-  virtual void ScriptEnd() = 0;
+  // Applies one equation to the control data without a box of its own; the
+  // refusal's text, empty when the equation was applied.
+  virtual std::string KineticRelationsEvaluate(const std::string& equation) = 0;
   virtual void ShowControlData() = 0;
   virtual void ModelComboFocus() = 0;
   // Checks and stores the set-up and closes the screen, which starts the fit.
@@ -33,8 +31,9 @@ class ControlScreen {
 };
 
 // Runs the script's next lines on the screen until a FIT line, a line it does
-// not know, the end of the script, or a MODIFY whose error box the user
-// cancelled (the script ends there and the screen stays open).
+// not know, the end of the script, or a MODIFY that could not be applied: the
+// script ends there with one box that names the line, and the screen stays
+// open with the values as they were.
 void ControlScriptCommand(ControlScreen& screen);
 
 // ".TRUE.", ".true.", "true", "1" and their false forms; false (value

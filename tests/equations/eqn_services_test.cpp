@@ -241,6 +241,47 @@ TEST_F(EqnServicesTest, DirectReadsAgreeWithTheEvaluatorOrDecline) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// What the user reads in the box: circular equations name the variable that
+// has no value, once; the equation is quoted as written, without the ending
+// the control screen and the fit append; an equation of thousands of
+// characters is quoted in short lines, its middle left out, the reason last.
+TEST_F(EqnServicesTest, TheErrorBoxNamesTheVariableAndQuotesTheEquationAsWritten) {
+  const auto boxOf = [&](const std::string& equation) {
+    const size_t before = answerer.messages().size();
+    int32_t position = 1;
+    ExprValue value;
+    ExprToken terminator;
+    std::string message;
+    EqnEvaluateText(equation + std::string(kEquationEnding), 1, position, value, terminator, message);
+    EXPECT_EQ(answerer.messages().size(), before + 1) << equation;
+    return answerer.messages().size() > before ? answerer.messages().back().text : std::string();
+  };
+  EXPECT_EQ(boxOf("qa=qb+1"), "There is an error in the equation\n\n\"qa=qb+1\"\n"
+                              "Undefined variable \"qb\": nothing has given it a value");
+  EqnSymbolsClear();
+  EXPECT_EQ(boxOf("qb=qa+1"), "There is an error in the equation\n\n\"qb=qa+1\"\n"
+                              "Undefined variable \"qa\": nothing has given it a value");
+
+  std::string nested = "z=";
+  for (int k = 0; k < 4400; ++k) nested += '(';
+  nested += "1";
+  for (int k = 0; k < 4399; ++k) nested += ')';
+  EqnSymbolsClear();
+  const std::string box = boxOf(nested);
+  std::vector<std::string> lines;
+  for (size_t start = 0; start <= box.size();) {
+    const size_t end = std::min(box.find('\n', start), box.size());
+    lines.push_back(box.substr(start, end - start));
+    start = end + 1;
+  }
+  EXPECT_LE(lines.size(), 12u) << box;
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 90u) << line;
+  EXPECT_NE(box.find("[... " + std::to_string(nested.size()) + " characters in all ...]"), std::string::npos) << box;
+  EXPECT_EQ(box.find("+0.0"), std::string::npos);
+  EXPECT_EQ(lines[2], "\"" + nested.substr(0, 80)) << "the equation's start, as written";
+  EXPECT_FALSE(lines.back().empty()) << "the reason ends the box";
+}
+
 TEST_F(EqnServicesTest, RetrievalWithAWrongSubscriptCountKeepsTheValue) {
   const int32_t lows[2] = {1, 1}, highs[2] = {2, 2};
   EqnSymbolDeclareArray("s", 2, lows, highs, kExprReal);

@@ -58,7 +58,7 @@ TEST_F(ExprEvaluatorTest, ArithmeticLogicAndAssignment) {
       {"1.0/0@", kExprReal, 1, {"Real/integer divide by 0 attempted"}},
       {"1/0.0@", kExprInteger, 1, {"Integer/real divide by 0 attempted"}},
       {"1.0/0.0@", kExprReal, 1, {"Real/real divide by 0 attempted"}},
-      {"u + 1@", kExprUndefined, 0, {"Undefined variable"}},
+      {"u + 1@", kExprUndefined, 0, {"Undefined variable \"u\": nothing has given it a value"}},
       {"\"a\" < \"b\"@", kExprBoolean, 0, {"Cannot use this relational operator with this combination of data types"}},
       {"true < false@", kExprBoolean, 0, {"Cannot use this relational operator with this combination of data types"}},
       {"1 + true@", kExprInteger, 1, {"Incompatible operand types"}},
@@ -182,6 +182,8 @@ TEST_F(ExprEvaluatorTest, AssignmentsArraysAndUndefined) {
   EXPECT_EQ(Eval("a(2)@").value.real, 4.0);
   EXPECT_EQ(Eval("a(2) = \"text\"@").errors, Errors{"Array element type mismatch"});
   EXPECT_EQ(Eval("a + 1@").errors, (Errors{"Whole array used as a value", "Undefined variable"}));
+  for (const char* broken : {"x = 2 *@", "x = (1 +)@", "x = max(1, -)@", "x =@"})
+    EXPECT_EQ(Eval(broken).errors, Errors{"An operator has no operand after it"}) << broken;
   EXPECT_EQ(Eval("b = a@").errors, Errors{"Whole array used as a value"});
   EXPECT_EQ(Eval("q(1)@").errors, Errors{"Array reference undefined"});
   EXPECT_EQ(Eval("1 + $Undefined@").errors, Errors{"$Undefined can only be assigned to a name"});

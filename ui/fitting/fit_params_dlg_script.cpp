@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "equations/eqn_services.h"
 #include "screens/control/control_script_commands.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "util/script_playback.h"
@@ -26,12 +27,13 @@ class ScriptTarget final : public ControlScreen {
     return path;
   }
   void ControlFileChoose(const std::string& path) override { screen_.ControlFileChoose(path, false); }
-  bool KineticRelationsEvaluate(const std::string& equation) override {
-    bool cancelled = false;
-    screen_.Model().KineticRelationsEvaluate({equation}, 0, -1, &cancelled);
-    return !cancelled;
+  std::string KineticRelationsEvaluate(const std::string& equation) override {
+    // The script's own box names the line of a refused equation.
+    const EquationBoxesQuiet quiet;
+    std::string failure;
+    screen_.Model().KineticRelationsEvaluate({equation}, 0, -1, nullptr, &failure);
+    return failure;
   }
-  void ScriptEnd() override { TheScriptPlayback().Stop(); }
   void ShowControlData() override { screen_.ShowControlData(); }
   void ModelComboFocus() override {
     if (auto* combo = screen_.findChild<QComboBox*>(QString::number(kModelCombo))) combo->setFocus();

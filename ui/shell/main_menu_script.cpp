@@ -2,6 +2,7 @@
 // running its MENU lines, and the chooser's three messages.
 #include <fmt/printf.h>
 
+#include "screens/shell/script_line_failure.h"
 #include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_menu.h"
@@ -51,7 +52,7 @@ void CMainMenu::LoadScript() {
   }
   scriptFileName = path.path;
   TheScriptPlayback().Start(std::move(result.rows));
-  scriptChooser->ScriptRunningShow();
+  scriptChooser->ScriptLoadedShow();
 }
 
 // LOAD, MODIFY and FIT belong to the fitting control screen's executor, which
@@ -92,8 +93,9 @@ void CMainMenu::ScriptMenuStep() {
     } else if (menu == "preprocessor") {
       choice = 0;
     } else {
-      ScriptMessageShow(fmt::sprintf("Menu \"%s\" is not recognized.\n\n Should be \"Fit\" or \"Preprocessor\"", value),
-                        caption, PromptIcon::None);
+      ScriptLineFail(fileLine,
+                     fmt::sprintf("Menu \"%s\" is not recognized.\n\n Should be \"Fit\" or \"Preprocessor\"", value));
+      return;
     }
     OnMainChoice(0);
     return;

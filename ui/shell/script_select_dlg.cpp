@@ -257,7 +257,23 @@ void CScriptSelectDlg::Browse() {
 // current data folder cannot make the entry name another script.
 void CScriptSelectDlg::accept() {
   RecentFilesUpdate(kRecentScriptFilesList, "", ScriptPathResolve(scriptPath).path, '0', 0, nullptr);
+  runPressed_ = true;
+  PlayingShow();
   PostPrivateMessage(mainWindow_, kScriptStepMessage);
+}
+
+void CScriptSelectDlg::PlayingShow() {
+  const ScriptPlayback& playback = TheScriptPlayback();
+  const bool finished = !playback.rows.empty() && playback.rows.back() == kScriptFinishedText;
+  const bool playing = runPressed_ && playback.running && !finished;
+  if (playing == playing_) return;
+  setWindowTitle(playing ? "Brunvel is running under control of a script" : "Select a script file");
+  if (playing_) {
+    show();
+    raise();
+    activateWindow();
+  }
+  playing_ = playing;
 }
 
 void CScriptSelectDlg::HelpToggle() {
@@ -270,8 +286,9 @@ void CScriptSelectDlg::HelpToggle() {
 
 void CScriptSelectDlg::RunScriptDisable() { runScript_->setEnabled(false); }
 
-void CScriptSelectDlg::ScriptRunningShow() {
-  setWindowTitle("Brunvel is running under control of a script");
+void CScriptSelectDlg::ScriptLoadedShow() {
+  runPressed_ = false;
+  PlayingShow();
   BackgroundSet(lines_, ScreenColour(2));
   lines_->repaint();
 }
@@ -303,6 +320,7 @@ void CScriptSelectDlg::RowsShow() {
                                                                                           : lines_->count() - 1;
   if (shown >= 0) lines_->scrollToItem(lines_->item(shown));
   lines_->repaint();
+  PlayingShow();
 }
 
 void CScriptSelectDlg::ScriptCopyPathShow(const std::string& path) {

@@ -62,9 +62,10 @@ class CScriptSelectDlg : public QDialog {
   std::string ScriptNameText() const;
   // A failed load: "Run script" is disabled.
   void RunScriptDisable();
-  // A successful load: the caption and the list's background of a running script.
-  void ScriptRunningShow();
-  // Shows the script playback's rows with the row being run highlighted.
+  // A successful load: the list's background of a loaded script.
+  void ScriptLoadedShow();
+  // Shows the script playback's rows with the row being run highlighted, and
+  // whether the script plays.
   void RowsShow();
   // The path of the control file that the script loaded last (its script copy).
   void ScriptCopyPathShow(const std::string& path);
@@ -82,6 +83,10 @@ class CScriptSelectDlg : public QDialog {
   void ScriptChoice();
   void Browse();
   void HelpToggle();
+  // The caption says that a script runs from its first "Run script" until it
+  // stops or finishes; then the chooser comes to the front again, so that
+  // it is not left behind the screens the script opened.
+  void PlayingShow();
 
   QWidget* mainWindow_;
   QPushButton* runScript_;
@@ -92,4 +97,6 @@ class CScriptSelectDlg : public QDialog {
   QLabel* helpText_;
   int64_t shownScript_ = 0;  // the playback's start count whose rows the list holds
   int highlighted_ = -1;     // the row drawn highlighted
+  bool runPressed_ = false;  // "Run script" was pressed since the script was loaded
+  bool playing_ = false;     // the caption says a script runs
 };

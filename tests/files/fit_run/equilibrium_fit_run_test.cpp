@@ -121,11 +121,14 @@ TEST_F(EquilibriumFitRun, AStopDuringFitThreeOfFiveKeepsTheFinishedFits) {
   EXPECT_EQ(FITINFO::NFITS, 2);
   const std::string report = Output("_Report001.txt");
   size_t at = 0;
-  for (const char* line : {"Above fit complete at ", "Subset fit 1 of 4", "Above fit complete at ", "Subset fit 2 of 4",
-                           "Fit interrupted by user at ", "Fit_#", "\tMean\tStd dev"}) {
+  // Each replicate's heading takes the place the driver kept for it, above
+  // the replicate's own table.
+  for (const char* line : {"Above fit complete at ", "Bootstrap            fit 1 of 4", "Above fit complete at ",
+                           "fit 2 of 4", "Fit interrupted by user at ", "Fit_#", "\tMean\tStd dev"}) {
     at = report.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << report;
   }
+  EXPECT_EQ(report.find("Subset fit 1 of 4"), std::string::npos);
   EXPECT_EQ(report.find("Subset fit 3 of 4"), std::string::npos);
 }
 

@@ -6,7 +6,10 @@
 
 #include <cstdio>
 
+#include "core/data/services/prompt_services.h"
 #include "screens/control/control_screen_model.h"
+#include "screens/shell/script_line_failure.h"
+#include "tests/support/scoped_table.h"
 #include "tests/files/control/control_test_support.h"
 #include "util/script_playback.h"
 #include "util/tracked_files.h"
@@ -22,18 +25,17 @@ class FakeControlScreen : public ControlScreen {
   void OnLast() override { calls.push_back("last"); }
   std::string RecentControlFileReference() override { return "/runs/reference.abc"; }
   void ControlFileChoose(const std::string& path) override { calls.push_back("choose " + path); }
-  bool KineticRelationsEvaluate(const std::string& equation) override {
+  std::string KineticRelationsEvaluate(const std::string& equation) override {
     calls.push_back("eval " + equation);
-    return equation != cancelledEquation;
+    return equation == refusedEquation ? "There is an error in the equation" : "";
   }
-  void ScriptEnd() override { calls.push_back("end"); }
   void ShowControlData() override { calls.push_back("show"); }
   void ModelComboFocus() override { calls.push_back("focus"); }
   void OnOK() override { calls.push_back("ok"); }
 
   ControlScreenModel model;
   std::vector<std::string> calls;
-  std::string cancelledEquation;  // the user answers its error box with Cancel
+  std::string refusedEquation;  // the evaluator refuses it
 };
 
 class ControlScriptTest : public ::testing::Test {
@@ -46,6 +48,10 @@ class ControlScriptTest : public ::testing::Test {
     screen_.model.record().numDataSets = 2;
     log_ = std::tmpfile();
     SessionLogStreamSet(log_);
+    promptServices().message = [this](const PromptRequest& request) {
+      boxes.push_back(request);
+      return PromptAnswer::Ok;
+    };
   }
   ~ControlScriptTest() override {
     SessionLogStreamSet(nullptr);
@@ -74,6 +80,8 @@ class ControlScriptTest : public ::testing::Test {
   PreferenceValues prefs_;
   FakeControlScreen screen_;
   FILE* log_ = nullptr;
+  std::vector<PromptRequest> boxes;
+  testing::ScopedTable<PromptServices> prompts_{promptServices()};
 };
 
 TEST_F(ControlScriptTest, LogicalValues) {
@@ -102,11 +110,22 @@ TEST_F(ControlScriptTest, LoadModifyFitStopsBeforeTheNextLoad) {
   EXPECT_EQ(screen_.calls, (std::vector<std::string>{"mark", "choose /runs/other.abc"}));
 }
 
-TEST_F(ControlScriptTest, CancelAtAnEquationsErrorBoxEndsTheScriptBeforeItsFit) {
-  screen_.cancelledEquation = "L(1,1)=Q*2";
-  Run({"MODIFY L(1,1)=Q*2", "FIT", "LOAD other"});
-  EXPECT_EQ(screen_.calls, (std::vector<std::string>{"eval L(1,1)=Q*2", "show", "end"}));
-  EXPECT_EQ(Log(), (std::vector<std::string>{"Script Modify", "Script cancelled"}));
+// A MODIFY that cannot be applied ends the script with one box naming the
+// line as written and its number: the FIT after it never runs.
+TEST_F(ControlScriptTest, ARefusedModifyEndsTheScriptBeforeItsFitWithOneBox) {
+  screen_.refusedEquation = "L(1,1)=L(1,1)*";
+  Run({"LOAD run7", "  MODIFY L(1,1)=L(1,1)*", "FIT", "LOAD other"});
+  EXPECT_EQ(screen_.calls,
+            (std::vector<std::string>{"mark", "choose /runs/run7.abc", "eval L(1,1)=L(1,1)*", "show"}));
+  EXPECT_FALSE(TheScriptPlayback().running);
+  EXPECT_EQ(TheScriptPlayback().scriptLine, 2) << "the FIT line was not taken";
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Script line 3");
+  EXPECT_EQ(boxes[0].text, ScriptLineFailureText(3, "MODIFY L(1,1)=L(1,1)*", "There is an error in the equation"));
+  EXPECT_EQ(boxes[0].text.rfind("Script line 3 could not be run:\n\n    MODIFY L(1,1)=L(1,1)*\n\nThere is an error", 0),
+            0u)
+      << boxes[0].text;
+  EXPECT_EQ(Log().back(), "Script line 3 failed");
 }
 
 TEST_F(ControlScriptTest, LastOnlyInUpperCaseAndUnknownLinesEnd) {
@@ -115,12 +134,53 @@ TEST_F(ControlScriptTest, LastOnlyInUpperCaseAndUnknownLinesEnd) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"Script Load", "Script Load", "Script Unknown"}));
 }
 
-TEST_F(ControlScriptTest, VariablesChangeOnlyWithValidValues) {
+// Each variable line as a script of its own: a value taken goes on to the
+// FIT; a value refused ends the script there, its reason in the box.
+TEST_F(ControlScriptTest, VariablesChangeOnlyWithValidValuesAndARefusalEndsTheScript) {
   record().ptsMenToBase = 400;
   record().baseAdj.nPoints = 7;
-  Run({"MODIFY $POINTS=99", "MODIFY $points=500", "MODIFY $DO(36)=1", "MODIFY $DO(5)=yes", "MODIFY $DO(5)=.true.",
-       "MODIFY $CELLBASE(NPOINTS)=50", "MODIFY $CELLBASE(polydeg)=6", "MODIFY $CELLBASE(fracpoints)=0.25",
-       "MODIFY $CELLBASE(exp)=true", "MODIFY $UNKNOWN=3"});
+  record().molParHeld[0][1] = false;
+  record().molParCellHeld[0][1] = true;
+  record().meniscusHeld[1] = false;
+  struct Case {
+    const char* line;
+    const char* refusal;  // in the box; empty: taken
+  };
+  const Case cases[] = {
+      {"MODIFY $POINTS=99", "$POINTS takes a whole number from 100 to 10000, not \"99\""},
+      {"MODIFY $points=500", ""},
+      {"MODIFY $DO(36)=1", "$DO takes an option from 1 to"},
+      {"MODIFY $DO(5)=yes", "$DO takes an option from 1 to"},
+      {"MODIFY $DO(5)=.true.", ""},
+      {"MODIFY $CELLBASE(NPOINTS)=50", ""},
+      {"MODIFY $CELLBASE(polydeg)=6", "$CELLBASE(polydeg) takes a whole number from 2 to 5, not \"6\""},
+      {"MODIFY $CELLBASE(fracpoints)=0.25", ""},
+      {"MODIFY $CELLBASE(exp)=true", ""},
+      {"MODIFY $CELLBASE(width)=3", "$CELLBASE knows no setting \"width\""},
+      {"MODIFY $UNKNOWN=3", "There is no script variable \"$UNKNOWN\""},
+      {"MODIFY $FIT(M(2))=true", ""},
+      {"MODIFY $FIT(E(1,2))=0", ""},
+      {"MODIFY $FIT(m(2))=.TRUE.", ""},
+      {"MODIFY $FIT(M(2))=maybe", "$FIT takes true or false, not \"maybe\""},
+      {"MODIFY $FIT(kf(1))=false", "The model has no parameter \"kf\""},
+      {"MODIFY $FIT(M(3))=true", "The indices do not address a parameter \"M\" of the model"},
+      {"MODIFY $FIT(m(3))=true", "The indices do not address a parameter \"m\" of the model"},
+      {"MODIFY $FIT(E(1))=false", "The indices do not address a parameter \"E\" of the model"},
+      {"MODIFY $FIT(LONGSYMBOL(1))=1", "A parameter symbol has at most 8 characters"},
+      {"MODIFY $FIT(M(1)", "A variable needs \"=\" and a value"},
+      {"MODIFY $FIT(x(1))=1", "\"x\" is no parameter that can be fitted or held"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    boxes.clear();
+    screen_.calls.clear();
+    Run({c.line, "FIT"});
+    const bool taken = *c.refusal == '\0';
+    EXPECT_EQ(screen_.calls.back(), taken ? "ok" : "show");
+    EXPECT_EQ(TheScriptPlayback().running, taken);
+    ASSERT_EQ(boxes.size(), taken ? 0u : 1u);
+    if (!taken) EXPECT_NE(boxes[0].text.find(std::string("\n\n") + c.refusal), std::string::npos) << boxes[0].text;
+  }
   EXPECT_EQ(record().ptsMenToBase, 500);
   EXPECT_TRUE(record().developerOptions[4]);
   EXPECT_EQ(std::count(record().developerOptions.begin(), record().developerOptions.end(), true), 1);
@@ -128,35 +188,12 @@ TEST_F(ControlScriptTest, VariablesChangeOnlyWithValidValues) {
   EXPECT_EQ(record().baseAdj.polyDegree, -1);
   EXPECT_DOUBLE_EQ(record().baseAdj.pointFraction, 0.25);
   EXPECT_TRUE(record().baseAdj.flags[0]);
-  EXPECT_EQ(std::count(screen_.calls.begin(), screen_.calls.end(), "show"), 10);
-
-  Run({"MODIFY $POINTS=10000"});
-  EXPECT_EQ(record().ptsMenToBase, 10000);
-}
-
-TEST_F(ControlScriptTest, FitFlagsByParameterType) {
-  record().molParHeld[0][1] = false;
-  record().molParCellHeld[0][1] = true;
-  record().meniscusHeld[1] = false;
-  record().kfHeld[0] = true;
-  Run({"MODIFY $FIT(M(2))=true", "MODIFY $FIT(E(1,2))=0", "MODIFY $FIT(m(2))=.TRUE.", "MODIFY $FIT(kf(1))=false",
-       "MODIFY $FIT(M(3))=true", "MODIFY $FIT(m(3))=true", "MODIFY $FIT(E(1))=false", "MODIFY $FIT(LONGSYMBOL(1))=1",
-       "MODIFY $FIT(M(1)", "MODIFY $FIT(x(1))=1"});
   EXPECT_TRUE(record().molParHeld[0][1]);
   EXPECT_FALSE(record().molParCellHeld[0][1]);
   EXPECT_TRUE(record().meniscusHeld[1]);
-  EXPECT_TRUE(record().kfHeld[0]);  // kf is not in the parameter table: no symbol found
-  const std::vector<std::string> log = Log();
-  std::vector<std::string> refused;
-  for (const std::string& line : log)
-    if (line.find("refused") != std::string::npos) refused.push_back(line);
-  EXPECT_EQ(refused, (std::vector<std::string>{
-                         "Script line 6 refused: the indices do not address a parameter",
-                         "Script line 7 refused: the indices do not address a parameter",
-                         "Script line 8 refused: the indices do not address a parameter",
-                         "Script line 9 refused: a parameter symbol has at most 8 characters",
-                         "Script line 10 refused: a variable needs \"=\" and a value",
-                     }));
+
+  Run({"MODIFY $POINTS=10000"});
+  EXPECT_EQ(record().ptsMenToBase, 10000);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The control screen as a playing script's target: a MODIFY line whose
-// equation the evaluator refuses shows its error box, and Cancel there ends
-// the script: the FIT after it does not run, the screen stays open for the
-// user and the script's chooser closes.
+// equation the evaluator refuses ends the script with one box: the FIT after
+// it does not run and the screen stays open for the user.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -28,45 +27,36 @@ class FitParamsScriptTest : public ControlScreenFixture {
   }
 };
 
-TEST_F(FitParamsScriptTest, CancelAtAnEquationsErrorBoxEndsTheScriptBeforeItsFit) {
-  screen_ = ScreenOpen("Dimer");
-  ScriptPlayback& playback = TheScriptPlayback();
-  int chooserCloses = 0;
-  playback.chooserOpen = true;
-  playback.chooserClose = [&] {
-    ++chooserCloses;
-    TheScriptPlayback().End();  // as the chooser's end does
-  };
-  playback.Start({"MODIFY L(1,1)=nosuch*2", "FIT", "LOAD other.abc"});
-  const size_t before = answerer_.messages().size();
-  answerer_.nextMessageAnswer(PromptAnswer::Cancel);
-  screen_->ScriptCommandsRun();
-  Settle();
-
-  ASSERT_EQ(answerer_.messages().size(), before + 1);
-  EXPECT_EQ(answerer_.messages().back().text.rfind("There is an error in the equation", 0), 0u)
-      << answerer_.messages().back().text;
-  EXPECT_EQ(chooserCloses, 1);
-  EXPECT_FALSE(playback.running);
-  EXPECT_EQ(playback.scriptLine, 1) << "the FIT line was not taken";
-  EXPECT_TRUE(screen_->isVisible()) << "no fit was started";
-  EXPECT_NE(screen_->result(), QDialog::Accepted);
-}
-
-// OK at the box lets the script go on to its FIT, which stores the set-up and closes the screen.
-TEST_F(FitParamsScriptTest, OkAtAnEquationsErrorBoxGoesOnWithTheScript) {
+// The box quotes the script's line as written (no "+0.0" the user did not
+// write), its number and the evaluator's own reason; the FIT after it never
+// runs and the chooser stays open on the script.
+TEST_F(FitParamsScriptTest, ARefusedModifyEndsTheScriptWithOneBoxBeforeItsFit) {
   screen_ = ScreenOpen("Dimer");
   ScriptPlayback& playback = TheScriptPlayback();
   int chooserCloses = 0;
   playback.chooserOpen = true;
   playback.chooserClose = [&] { ++chooserCloses; };
-  playback.Start({"MODIFY L(1,1)=nosuch*2", "FIT"});
-  answerer_.nextMessageAnswer(PromptAnswer::Ok);
+  playback.Start({"MODIFY L(1,1)=L(1,1)*", "FIT", "LOAD other.abc"});
+  const size_t before = answerer_.messages().size();
   screen_->ScriptCommandsRun();
   Settle();
+
+  ASSERT_EQ(answerer_.messages().size(), before + 1);
+  const std::string box = answerer_.messages().back().text;
+  EXPECT_EQ(answerer_.messages().back().caption, "Script line 2");
+  EXPECT_EQ(box.rfind("Script line 2 could not be run:\n\n    MODIFY L(1,1)=L(1,1)*\n\n"
+                      "There is an error in the equation\n\n\"L(1,1)=L(1,1)*\"\n",
+                      0),
+            0u)
+      << box;
+  EXPECT_EQ(box.find("+0.0"), std::string::npos) << box;
+  EXPECT_EQ(box.find("subscripts"), std::string::npos) << box;
+  EXPECT_NE(box.find("\nAn operator has no operand after it\n"), std::string::npos) << box;
   EXPECT_EQ(chooserCloses, 0);
-  EXPECT_TRUE(playback.running);
-  EXPECT_EQ(playback.scriptLine, 2) << "the FIT line was taken";
+  EXPECT_FALSE(playback.running);
+  EXPECT_EQ(playback.scriptLine, 1) << "the FIT line was not taken";
+  EXPECT_TRUE(screen_->isVisible()) << "no fit was started";
+  EXPECT_NE(screen_->result(), QDialog::Accepted);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(ScriptChooserTest, LoadFailuresShowTheirMessageDisableRunAndKeepTheScript
   EXPECT_TRUE(answerer_.messages().empty()) << answerer_.messages().front().text;
   EXPECT_TRUE(run->isEnabled());
   EXPECT_EQ(menu_->scriptFileName, CurrentDataDir + "/good.abs");
-  EXPECT_EQ(chooser->windowTitle(), "Brunvel is running under control of a script");
+  EXPECT_EQ(chooser->windowTitle(), "Select a script file") << "chosen is not yet running";
   EXPECT_EQ(Rows(*chooser), std::vector<std::string>{"MENU FIT"});
 
   const std::string data = CurrentDataDir + "/";
@@ -347,8 +347,8 @@ TEST_F(ScriptChooserTest, TheHelpTextsExampleRunsItsFourFitsInOrder) {
   EXPECT_TRUE(answerer_.messages().empty());
 }
 
-TEST_F(ScriptChooserTest, MenuValuesInAnyCaseAndAnUnknownOneIsNamedWithItsLine) {
-  ScriptWrite("menus.abs", "Brunvel script 1\nMENU pREPROCESSOR\nMENU fitting\nMENU Fit\nFIT\n");
+TEST_F(ScriptChooserTest, MenuValuesInAnyCaseRunTheirWorkflows) {
+  ScriptWrite("menus.abs", "Brunvel script 1\nMENU pREPROCESSOR\nMENU Fit\nFIT\n");
   int preprocessor = 0;
   int controlScreen = 0;
   TheMainWorkflows().preprocessor = [&](const WorkflowContext&, const PreprocessorRequest&) { ++preprocessor; };
@@ -362,13 +362,59 @@ TEST_F(ScriptChooserTest, MenuValuesInAnyCaseAndAnUnknownOneIsNamedWithItsLine) 
   RunScript(*chooser);
   EXPECT_EQ(preprocessor, 1);
   EXPECT_EQ(controlScreen, 1);
-  ASSERT_EQ(answerer_.messages().size(), 1u);
-  EXPECT_EQ(answerer_.messages()[0].text,
-            "Menu \"fitting\" is not recognized.\n\n Should be \"Fit\" or \"Preprocessor\"");
-  EXPECT_EQ(answerer_.messages()[0].caption, "Script line 3");
+  EXPECT_TRUE(answerer_.messages().empty());
   // The control screen took no line, so the FIT after "MENU Fit" came back
   // to the main window, which consumed it.
-  EXPECT_EQ(TheScriptPlayback().scriptLine, 4);
+  EXPECT_EQ(TheScriptPlayback().scriptLine, 3);
+}
+
+// A script of 100,000 unknown menus: one box, naming the first line as
+// written and its number, ends it; no workflow and no later line runs. The
+// chooser stays, captioned as choosing again, in front.
+TEST_F(ScriptChooserTest, AScriptStopsAtItsFirstBadLineWithOneBox) {
+  std::string script = "Brunvel script 1\nMENU preprocessor\n";
+  for (int i = 0; i < 100000; ++i) script += "MENU X\n";
+  ScriptWrite("flood.abs", script);
+  int preprocessor = 0;
+  TheMainWorkflows().preprocessor = [&](const WorkflowContext&, const PreprocessorRequest&) { ++preprocessor; };
+  CScriptSelectDlg* chooser = ChooserOpen();
+  ASSERT_NE(chooser, nullptr);
+  Choose(*chooser, "flood");
+  RunScript(*chooser);
+  EXPECT_EQ(preprocessor, 1);
+  ASSERT_EQ(answerer_.messages().size(), 1u);
+  EXPECT_EQ(answerer_.messages()[0].caption, "Script line 3");
+  EXPECT_EQ(answerer_.messages()[0].text,
+            "Script line 3 could not be run:\n\n    MENU X\n\nMenu \"X\" is not recognized.\n\n Should be \"Fit\" or "
+            "\"Preprocessor\"\n\nThe script has stopped at this line; no later line was run. Correct the script and "
+            "choose it again to run it.");
+  EXPECT_FALSE(TheScriptPlayback().running);
+  EXPECT_EQ(TheScriptPlayback().scriptLine, 2);
+  EXPECT_EQ(chooser->windowTitle(), "Select a script file");
+  EXPECT_TRUE(chooser->isVisible());
+
+  RunScript(*chooser);  // a further press runs nothing of the stopped script
+  EXPECT_EQ(answerer_.messages().size(), 1u);
+  EXPECT_EQ(preprocessor, 1);
+}
+
+// The caption says a script runs from "Run script" on, not from its choice,
+// and after the script's end the chooser says so and comes to the front.
+TEST_F(ScriptChooserTest, TheCaptionSaysRunningFromRunUntilTheScriptEnds) {
+  ScriptWrite("two.abs", "Brunvel script 1\nMENU preprocessor\n");
+  std::string captionDuring;
+  CScriptSelectDlg* chooser = ChooserOpen();
+  ASSERT_NE(chooser, nullptr);
+  TheMainWorkflows().preprocessor = [&](const WorkflowContext&, const PreprocessorRequest&) {
+    captionDuring = chooser->windowTitle().toStdString();
+  };
+  Choose(*chooser, "two");
+  EXPECT_EQ(chooser->windowTitle(), "Select a script file");
+  RunScript(*chooser);
+  EXPECT_EQ(captionDuring, "Brunvel is running under control of a script");
+  EXPECT_EQ(Rows(*chooser).back(), kScriptFinishedText);
+  EXPECT_EQ(chooser->windowTitle(), "Select a script file");
+  EXPECT_TRUE(chooser->isVisible());
 }
 
 // A screen the script drives may end it (Cancel at an equation's error box):
