@@ -3,8 +3,8 @@
 
 #include <array>
 #include <filesystem>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 #include "core/claverie/writers/simulated_output_files.h"
 #include "core/data/records/control_handover_records.h"
@@ -13,11 +13,11 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/objective_records.h"
 #include "core/data/records/run_info.h"
-#include "core/output/output_names.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/record_families.h"
 #include "core/data/services/simulated_run_services.h"
 #include "core/data/text/blank_trim.h"
+#include "core/output/output_names.h"
 
 namespace brunvel {
 
