@@ -2,7 +2,9 @@
 #include "core/claverie/simulation_output.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/claverie/writers/simulated_output_files.h"
 #include "core/data/records/control_handover_records.h"
@@ -15,6 +17,7 @@
 #include "core/data/services/record_families.h"
 #include "core/data/services/simulated_run_services.h"
 #include "core/data/text/blank_trim.h"
+#include "core/output/output_names.h"
 
 namespace brunvel {
 
@@ -33,6 +36,15 @@ std::array<std::string, brunvel::kMaxRuns> SIMFIRSTSCANFILENAME;
 [[maybe_unused]] const bool theSimFirstScanFileNamesJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(SIMFIRSTSCANFILENAME); });
 
+// Each run's output progress; a simulation's, forgotten at the next job's start.
+std::array<SimulatedRunOutputs, brunvel::kMaxRuns> SIMRUNOUTPUTS;
+[[maybe_unused]] const bool theSimRunOutputsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(SIMRUNOUTPUTS); });
+
+SimulatedRunOutputs* Progress(int32_t run) {
+  return run >= 1 && run <= brunvel::kMaxRuns ? &SIMRUNOUTPUTS[static_cast<size_t>(run) - 1] : nullptr;
+}
+
 void Missing(std::string_view writer) {
   brunvel::CoreTrace(std::string("Simulated output: no ") + std::string(writer));
 }
@@ -48,6 +60,8 @@ void SIMOUTPUT(std::string_view mode, const int32_t& scan, const double& t, cons
                const int32_t& run, const int32_t& nRadii) {
   const brunvel::SimulatedOutputWriters& w = brunvel::simulatedOutputWriters();
   const std::string_view kind = brunvel::TrailingBlanksTrimmed(mode);
+  SimulatedRunOutputs* progress = Progress(run);
+  if (progress != nullptr && kind == "SCAN") progress->lastScan = scan;
   if (RUNINFO::ISMULTIWL(1) != 0) {
     if (w.multiWavelengthWrite) {
       w.multiWavelengthWrite(run, mode, scan, t, temperature, omegaSq, scanTimes, nRadii,
@@ -55,10 +69,12 @@ void SIMOUTPUT(std::string_view mode, const int32_t& scan, const double& t, cons
     } else {
       Missing("multi-wavelength writer");
     }
+    if (progress != nullptr && kind == "RUN") progress->ended = true;
     return;
   }
   const bool scansWanted = FITINFO::SIMULATIONWRITESSCANS != 0;
   const bool cellFileWanted = FITINFO::SIMULATIONWRITESABR != 0;
+  if (progress != nullptr && kind == "RUN" && !cellFileWanted) progress->ended = true;
   if (kind == "SCAN") {
     if (w.plotUpdate) w.plotUpdate(scan);
     if (scansWanted || cellFileWanted) {
@@ -97,6 +113,7 @@ void SIMOUTPUT(std::string_view mode, const int32_t& scan, const double& t, cons
         brunvel::SimOutputWriteFailed(failure);
         return;
       }
+      if (progress != nullptr) progress->ended = true;
     } else {
       Missing("cell data store");
     }
@@ -106,4 +123,24 @@ void SIMOUTPUT(std::string_view mode, const int32_t& scan, const double& t, cons
     }
     if (w.infoFileWrite) w.infoFileWrite(1, nScans);
   }
+}
+
+SimulatedRunOutputs SimRunOutputs(int32_t run) {
+  const SimulatedRunOutputs* progress = Progress(run);
+  return progress != nullptr ? *progress : SimulatedRunOutputs{};
+}
+
+std::string SimCompanionControlFilePath(const std::string& controlFilePath) {
+  return controlFilePath.substr(0, controlFilePath.size() < 4 ? 0 : controlFilePath.size() - 4) + "_FIT.abc";
+}
+
+bool SIMOUTPUTCOMPANIONSETTLE() {
+  if (FITINFO::SIMULATION == 0 || FITINFO::SIMULATIONWRITESCONTROL == 0 || FITINFO::SIMULATIONWRITESABR == 0 ||
+      SimRunOutputs(1).ended)
+    return false;
+  std::error_code error;
+  const bool removed =
+      std::filesystem::remove(SimCompanionControlFilePath(OUTPUTNAMES::CONTROLFILEPATH.trimmed()), error);
+  if (removed) brunvel::CoreTrace("Simulated output: the fitting control file of data never written was removed");
+  return removed;
 }

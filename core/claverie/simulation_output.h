@@ -54,3 +54,22 @@ void SIMOUTPUT(std::string_view mode, const int32_t& scan, const double& t, cons
 
 // The path of run `run`'s first scan file as kept at its scan 1.
 std::string SimFirstScanFileName(int32_t run);
+
+// How far the outputs of run `run` got in this job: the last scan handed to
+// the writers (0 none) and whether its end was written (the cell data file,
+// when one is wanted, stored). A stop leaves a run not ended.
+struct SimulatedRunOutputs {
+  int32_t lastScan = 0;
+  bool ended = false;
+};
+SimulatedRunOutputs SimRunOutputs(int32_t run);
+
+// The fitting control file a simulation's store writes beside its control
+// file for fitting the simulated data: "dir/Sim3.abc" gives "dir/Sim3_FIT.abc".
+std::string SimCompanionControlFilePath(const std::string& controlFilePath);
+
+// At the end of a simulation job: a fitting control file written for run 1's
+// cell data file that the simulation never wrote (stopped, or the store
+// failed) is removed, so that no file names data that does not exist.
+// True when one was removed.
+bool SIMOUTPUTCOMPANIONSETTLE();

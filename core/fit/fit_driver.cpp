@@ -11,6 +11,7 @@
 
 #include "core/chemistry/equilibrium_calc.h"
 #include "core/chemistry/equilibrium_tables.h"
+#include "core/claverie/simulation_output.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
@@ -332,6 +333,7 @@ FitFault FitsRun() {
     if (k < fits) ReplicatePlaceholderAppend(k, fits);
   }
   if (FITINFO::NFITS >= 2) summary.Write(FITINFO::NFITS);
+  SIMOUTPUTCOMPANIONSETTLE();  // a stopped simulation leaves no control file naming data it never wrote
   if (fstatDone) FStatisticsSectionWrite(ResidualCountOfRuns(), fstat);
   REPORTCONTROLPARAMETERS();
   REPORTLINE(-2, "");

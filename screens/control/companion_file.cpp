@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/claverie/simulation_output.h"
 #include "files/control/control_file_writer.h"
 #include "files/control/control_handover.h"
 #include "screens/control/control_screen_model.h"
@@ -49,7 +50,7 @@ std::shared_ptr<CellScanData2> StandInRun(const ControlScreenModel& working, Con
 }  // namespace
 
 std::string CompanionFilePath(const std::string& controlFilePath) {
-  return controlFilePath.substr(0, controlFilePath.size() < 4 ? 0 : controlFilePath.size() - 4) + "_FIT.abc";
+  return SimCompanionControlFilePath(controlFilePath);  // one rule with the simulation that may remove it
 }
 
 std::string CompanionFileWrite(ControlScreenModel& working) {

@@ -183,18 +183,22 @@ void ReplicatePlaceholderAppend(int32_t k, int32_t fits) {
   REPORTLINES::ReportParamTableLine = REPORTNEXTLINE();
 }
 
+// What the simulation wrote: a stopped one names the scans written before the
+// stop, and neither the cell data file it never wrote nor the fitting control
+// file that would have named it.
 SimulationOutputs SimulationOutputsOfRun() {
   SimulationOutputs outputs;
-  outputs.scans = FITINFO::SIMULATIONWRITESSCANS != 0;
+  const SimulatedRunOutputs written = SimRunOutputs(1);
+  outputs.scans = FITINFO::SIMULATIONWRITESSCANS != 0 && written.lastScan > 0;
   if (outputs.scans) {
     outputs.firstScanPath = SimFirstScanFileName(1);
     const auto& path = simulatedOutputWriters().scanFilePath;
-    outputs.lastScanName = FileName(path ? path(RUNINFO::NSCANS(1), 1) : outputs.firstScanPath);
+    outputs.lastScanName = FileName(path ? path(written.lastScan, 1) : outputs.firstScanPath);
   }
-  outputs.cellData = FITINFO::SIMULATIONWRITESABR != 0;
+  outputs.cellData = FITINFO::SIMULATIONWRITESABR != 0 && written.ended;
   outputs.cellDataPath = FITINFO::SIMULATIONABRDIR.trimmed() + FITINFO::SIMABRNAME.trimmed();
-  outputs.controlFile = FITINFO::SIMULATIONWRITESCONTROL != 0;
-  outputs.controlFilePath = OUTPUTNAMES::CONTROLFILEPATH.trimmed();
+  outputs.controlFile = FITINFO::SIMULATIONWRITESCONTROL != 0 && (FITINFO::SIMULATIONWRITESABR == 0 || written.ended);
+  outputs.controlFilePath = SimCompanionControlFilePath(OUTPUTNAMES::CONTROLFILEPATH.trimmed());
   return outputs;
 }
 

@@ -220,10 +220,13 @@ TEST_F(ConcT, FinalQuotientAndRatesAreMolarInEveryOutputUnit) {
     REACTIONCALC(1, 1, units, status);
     ASSERT_EQ(status, kReactionCalcOk);
     const auto lines = Lines(Report());
-    const auto quotient = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("   K(1) = "); });
+    const auto starting = [&lines](const char* head) {
+      return std::find_if(lines.begin(), lines.end(), [head](const std::string& l) { return l.starts_with(head); });
+    };
+    const auto quotient = starting("   K(1) = ");
     ASSERT_NE(quotient, lines.end()) << Report();
     EXPECT_NEAR(std::stod(quotient->substr(10)), keq, 1e-4 * keq) << *quotient;
-    const auto rates = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Rxn "); });
+    const auto rates = starting("Rxn ");
     ASSERT_TRUE(rates != lines.end() && rates + 1 != lines.end()) << Report();
     std::istringstream row((rates + 1)->substr(34));
     double forward = 0.0, reverse = 0.0, net = 1.0;

@@ -110,7 +110,8 @@ TEST_F(ModelEditorJourney, JourneyAMonomerDimerMadeInTheEditorIsStoredAndOffered
     SettleUntil([&] { return list->findText("Monomer-dimer") != -1; });
     // The list at the top left shows the model just stored, and the store says so under it.
     EXPECT_EQ(list->currentText(), "Monomer-dimer");
-    EXPECT_EQ(Child<QLabel>(editor, CModelEditorNewDlg::kHintLabel)->text(), "Stored \"Monomer-dimer\" in the model file");
+    EXPECT_EQ(Child<QLabel>(editor, CModelEditorNewDlg::kHintLabel)->text(),
+              "Stored \"Monomer-dimer\" in the model file");
     Screenshot(editor, "journey_model_editor_stored");
 
     // "Copy to new model" right after the store copies the stored model, unnamed.

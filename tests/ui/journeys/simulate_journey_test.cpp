@@ -13,11 +13,14 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "config/configuration_location.h"
 #include "config/preference_set.h"
+#include "core/claverie/simulation_output.h"
 #include "core/claverie/writers/sim_plot_update.h"
+#include "core/data/records/common_unclassified.h"
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/run_info.h"
 #include "core/output/report_document.h"
@@ -31,8 +34,8 @@
 #include "ui/controls/colour_ref.h"
 #include "ui/files/experiment_conditions_dialog.h"
 #include "ui/fitting/fit_params_dlg.h"
-#include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/fit_screen.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
@@ -141,6 +144,54 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
   EXPECT_GT(count(image, labels, radiusLabels), 20) << "the radius axis";
 
   QTest::mouseClick(&screen, Qt::LeftButton, {}, screen.stopButtonRect().center());
+}
+
+// A simulation the user stops after its second scan: its report names the
+// two scan files written and neither the cell data file nor the fitting
+// control file, and no fitting control file is left naming data that was
+// never written.
+TEST_F(SimulateJourney, JourneyAStoppedSimulationNamesOnlyTheFilesItWrote) {
+  ASSERT_TRUE(Start());
+  ModelAdd(IdealSpeciesModelRecord("Ideal"));
+  const fs::path folder = DataFolder() / "stopped";
+  fs::create_directories(folder);
+  // The user's Stop, pressed as the second scan is drawn.
+  SimulatedOutputWriters& writers = simulatedOutputWriters();
+  const std::function<void(int32_t)> drawn = writers.plotUpdate;
+  writers.plotUpdate = [drawn](int32_t scan) {
+    if (drawn) drawn(scan);
+    if (scan == 2) COMMON_UNCLASSIFIED::STOPWANTED = 1;
+  };
+  bool companionWritten = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    SimulationType(screen, folder / "stopped.abc");
+    Child<QPushButton>(screen, CFitParamsDlg::kOkButton)->click();  // Store control file and simulate
+    companionWritten = fs::exists(folder / "stopped_FIT.abc");
+    if (screen.isVisible()) screen.done(QDialog::Rejected);
+  });
+  CMainMenu& menu = *App().mainWindow();
+  menu.repeatChoice = false;
+  Press('F');
+  const bool ended = QTest::qWaitFor([&] { return menu.mode == 2; }, 120000);
+  writers.plotUpdate = drawn;
+  ASSERT_TRUE(ended) << "the simulation ends";
+  Settle();
+  EXPECT_TRUE(companionWritten) << "the store wrote the fitting control file for the data to come";
+
+  const std::vector<fs::path> scans = SimulatedScansFind(folder);
+  ASSERT_EQ(scans.size(), 2u) << "the scans before the stop";
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    EXPECT_NE(entry.path().extension(), ".abr") << entry.path();
+  EXPECT_FALSE(fs::exists(folder / "stopped_FIT.abc")) << "a control file naming a cell data file never written";
+
+  const std::string report = TheReportDocument().plainText();
+  const size_t at = report.find("Simulation, producing");
+  ASSERT_NE(at, std::string::npos) << report;
+  const std::string line = report.substr(at, report.find('\n', at) - at);
+  EXPECT_NE(line.find("00001-00002" + scans.front().extension().string()), std::string::npos) << line;
+  EXPECT_EQ(line.find(".abr"), std::string::npos) << line;
+  EXPECT_EQ(line.find("_FIT.abc"), std::string::npos) << line;
+  QTest::mouseClick(&CFitScreen::Of(menu), Qt::LeftButton, {}, CFitScreen::Of(menu).stopButtonRect().center());
 }
 
 TEST_F(SimulateJourney, JourneyTheSolventTypedInTheExperimentInformationIsInTheSimulatedCellDataFile) {
