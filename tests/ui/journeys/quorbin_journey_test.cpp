@@ -227,7 +227,9 @@ TEST_F(ScaledScreenJourneyOfQuorbin, JourneyQuorbinFitsTheWidthAndItsButtonsAndP
     SettleUntil([&] { return dialog.Results().exists(); });
     EXPECT_TRUE(area.contains(dialog.frameGeometry())) << "the window is on the screen";
     auto* scroll = dialog.findChild<QScrollArea*>("windowFitScroll");
-    if (scroll != nullptr) EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "no scrolling sideways";
+    if (scroll != nullptr) {
+      EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "no scrolling sideways";
+    }
     Screenshot(dialog, "journey_quorbin_screen_" + ScreenName());
     const auto inSight = [&](QWidget* control, const char* name) {
       ASSERT_NE(control, nullptr) << name;
@@ -244,8 +246,9 @@ TEST_F(ScaledScreenJourneyOfQuorbin, JourneyQuorbinFitsTheWidthAndItsButtonsAndP
       EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << name << " is not wholly in sight";
       EXPECT_TRUE(area.contains(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()))) << name;
     };
-    if (scroll != nullptr && scroll->widget()->height() > scroll->viewport()->height())
+    if (scroll != nullptr && scroll->widget()->height() > scroll->viewport()->height()) {
       EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << "the scroll the window needs is shown";
+    }
     inSight(Child<QWidget>(dialog, CQuorbinDlg::kWriteFilesButton), "Write table and plot files");
     for (const int plot : {CQuorbinDlg::kPlot1, CQuorbinDlg::kPlot2, CQuorbinDlg::kPlot3, CQuorbinDlg::kPlot4})
       inSight(Child<QWidget>(dialog, plot), std::to_string(plot).c_str());
