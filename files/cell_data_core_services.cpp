@@ -26,6 +26,9 @@ JobSlot& Slot() {
   return slot;
 }
 
+// The settings a worker carries in its input, on its own thread only.
+thread_local std::shared_ptr<const CellDataJobSettings> threadSettings;
+
 }  // namespace
 
 void CellDataJobSettingsSet(CellDataJobSettings settings) {
@@ -35,9 +38,15 @@ void CellDataJobSettingsSet(CellDataJobSettings settings) {
 }
 
 std::shared_ptr<const CellDataJobSettings> CellDataJobSettingsCurrent() {
+  if (threadSettings) return threadSettings;
   const std::lock_guard<std::mutex> lock(Slot().mutex);
   return Slot().settings;
 }
+
+CellDataJobSettingsOnThisThread::CellDataJobSettingsOnThisThread(std::shared_ptr<const CellDataJobSettings> settings)
+    : previous_(std::exchange(threadSettings, std::move(settings))) {}
+
+CellDataJobSettingsOnThisThread::~CellDataJobSettingsOnThisThread() { threadSettings = std::move(previous_); }
 
 void InstallRunDataServices() {
   RunDataServices& services = runDataServices();
@@ -48,8 +57,8 @@ void InstallRunDataServices() {
   services.centrifugeScanFileRead = [](const char* path, int32_t scanIndex, int32_t capacity, int32_t& count,
                                        double* radii, double* signalValues, CentrifugeParams& params,
                                        int32_t& interferenceCount) {
-    return CentrifugeScanFileReadCore(path, scanIndex, capacity, count, radii, signalValues, params,
-                                      interferenceCount, CellDataJobSettingsCurrent()->read.defaultCellInfo);
+    return CentrifugeScanFileReadCore(path, scanIndex, capacity, count, radii, signalValues, params, interferenceCount,
+                                      CellDataJobSettingsCurrent()->read.defaultCellInfo);
   };
   services.controlFileReadCore = [](const std::string& path, bool kineticCalculator, std::string& message) {
     const std::shared_ptr<const CellDataJobSettings> job = CellDataJobSettingsCurrent();

@@ -17,8 +17,23 @@ namespace brunvel {
 void CellDataJobSettingsSet(CellDataJobSettings settings);
 
 // The settings of the current job; a service call keeps the copy it started
-// with, whatever the next job hands over meanwhile.
+// with, whatever the next job hands over meanwhile. On a thread that carries
+// its own (CellDataJobSettingsOnThisThread), those.
 std::shared_ptr<const CellDataJobSettings> CellDataJobSettingsCurrent();
+
+// While it lives, the services called on this thread use `settings` in place
+// of those handed over by CellDataJobSettingsSet: a job whose worker input
+// carries its settings sets them on its worker thread.
+class CellDataJobSettingsOnThisThread {
+ public:
+  explicit CellDataJobSettingsOnThisThread(std::shared_ptr<const CellDataJobSettings> settings);
+  ~CellDataJobSettingsOnThisThread();
+  CellDataJobSettingsOnThisThread(const CellDataJobSettingsOnThisThread&) = delete;
+  CellDataJobSettingsOnThisThread& operator=(const CellDataJobSettingsOnThisThread&) = delete;
+
+ private:
+  std::shared_ptr<const CellDataJobSettings> previous_;
+};
 
 // Fills the core's run-data table with the cell data file read and summary
 // and the text scan-file road, the spectrum files and the control-file read

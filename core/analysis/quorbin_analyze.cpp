@@ -17,6 +17,7 @@
 #include "core/analysis/quorbin_plot_file.h"
 #include "core/analysis/quorbin_plots.h"
 #include "core/analysis/quorbin_range_fit.h"
+#include "core/data/records/common_unclassified.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/parameter_table.h"
@@ -144,8 +145,8 @@ bool SmoothingPasses(QuorbinState& st) {
     }
     if (st.n == before) return true;
     if (st.n < 8) {
-      st.shortfall = "after the noisy end points were dropped " + std::to_string(st.n) +
-                     " points remain; at least 8 are needed";
+      st.shortfall =
+          "after the noisy end points were dropped " + std::to_string(st.n) + " points remain; at least 8 are needed";
       return false;
     }
     first = false;
@@ -182,8 +183,10 @@ std::string RunTitle() {
 }
 
 // "NOT ENOUGH DATA", followed by the minimum the data fell short of when a
-// step named it (a fit that failed for want of weighted points names none).
+// step named it (a fit that failed for want of weighted points names none);
+// a stop asked for by the user says so instead.
 std::string NotEnoughData(const QuorbinState& st) {
+  if (COMMON_UNCLASSIFIED::StopWanted()) return kQuorbinStopped;
   if (st.shortfall.empty()) return kQuorbinNotEnoughData;
   return std::string(kQuorbinNotEnoughData) + ": " + st.shortfall + ".";
 }
@@ -343,8 +346,9 @@ void QUORBIN_ANALYZE(QuorbinAnalyzeArgs& args) {
   }
   if (args.read != 0 || args.writeFiles != 0) PathStore(args.path);
 
+  args.drawing = QuorbinDrawing{};
   QuorbinPlotSettings plots;
-  plots.windows = args.windows;
+  plots.drawing = &args.drawing;
   plots.colours = args.colours;
   plots.mask12 = args.mask12;
   plots.mask3 = args.mask3;

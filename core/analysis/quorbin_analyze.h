@@ -1,7 +1,7 @@
 // QUORBIN_ANALYZE, the Quorbin equilibrium analysis of one scan of one cell
 // data file: point-average reduced molecular weights along the cell with
-// their errors, whole-cell moments, the tables and plot files, and the four
-// plot windows of its dialog.
+// their errors, whole-cell moments, the tables and plot files, and what the
+// four plot windows of its dialog draw.
 #pragma once
 
 #include <array>
@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "core/analysis/quorbin_drawing.h"
 #include "core/data/records/core_capacities.h"
-#include "core/data/services/quorbin_graph_services.h"
 
 namespace QUORBIN {
 
@@ -31,7 +31,6 @@ struct QuorbinAnalyzeArgs {
   double range = 0.0;      // 0 or less: not given
   int32_t sigma1Given = 0;
   double sigma1 = 0.0;
-  brunvel::QuorbinPlotHandles windows{};
   int32_t mask12 = 0;
   int32_t mask3 = 0;
   int32_t logPlot = 0;
@@ -43,6 +42,7 @@ struct QuorbinAnalyzeArgs {
   double rangeUsed = 0.0;      // out
   double cScale = NO_VALUE;    // signal per concentration unit; NO_VALUE or 0: from the data type
   double cScaleUsed = 0.0;     // out
+  QuorbinDrawing drawing;      // out: the plot windows' steps
 };
 
 inline constexpr const char* kQuorbinNotEquilibrium =
@@ -52,6 +52,7 @@ inline constexpr const char* kQuorbinNoRange =
 inline constexpr const char* kQuorbinNoMeniscus =
     "You must locate the meniscus and base in the preprocessor before doing a Quorbin calculation";
 inline constexpr const char* kQuorbinNotEnoughData = "NOT ENOUGH DATA";
+inline constexpr const char* kQuorbinStopped = "The Quorbin analysis was stopped.";
 
 // The largest "Range of data": the window search lowers an unmet range by 0.1
 // at a time, so a range far beyond any concentration span would keep the

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/analysis/quorbin_data.h"
+#include "core/data/records/common_unclassified.h"
 #include "core/analysis/quorbin_listings.h"
 
 namespace QUORBIN {
@@ -57,6 +58,7 @@ bool QuorbinSearchStart(QuorbinState& st) {
 
 bool QuorbinWindowSearch(QuorbinState& st) {
   while (true) {
+    if (COMMON_UNCLASSIFIED::StopWanted()) return false;
     if (st.n - st.i0 - st.k < st.step) {
       if (st.mode == 3) {
         if (st.k < 5) {
@@ -142,6 +144,7 @@ bool QuorbinLocalFits(QuorbinState& st, int32_t first, int32_t last, int32_t inf
                       const std::function<bool(int32_t, const QuorbinWindow&, bool)>& point) {
   QuorbinWindow previous{-1, -1, -1};
   for (int32_t i = first; i <= last; ++i) {
+    if (COMMON_UNCLASSIFIED::StopWanted()) return false;  // the user's stop ends the analysis
     const QuorbinWindow w = QuorbinPointWindow(st, i, first, last);
     const bool reused = w == previous;
     if (!reused && !QuorbinFit(st, w.lo, w.hi, w.degree, 0, inflate)) return false;

@@ -1,10 +1,11 @@
-// Drawing the Quorbin plot windows: series built in XPLOT/YPLOT, non-finite
-// points left out of every scaling and every curve.
+// Drawing the Quorbin plot windows as steps: series built in XPLOT/YPLOT,
+// non-finite points left out of every scaling and every curve.
 #include "core/analysis/quorbin_plots.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/analysis/quorbin_data.h"
@@ -12,9 +13,6 @@
 namespace QUORBIN {
 
 namespace {
-
-using brunvel::quorbinGraphServices;
-using brunvel::QuorbinPlotHandle;
 
 struct Series {
   std::vector<double> x, y, xErr, yErr;
@@ -34,35 +32,40 @@ Series FiniteSeries(int32_t lo, int32_t hi, bool xErrors, bool yErrors) {
   return s;
 }
 
-void Scale(QuorbinPlotHandle window, int32_t lo, int32_t hi, bool reset) {
-  const auto& scale = quorbinGraphServices().quorbinGraphAutoScale;
+// Window 1..4 of the drawing; null when the analysis draws nothing.
+QuorbinWindowDrawing* Window(const QuorbinPlotSettings& settings, int32_t window) {
+  return settings.drawing != nullptr ? &(*settings.drawing)[static_cast<size_t>(window - 1)] : nullptr;
+}
+
+void Scale(const QuorbinPlotSettings& settings, int32_t window, int32_t lo, int32_t hi, bool reset) {
+  QuorbinWindowDrawing* drawing = Window(settings, window);
   const Series s = FiniteSeries(lo, hi, false, false);
-  if (scale && !s.x.empty()) scale(window, static_cast<int32_t>(s.x.size()), s.x.data(), s.y.data(), reset ? 1 : 0);
+  if (drawing != nullptr && !s.x.empty()) drawing->Scale(s.x, s.y, reset);
 }
 
-void Draw(QuorbinPlotHandle window, int32_t lo, int32_t hi, bool xErrors, bool yErrors, uint32_t colour,
-          int32_t firstCode, int32_t secondCode, int32_t every) {
-  const auto& plot = quorbinGraphServices().quorbinGraphPlot;
-  const Series s = FiniteSeries(lo, hi, xErrors, yErrors);
-  if (!plot || s.x.empty()) return;
-  plot(window, static_cast<int32_t>(s.x.size()), s.x.data(), s.y.data(), xErrors ? s.xErr.data() : nullptr,
-       yErrors ? s.yErr.data() : nullptr, colour, firstCode, secondCode, every, 1, 0);
+void Draw(const QuorbinPlotSettings& settings, int32_t window, int32_t lo, int32_t hi, bool xErrors, bool yErrors,
+          uint32_t colour, int32_t firstCode, int32_t secondCode, int32_t every) {
+  QuorbinWindowDrawing* drawing = Window(settings, window);
+  Series s = FiniteSeries(lo, hi, xErrors, yErrors);
+  if (drawing == nullptr || s.x.empty()) return;
+  QuorbinDrawStep step;
+  step.x = std::move(s.x), step.y = std::move(s.y), step.xErr = std::move(s.xErr), step.yErr = std::move(s.yErr);
+  step.colour = colour, step.firstCode = firstCode, step.secondCode = secondCode, step.every = every;
+  drawing->Series(std::move(step));
 }
 
-void Clear(QuorbinPlotHandle window) {
-  if (const auto& clear = quorbinGraphServices().quorbinGraphClear) clear(window);
+void Clear(const QuorbinPlotSettings& settings, int32_t window) {
+  if (QuorbinWindowDrawing* drawing = Window(settings, window)) drawing->Clear();
 }
 
-void AxesDraw(QuorbinPlotHandle window) {
-  const auto& g = quorbinGraphServices();
-  if (g.quorbinGraphOriginLines) g.quorbinGraphOriginLines(window);
-  if (g.quorbinGraphXAxis) g.quorbinGraphXAxis(window, 1.0, 5, 0);
-  if (g.quorbinGraphYAxis) g.quorbinGraphYAxis(window, 1.0, 5, 0);
+void AxesDraw(const QuorbinPlotSettings& settings, int32_t window) {
+  if (QuorbinWindowDrawing* drawing = Window(settings, window)) drawing->Axes();
 }
 
-void RangeGet(QuorbinPlotHandle window, double& xMin, double& xMax, double& yMin, double& yMax) {
+void RangeGet(const QuorbinPlotSettings& settings, int32_t window, double& xMin, double& xMax, double& yMin,
+              double& yMax) {
   xMin = 0, xMax = 1, yMin = 0, yMax = 1;
-  if (const auto& get = quorbinGraphServices().quorbinGraphRangeGet) get(window, xMin, xMax, yMin, yMax);
+  if (const QuorbinWindowDrawing* drawing = Window(settings, window)) drawing->RangeGet(xMin, xMax, yMin, yMax);
 }
 
 struct Average {
@@ -77,12 +80,11 @@ const std::array<Average, 6> kAverages = {Average{&SIGW, &SIGWERR},   Average{&S
 
 // Window 1 (x = c) or 2 (x = normalised radius).
 void AveragesPlot(const QuorbinPlotSettings& settings, int32_t window) {
-  const QuorbinPlotHandle handle = settings.windows[static_cast<size_t>(window - 1)];
   const int32_t style = settings.errorBars ? kPlotCodeLineYErr : kPlotCodeLine;
   const int32_t lo = LETTERFIRST(1);
   const int32_t hi = LETTERLAST(1);
   if (hi <= lo) {
-    Clear(handle);
+    Clear(settings, window);
     return;
   }
   const double rm2 = settings.meniscus * settings.meniscus;
@@ -96,9 +98,9 @@ void AveragesPlot(const QuorbinPlotSettings& settings, int32_t window) {
   const bool automatic = settings.min12 == 0.0 && settings.max12 == 0.0;
   for (int32_t i = lo; i <= hi; ++i) YPLOT(i) = automatic ? 10.0 : settings.max12;
   YPLOT(lo) = automatic ? 0.0 : settings.min12;
-  Scale(handle, lo, hi, true);
+  Scale(settings, window, lo, hi, true);
   XPLOT(zeroed) = kept;
-  AxesDraw(handle);
+  AxesDraw(settings, window);
 
   int32_t drawn = 0;
   for (int32_t k = 1; k <= 6; ++k) {
@@ -109,38 +111,36 @@ void AveragesPlot(const QuorbinPlotSettings& settings, int32_t window) {
       YPLOT(i) = (*a.value)(i);
       YERRPLOT(i) = (*a.error)(i);
     }
-    Draw(handle, LETTERFIRST(k), LETTERLAST(k), false, true, settings.colours[static_cast<size_t>(k - 1)], style,
-         kPlotCodeLine, 5);
+    Draw(settings, window, LETTERFIRST(k), LETTERLAST(k), false, true, settings.colours[static_cast<size_t>(k - 1)],
+         style, kPlotCodeLine, 5);
     ++drawn;
   }
-  if (drawn == 0) Clear(handle);
+  if (drawn == 0) Clear(settings, window);
 }
 
 }  // namespace
 
 void QuorbinInputPlot(const QuorbinPlotSettings& settings, int32_t n) {
-  const QuorbinPlotHandle handle = settings.windows[3];
   for (int32_t i = 1; i <= n; ++i) {
     XPLOT(i) = FITX(i);
     YPLOT(i) = settings.logPlot ? FITY(i) : CWORK(i);
   }
-  Scale(handle, 1, n, true);
-  AxesDraw(handle);
-  Draw(handle, 1, n, false, false, settings.colours[10], kPlotCodePixel, kPlotCodePixel, 1);
+  Scale(settings, 4, 1, n, true);
+  AxesDraw(settings, 4);
+  Draw(settings, 4, 1, n, false, false, settings.colours[10], kPlotCodePixel, kPlotCodePixel, 1);
 }
 
 void QUORBIN_PLOTCURVE(int32_t pass, const QuorbinPlotSettings& settings, int32_t style) {
-  const QuorbinPlotHandle handle = settings.windows[2];
   int32_t curves = 0;
   if ((settings.mask3 & 1) != 0 && pass == 1) {
     double xMin, xMax, yMin, yMax;
-    RangeGet(handle, xMin, xMax, yMin, yMax);
+    RangeGet(settings, 3, xMin, xMax, yMin, yMax);
     const double step = (yMax - yMin) / 299.0;
     for (int32_t j = 0; j <= 299; ++j) {
       YPLOT(j + 1) = yMin + j * step;
       XPLOT(j + 1) = 1.0 / YPLOT(j + 1);
     }
-    Draw(handle, 1, 300, false, false, settings.colours[6], kPlotCodeLine, kPlotCodeLine, 1);
+    Draw(settings, 3, 1, 300, false, false, settings.colours[6], kPlotCodeLine, kPlotCodeLine, 1);
     ++curves;
   }
   struct Pair {
@@ -164,17 +164,17 @@ void QUORBIN_PLOTCURVE(int32_t pass, const QuorbinPlotSettings& settings, int32_
       YERRPLOT(i) = (*p.yErr)(i);
     }
     if (pass == 0) {
-      Scale(handle, lo, hi, curves == 0);
+      Scale(settings, 3, lo, hi, curves == 0);
     } else {
-      Draw(handle, lo, hi, true, true, settings.colours[7 + k], style, kPlotCodeLine, 5);
+      Draw(settings, 3, lo, hi, true, true, settings.colours[7 + k], style, kPlotCodeLine, 5);
     }
     ++curves;
   }
   if (curves == 0) {
     YPLOT(1) = 0.1, YPLOT(2) = 10.0;
     XPLOT(1) = 1.0 / 10.0, XPLOT(2) = 1.0 / 0.1;
-    Scale(handle, 1, 2, true);
-    Clear(handle);
+    Scale(settings, 3, 1, 2, true);
+    Clear(settings, 3);
   }
 }
 
@@ -182,7 +182,6 @@ void QuorbinResultPlots(const QuorbinPlotSettings& settings) {
   AveragesPlot(settings, 1);
   AveragesPlot(settings, 2);
 
-  const QuorbinPlotHandle handle = settings.windows[2];
   const int32_t style = settings.errorBars ? kPlotCodeLineXYErr : kPlotCodeLine;
   const double min = settings.min3;
   const double max = settings.max3;
@@ -191,22 +190,22 @@ void QuorbinResultPlots(const QuorbinPlotSettings& settings) {
     double sigmaMin = min;
     if (min == 0.0) {
       QUORBIN_PLOTCURVE(0, settings, style);
-      RangeGet(handle, xMin, xMax, yMin, yMax);
+      RangeGet(settings, 3, xMin, xMax, yMin, yMax);
       sigmaMin = yMin;
     }
     double sigmaMax = max;
     if (!(max != 0.0 && max > min)) {
       QUORBIN_PLOTCURVE(0, settings, style);
-      RangeGet(handle, xMin, xMax, yMin, yMax);
+      RangeGet(settings, 3, xMin, xMax, yMin, yMax);
       sigmaMax = yMax;
     }
     XPLOT(1) = 1.0 / sigmaMax, YPLOT(1) = sigmaMin;
     XPLOT(2) = 1.0 / sigmaMin, YPLOT(2) = sigmaMax;
-    Scale(handle, 1, 2, true);
+    Scale(settings, 3, 1, 2, true);
   } else {
     QUORBIN_PLOTCURVE(0, settings, style);
   }
-  AxesDraw(handle);
+  AxesDraw(settings, 3);
   QUORBIN_PLOTCURVE(1, settings, style);
 }
 

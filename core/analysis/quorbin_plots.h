@@ -1,12 +1,12 @@
-// The Quorbin analysis's four plot windows, drawn through the graph services:
-// the input profile (window 4), the point averages against concentration and
+// The Quorbin analysis's four plot windows, laid down as drawing steps: the
+// input profile (window 4), the point averages against concentration and
 // normalised radius (windows 1 and 2) and the two-species plots (window 3).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "core/data/services/quorbin_graph_services.h"
+#include "core/analysis/quorbin_drawing.h"
 
 namespace QUORBIN {
 
@@ -16,7 +16,7 @@ inline constexpr int32_t kPlotCodeLineYErr = 34;
 inline constexpr int32_t kPlotCodeLineXYErr = 35;
 
 struct QuorbinPlotSettings {
-  brunvel::QuorbinPlotHandles windows{};  // plot windows 1..4
+  QuorbinDrawing* drawing = nullptr;      // plot windows 1..4; null: nothing drawn
   std::array<uint32_t, 11> colours{};     // the buttons' colours, then window 4's points
   int32_t mask12 = 0;                     // w, n, Y1, Y2, z, z+1: bits 1..32
   int32_t mask3 = 0;                      // Hy, z, w, z+1: bits 1..8

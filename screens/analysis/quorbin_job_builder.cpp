@@ -1,4 +1,4 @@
-// The Quorbin analysis's inputs from its window's state.
+// The Quorbin analysis's input from its window's state, and its run.
 #include "screens/analysis/quorbin_job_builder.h"
 
 #include "core/data/records/run_info.h"
@@ -6,12 +6,12 @@
 
 namespace brunvel {
 
-QUORBIN::QuorbinAnalyzeArgs QuorbinJobBuild(const QuorbinWindowState& state) {
-  CellDataJobSettingsSet(state.settings);
+QuorbinJobInput QuorbinJobBuild(const QuorbinWindowState& state) {
   const QuorbinBoxValues boxes = QuorbinBoxesRead(state.boxes);
-  RUNINFO::YOFFSET(1) = boxes.y0;
-
-  QUORBIN::QuorbinAnalyzeArgs args;
+  QuorbinJobInput input;
+  input.offset = boxes.y0;
+  input.settings = std::make_shared<const CellDataJobSettings>(state.settings);
+  QUORBIN::QuorbinAnalyzeArgs& args = input.args;
   args.read = 1;
   args.writeFiles = state.writeFiles ? 1 : 0;
   args.path = state.cellDataPath;
@@ -24,13 +24,20 @@ QUORBIN::QuorbinAnalyzeArgs QuorbinJobBuild(const QuorbinWindowState& state) {
   args.range = boxes.range;
   args.sigma1Given = boxes.sigma1Given ? 1 : 0;
   args.sigma1 = boxes.sigma1;
-  args.windows = state.windows;
   args.mask12 = QuorbinButtonMask(state.curves12);
   args.mask3 = QuorbinButtonMask(state.curves3);
   args.logPlot = state.logPlot ? 1 : 0;
   args.min12 = boxes.min12, args.max12 = boxes.max12, args.min3 = boxes.min3, args.max3 = boxes.max3;
   args.colours = kQuorbinColours;
   args.cScale = boxes.cScale;
+  return input;
+}
+
+QUORBIN::QuorbinAnalyzeArgs QuorbinJobRun(const QuorbinJobInput& input) {
+  const CellDataJobSettingsOnThisThread settings(input.settings);
+  RUNINFO::YOFFSET(1) = input.offset;
+  QUORBIN::QuorbinAnalyzeArgs args = input.args;
+  QUORBIN::QUORBIN_ANALYZE(args);
   return args;
 }
 

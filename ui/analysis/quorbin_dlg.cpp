@@ -1,5 +1,5 @@
 // The Quorbin dialog: controls at their dialog-unit places, the file choice,
-// one analysis per request through QUORBIN_ANALYZE, and leaving.
+// one analysis per request on a worker, its result drawn, and leaving.
 #include "ui/analysis/quorbin_dlg.h"
 
 #include <QButtonGroup>
@@ -11,9 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <filesystem>
+#include <utility>
 
 #include "config/cell_data_listing.h"
 #include "config/preference_set.h"
@@ -24,6 +24,7 @@
 #include "files/file_job_settings.h"
 #include "screens/analysis/quorbin_job_builder.h"
 #include "screens/analysis/quorbin_run_source.h"
+#include "ui/analysis/quorbin_drawing_replay.h"
 #include "ui/controls/colour_button.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/dialog_units.h"
@@ -73,8 +74,16 @@ QPushButton* Button(QWidget* parent, int id, const char* text, const QRect& at) 
 
 }  // namespace
 
-CQuorbinDlg::CQuorbinDlg(QWidget* parent) : QDialog(parent) {
+CQuorbinDlg::CQuorbinDlg(QWidget* parent)
+    : QDialog(parent),
+      job_([](const QuorbinJobInput& input, ProgressReporter<int>&, std::stop_token) { return QuorbinJobRun(input); }) {
   setModal(true);
+  job_.onDone([this](QUORBIN::QuorbinAnalyzeArgs result) { AnalysisDone(std::move(result)); });
+  job_.onFailed([this](const std::string& failure) {
+    PromptService::Show({failure, "Brunvel", PromptButtons::Ok, PromptIcon::Error, 1});
+    AnalysisIdle();
+  });
+  job_.onCancelled([this] { AnalysisIdle(); });
   ControlsCreate();
   OnInitDialog();
 }
@@ -188,8 +197,8 @@ void CQuorbinDlg::ControlsCreate() {
   scale->addButton(log_);
   scale->addButton(linear_);
   auto* write = Button(panel, kWriteFilesButton, "Write table and plot files", below(4, 300, 144, 16));
-  auto* go = Button(ends, 1, "GO", Dlu(4, 0, 68, 18));
-  go->setDefault(true);
+  go_ = Button(ends, 1, "GO", Dlu(4, 0, 68, 18));
+  go_->setDefault(true);
   auto* exit = Button(ends, 2, "Exit Quorbin", Dlu(80, 0, 68, 18));
 
   // Plot windows 1..4 with their limits and axis labels, placed in the area
@@ -201,7 +210,6 @@ void CQuorbinDlg::ControlsCreate() {
     plots_[k] = new CPlotWindow(area);
     plots_[k]->setObjectName(QString::number(ids[k]));
     area->Place(plots_[k], places[k], true);
-    handles_[k].plot = plots_[k];
   }
   const auto placed = [area](QWidget* control, const QRect& design) {
     area->Place(control, design, false);
@@ -236,7 +244,7 @@ void CQuorbinDlg::ControlsCreate() {
   connect(cellFiles_, &QComboBox::activated, this, [this] { OnCellFileSelect(); });
   connect(scans_, &QComboBox::activated, this, [this] { OnScanSelect(); });
   connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-  connect(go, &QPushButton::clicked, this, [this] { OnGo(); });
+  connect(go_, &QPushButton::clicked, this, [this] { OnGo(); });
   connect(exit, &QPushButton::clicked, this, [this] { reject(); });
   connect(write, &QPushButton::clicked, this, [this] { OnWriteFiles(); });
   connect(log_, &QRadioButton::clicked, this, [this] { OnLogPlot(); });
@@ -280,14 +288,12 @@ void CQuorbinDlg::PlotsResized() {
     plot.InvalidateCtrl();
     resized = true;
   }
-  // A result is drawn again once the window has its new size: one analysis
-  // for a run of resizes.
-  if (!resized || !results_.exists() || redrawPending_) return;
-  redrawPending_ = true;
-  QTimer::singleShot(0, this, [this] {
-    redrawPending_ = false;
-    OnOK();
-  });
+  // A result is drawn again at the new size.
+  if (resized && results_.exists()) PlotsDraw();
+}
+
+void CQuorbinDlg::PlotsDraw() {
+  for (size_t k = 0; k < 4; ++k) QuorbinDrawingReplay(*plots_[k], drawing_[k]);
 }
 
 void CQuorbinDlg::SettingsShow() {
@@ -423,6 +429,11 @@ std::string CQuorbinDlg::CellDataPath() const {
 }
 
 bool CQuorbinDlg::Calculate(bool writeFiles) {
+  if (job_.running()) {
+    nextRequest_ = writeFiles || nextRequest_.value_or(false);
+    job_.cancel();
+    return true;
+  }
   QuorbinWindowState state;
   state.cellDataPath = CellDataPath();
   state.scanMask = scanMask_;
@@ -442,7 +453,6 @@ bool CQuorbinDlg::Calculate(bool writeFiles) {
   state.logPlot = log_->isChecked();
   for (size_t k = 0; k < 6; ++k) state.curves12[k] = curveButtons_[k]->CheckGet();
   for (size_t k = 0; k < 4; ++k) state.curves3[k] = curveButtons_[6 + k]->CheckGet();
-  for (size_t k = 0; k < 4; ++k) state.windows[k] = &handles_[k];
   state.writeFiles = writeFiles;
   state.settings = CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase);
   if (const std::string refusal = QuorbinBoxesRefusal(QuorbinBoxesRead(texts)); !refusal.empty()) {
@@ -454,35 +464,57 @@ bool CQuorbinDlg::Calculate(bool writeFiles) {
 
   // The analysis fills the core's run records: no other job may be using them.
   std::string refusal;
-  const JobGateHold hold = JobGate::begin("The Quorbin analysis", kQuorbinJob, refusal);
+  JobGateHold hold = JobGate::begin("The Quorbin analysis", kQuorbinJob, refusal);
   if (!hold) {
     PromptService::Show({refusal, "Brunvel", PromptButtons::Ok, PromptIcon::Warning, 1});
     return false;
   }
 
-  PlotsClear();
-  QUORBIN::QuorbinAnalyzeArgs args = QuorbinJobBuild(state);
-  QUORBIN::QUORBIN_ANALYZE(args);
+  writing_ = writeFiles;
+  job_.start(QuorbinJobBuild(state), std::move(hold));
+  go_->setText("Cancel");
+  return true;
+}
 
-  y0_->setText(Text(DoubleTextCompact6(args.y0)));
-  points_->setText(Text(IntText(args.windowSizeUsed, false)));
-  range_->setText(Text(DoubleTextCompact6(args.rangeUsed)));
-  cScale_->setText(Text(DoubleTextCompact6(args.cScaleUsed)));
-  const bool failed = !args.message.empty();
+void CQuorbinDlg::AnalysisDone(QUORBIN::QuorbinAnalyzeArgs result) {
+  const bool writeFiles = writing_;
+  AnalysisIdle();
+  y0_->setText(Text(DoubleTextCompact6(result.y0)));
+  points_->setText(Text(IntText(result.windowSizeUsed, false)));
+  range_->setText(Text(DoubleTextCompact6(result.rangeUsed)));
+  cScale_->setText(Text(DoubleTextCompact6(result.cScaleUsed)));
+  drawing_ = std::move(result.drawing);
+  PlotsDraw();
+  const bool failed = !result.message.empty();
   results_.AnalysisEnded(failed, writeFiles);
+  const bool leave = std::exchange(leaveAfterSave_, false) && !failed;
   if (failed) {
-    PromptService::Show({args.message.substr(0, 160), "Brunvel", PromptButtons::Ok, PromptIcon::Error, 1});
+    PromptService::Show({result.message.substr(0, 160), "Brunvel", PromptButtons::Ok, PromptIcon::Error, 1});
   } else if (writeFiles) {
     PromptService::Show(
-        {QuorbinFilesWrittenText(state.cellDataPath), "Brunvel", PromptButtons::Ok, PromptIcon::Information, 1});
+        {QuorbinFilesWrittenText(result.path), "Brunvel", PromptButtons::Ok, PromptIcon::Information, 1});
   }
-  return !failed;
+  // A save asked for on leaving ends the dialog once written; one that
+  // failed has shown why, and the user stays.
+  if (leave) QDialog::reject();
+}
+
+void CQuorbinDlg::AnalysisIdle() {
+  go_->setText("GO");
+  writing_ = false;
+  if (const std::optional<bool> next = std::exchange(nextRequest_, std::nullopt)) Calculate(*next);
 }
 
 // An analysis that stopped with a message leaves no result to redo, but the
 // file stays chosen: GO analyses it again with the settings shown, so that
 // the settings the message asks for can be tried.
 void CQuorbinDlg::OnGo() {
+  if (job_.running()) {  // GO stands as Cancel
+    nextRequest_.reset();
+    leaveAfterSave_ = false;
+    job_.cancel();
+    return;
+  }
   if (results_.exists() || selectedFile_.sourceKind != 0) Calculate(false);
 }
 
@@ -507,18 +539,24 @@ void CQuorbinDlg::OnLinearPlot() {
 }
 
 void CQuorbinDlg::reject() {
+  // Leaving stops an analysis under way; what leaving asks is about the last result.
+  nextRequest_.reset();
+  leaveAfterSave_ = false;
+  job_.cancel();
   if (results_.LeavingAsks()) {
     const PromptAnswer answer =
         PromptService::Show({kSaveQuestion, "Brunvel", PromptButtons::YesNoCancel, PromptIcon::Error, 1});
     if (answer == PromptAnswer::Cancel) return;
-    // A save that ends with a message has shown it; the user stays.
-    if (answer == PromptAnswer::Yes && !Calculate(true)) return;
+    // Yes: the files are written, and the dialog ends when they are.
+    if (answer == PromptAnswer::Yes) {
+      if (Calculate(true)) leaveAfterSave_ = true;
+      return;
+    }
   }
   QDialog::reject();
 }
 
 void InstallQuorbinWorkflow() {
-  InstallQuorbinGraphServices();
   InstallQuorbinRunSource();
   TheMainWorkflows().quorbin = [](const WorkflowContext& context) {
     CQuorbinDlg dialog(context.mainWindow);

@@ -1,6 +1,7 @@
 // CQuorbinDlg, the modal dialog of the Quorbin equilibrium analysis: an
 // experiment and a cell data file, the analysis's settings, four plot windows
-// the analysis draws into, the output files and the save question.
+// drawn from each analysis's result, the output files and the save question.
+// The analysis runs on a worker; GO stands as Cancel while it runs.
 #pragma once
 
 #include <QDialog>
@@ -9,12 +10,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/data/records/core_capacities.h"
 #include "files/file_info.h"
 #include "screens/analysis/quorbin_dialog_model.h"
-#include "ui/analysis/quorbin_plot_handle.h"
+#include "screens/analysis/quorbin_job_builder.h"
+#include "ui/framework/worker_job.h"
 
 class CClrButton;
 class CComboBoxFile;
@@ -80,6 +83,8 @@ class CQuorbinDlg : public QDialog {
   ~CQuorbinDlg() override;
 
   const QuorbinResultState& Results() const { return results_; }
+  // True while an analysis runs on its worker.
+  bool Analysing() const { return job_.running(); }
 
   // The handlers, as the controls call them.
   void OnExperimentChange();
@@ -98,9 +103,16 @@ class CQuorbinDlg : public QDialog {
   void ControlsCreate();
   void OnInitDialog();
   void SettingsShow();
-  // One analysis of the chosen file with the settings shown; false when it
-  // ended with a message (shown).
+  // Starts one analysis of the chosen file with the settings shown; false
+  // when it could not start (the message shown). A request while one runs
+  // stops that one and takes its place.
   bool Calculate(bool writeFiles);
+  // The analysis's end: its values into the boxes, its drawing into the
+  // plots, its message or the files it wrote named.
+  void AnalysisDone(QUORBIN::QuorbinAnalyzeArgs result);
+  // GO again once no analysis runs; the next request waiting, if any, starts.
+  void AnalysisIdle();
+  void PlotsDraw();
   void CellFileBrowse(const std::string& folder);
   void ScanMaskFromChoice();
   // A chosen file that cannot be read: the one message, and nothing chosen.
@@ -128,13 +140,17 @@ class CQuorbinDlg : public QDialog {
   QRadioButton *quadratics_ = nullptr, *cubics_ = nullptr, *log_ = nullptr, *linear_ = nullptr;
   QCheckBox* errorBars_ = nullptr;
   QLabel* plot4Label_ = nullptr;
-  bool redrawPending_ = false;
+  QPushButton* go_ = nullptr;
   std::array<CClrButton*, 10> curveButtons_{};
   std::array<CPlotWindow*, 4> plots_{};  // plot windows 1..4
-  std::array<QuorbinPlotWindow, 4> handles_{};
+  QUORBIN::QuorbinDrawing drawing_;      // the last analysis's, drawn again at a new size
+  WorkerJob<QuorbinJobInput, int, QUORBIN::QuorbinAnalyzeArgs> job_;
+  bool writing_ = false;             // the analysis running writes the files
+  std::optional<bool> nextRequest_;  // writes files: the request waiting for the running one
+  bool leaveAfterSave_ = false;      // the save question's Yes: leave once written
 };
 
-// Fills the main window's Quorbin entry and the core's graph services.
+// Fills the main window's Quorbin entry and the analysis's run reader.
 void InstallQuorbinWorkflow();
 
 }  // namespace brunvel

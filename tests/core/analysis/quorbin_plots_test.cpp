@@ -1,6 +1,6 @@
-// The Quorbin plot windows through a recording graph fake: the input window,
-// the averages windows, and window 3's cases (boxes off, Hy alone, limits 0
-// and 9, quadratics without z+1).
+// The Quorbin plot windows as the analysis lays down their drawing steps: the
+// input window, the averages windows, and window 3's cases (boxes off, Hy
+// alone, limits 0 and 9, quadratics without z+1).
 #include "core/analysis/quorbin_plots.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +12,10 @@
 
 #include "core/analysis/quorbin_analyze.h"
 #include "core/analysis/quorbin_data.h"
-#include "core/data/services/quorbin_graph_services.h"
 #include "tests/core/analysis/quorbin_fed_run.h"
-#include "tests/support/scoped_table.h"
-
-namespace brunvel {
-struct QuorbinPlotWindow {
-  int number;
-};
-}  // namespace brunvel
 
 namespace QUORBIN {
 namespace {
-
-using brunvel::QuorbinPlotHandle;
 
 struct Call {
   std::string what;
@@ -48,48 +38,46 @@ class QuorbinPlots : public QuorbinFedRun {
  protected:
   void SetUp() override {
     QuorbinFedRun::SetUp();
-    auto& g = brunvel::quorbinGraphServices();
-    g.quorbinGraphAutoScale = [this](QuorbinPlotHandle w, int32_t n, const double* x, const double* y, int32_t reset) {
-      calls_[w->number].push_back(Named(reset != 0 ? "scale" : "scale+", n, x, y));
-      auto& r = ranges_[w->number];
-      for (int i = 0; i < n; ++i) {
-        if (reset != 0 && i == 0) r = {x[0], x[0], y[0], y[0]};
-        r[0] = std::min(r[0], x[i]), r[1] = std::max(r[1], x[i]);
-        r[2] = std::min(r[2], y[i]), r[3] = std::max(r[3], y[i]);
-      }
-    };
-    g.quorbinGraphOriginLines = [this](QuorbinPlotHandle w) { calls_[w->number].push_back(Named("origin")); };
-    g.quorbinGraphXAxis = [this](QuorbinPlotHandle w, double, int32_t, int32_t) {
-      calls_[w->number].push_back(Named("x"));
-    };
-    g.quorbinGraphYAxis = [this](QuorbinPlotHandle w, double, int32_t, int32_t) {
-      calls_[w->number].push_back(Named("y"));
-    };
-    g.quorbinGraphClear = [this](QuorbinPlotHandle w) { calls_[w->number].push_back(Named("clear")); };
-    g.quorbinGraphPlot = [this](QuorbinPlotHandle w, int32_t n, const double* x, const double* y, const double* xe,
-                                const double* ye, uint32_t colour, int32_t c1, int32_t c2, int32_t every, int32_t,
-                                int32_t) {
-      Call c = Named("plot", n, x, y);
-      c.colour = colour, c.code1 = c1, c.code2 = c2, c.every = every;
-      c.xErrors = xe != nullptr, c.yErrors = ye != nullptr;
-      calls_[w->number].push_back(c);
-    };
-    g.quorbinGraphRangeGet = [this](QuorbinPlotHandle w, double& x0, double& x1, double& y0, double& y1) {
-      const auto& r = ranges_[w->number];
-      x0 = r[0], x1 = r[1], y0 = r[2], y1 = r[3];
-    };
     Feed([](double x) { return 0.1 * std::exp(1.3 * x); });
   }
 
   QuorbinAnalyzeArgs PlotArgs(int mask3, double min3, double max3) {
     QuorbinAnalyzeArgs args = Args(true);
-    args.windows = {&windows_[0], &windows_[1], &windows_[2], &windows_[3]};
     for (size_t k = 0; k < 11; ++k) args.colours[k] = 100 + static_cast<uint32_t>(k) + 1;
     args.mask12 = 63;
     args.mask3 = mask3;
     args.min3 = min3, args.max3 = max3;
     args.errorBars = 1;
     return args;
+  }
+
+  // The analysis run, and its drawing steps as calls by window number;
+  // the axes as the window draws them, origin lines, x axis, y axis.
+  void Analyse(QuorbinAnalyzeArgs& args) {
+    QUORBIN_ANALYZE(args);
+    for (int window = 1; window <= 4; ++window) {
+      for (const QuorbinDrawStep& step : args.drawing[static_cast<size_t>(window - 1)].Steps()) {
+        const int n = static_cast<int>(step.x.size());
+        switch (step.kind) {
+          case QuorbinDrawStep::Kind::Scale:
+            calls_[window].push_back(Named(step.reset ? "scale" : "scale+", n, step.x.data(), step.y.data()));
+            break;
+          case QuorbinDrawStep::Kind::Axes:
+            for (const char* part : {"origin", "x", "y"}) calls_[window].push_back(Named(part));
+            break;
+          case QuorbinDrawStep::Kind::Series: {
+            Call c = Named("plot", n, step.x.data(), step.y.data());
+            c.colour = step.colour, c.code1 = step.firstCode, c.code2 = step.secondCode, c.every = step.every;
+            c.xErrors = !step.xErr.empty(), c.yErrors = !step.yErr.empty();
+            calls_[window].push_back(c);
+            break;
+          }
+          case QuorbinDrawStep::Kind::Clear:
+            calls_[window].push_back(Named("clear"));
+            break;
+        }
+      }
+    }
   }
 
   std::vector<std::string> Sequence(int window) const {
@@ -105,15 +93,12 @@ class QuorbinPlots : public QuorbinFedRun {
     return p;
   }
 
-  std::array<brunvel::QuorbinPlotWindow, 4> windows_{{{1}, {2}, {3}, {4}}};
   std::map<int, std::vector<Call>> calls_;
-  std::map<int, std::array<double, 4>> ranges_;
-  brunvel::testing::ScopedTable<brunvel::QuorbinGraphServices> table_{brunvel::quorbinGraphServices()};
 };
 
 TEST_F(QuorbinPlots, InputWindowAndAverageWindowsWithoutZPlusOneForQuadratics) {
   QuorbinAnalyzeArgs args = PlotArgs(15, 0, 9);
-  QUORBIN_ANALYZE(args);
+  Analyse(args);
   ASSERT_EQ(args.message, "");
   const std::vector<std::string> input = {"scale", "origin", "x", "y", "plot"};
   EXPECT_EQ(Sequence(4), input);
@@ -160,7 +145,7 @@ TEST_F(QuorbinPlots, InputWindowAndAverageWindowsWithoutZPlusOneForQuadratics) {
 
 TEST_F(QuorbinPlots, WindowThreeWithItsBoxesOffEndsBlank) {
   QuorbinAnalyzeArgs args = PlotArgs(0, 0, 0);
-  QUORBIN_ANALYZE(args);
+  Analyse(args);
   ASSERT_EQ(args.message, "");
   const std::vector<std::string> expected = {"scale", "clear", "origin", "x", "y", "scale", "clear"};
   EXPECT_EQ(Sequence(3), expected);
@@ -171,7 +156,7 @@ TEST_F(QuorbinPlots, WindowThreeWithItsBoxesOffEndsBlank) {
 
 TEST_F(QuorbinPlots, HyperbolaAloneSpansTheDefaultRange) {
   QuorbinAnalyzeArgs args = PlotArgs(1, 0, 0);
-  QUORBIN_ANALYZE(args);
+  Analyse(args);
   ASSERT_EQ(args.message, "");
   const auto plots = Plots(3);
   ASSERT_EQ(plots.size(), 1u);
@@ -186,7 +171,7 @@ TEST_F(QuorbinPlots, CubicsDrawZPlusOneAndNoCurveClearsTheWindow) {
   QuorbinAnalyzeArgs args = PlotArgs(8, 0, 9);
   args.quadratics = 0;
   args.mask12 = 0;
-  QUORBIN_ANALYZE(args);
+  Analyse(args);
   ASSERT_EQ(args.message, "");
   ASSERT_EQ(Plots(3).size(), 1u);
   EXPECT_EQ(Plots(3)[0].colour, 110u);

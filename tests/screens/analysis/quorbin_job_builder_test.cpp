@@ -62,9 +62,7 @@ class QuorbinJobBuilderTest : public ::testing::Test {
     std::string refusal;
     const JobGateHold hold = JobGate::begin("The Quorbin analysis", kQuorbinJob, refusal);
     EXPECT_TRUE(hold) << refusal;
-    QUORBIN::QuorbinAnalyzeArgs args = QuorbinJobBuild(state);
-    QUORBIN::QUORBIN_ANALYZE(args);
-    return args;
+    return QuorbinJobRun(QuorbinJobBuild(state));
   }
 
   ScopedTable<RunDataServices> services_{runDataServices()};

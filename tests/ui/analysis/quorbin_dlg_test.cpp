@@ -22,10 +22,10 @@
 #include "config/preference_set.h"
 #include "config/preference_table.h"
 #include "core/data/numerics/physical_constants.h"
+#include "tests/support/files/equilibrium_run_file.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/files/equilibrium_run_file.h"
 #include "ui/controls/colour_button.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/plot/plot_window.h"
@@ -97,10 +97,18 @@ class QuorbinDlgTest : public ::testing::Test {
     combo->activated(index);
   }
 
-  // The experiment and then the file, as a user picks them.
+  // The experiment and then the file, as a user picks them; the analysis
+  // the choice starts has ended.
   static void Open(CQuorbinDlg& dialog, const QString& file) {
     Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kExperimentCombo), "exp1");
     Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo), file);
+    Finish(dialog);
+    Finish(dialog);
+  }
+
+  // Waits for the analysis a control started (on its worker) to end.
+  static void Finish(const CQuorbinDlg& dialog) {
+    EXPECT_TRUE(SettleUntil([&] { return !dialog.Analysing(); })) << "the analysis ends";
   }
 
   static std::string BoxText(const CQuorbinDlg& dialog, int id) {
@@ -117,8 +125,8 @@ class QuorbinDlgTest : public ::testing::Test {
   // The message that names the two files written two folders above the
   // experiment's folder: the test's own folder.
   std::string Written(const std::string& stem) const {
-    return "The Quorbin tables and plot file were written:\n" + (dir_ / (stem + "_QuorbinTables.txt")).string() +
-           "\n" + (dir_ / (stem + "_QuorbinPlot.txt")).string();
+    return "The Quorbin tables and plot file were written:\n" + (dir_ / (stem + "_QuorbinTables.txt")).string() + "\n" +
+           (dir_ / (stem + "_QuorbinPlot.txt")).string();
   }
 
   std::vector<std::string> MessageTexts() const {
@@ -162,11 +170,15 @@ TEST_F(QuorbinDlgTest, OpensWithThePreferenceDefaultsAndNothingToDo) {
 
   // Without a result GO, the buttons and the write do nothing.
   Child<QPushButton>(dialog, 1)->click();
+  Finish(dialog);
   Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+  Finish(dialog);
   Child<CClrButton>(dialog, CQuorbinDlg::kPlot12CurveButtonFirst + 2)->click();
+  Finish(dialog);
   EXPECT_FALSE(dialog.Results().exists());
   EXPECT_TRUE(answerer_.messages().empty());
   dialog.reject();
+  Finish(dialog);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_TRUE(answerer_.messages().empty());
 }
@@ -211,6 +223,7 @@ TEST_F(QuorbinDlgTest, AnExperimentListsTheCellDataFilesOfItsRunFolders) {
   ASSERT_EQ(files->count(), 1);
   EXPECT_EQ(files->itemText(0), "eq9.abr");
   Choose(files, "eq9.abr");
+  Finish(dialog);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
   EXPECT_TRUE(dialog.Results().exists());
 }
@@ -229,10 +242,12 @@ TEST_F(QuorbinDlgTest, AKnownMolarMassComesBackWithTheOffsetGivenAsZero) {
   Child<QLineEdit>(dialog, CQuorbinDlg::kPlot3MinEdit)->setText("1");
   Child<QLineEdit>(dialog, CQuorbinDlg::kPlot3MaxEdit)->setText("1.5");
   Child<QPushButton>(dialog, 1)->click();
+  Finish(dialog);
   Screenshot(dialog, "quorbin_dlg_zoomed");
 
   Child<QLineEdit>(dialog, CQuorbinDlg::kY0Edit)->setText("0");
   Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+  Finish(dialog);
   ASSERT_EQ(MessageTexts(), std::vector<std::string>{Written("eq7")});
   EXPECT_EQ(answerer_.messages()[0].icon, PromptIcon::Information);
   EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kY0Edit), "0");
@@ -252,6 +267,7 @@ TEST_F(QuorbinDlgTest, AKnownMolarMassComesBackWithTheOffsetGivenAsZero) {
 
   // Saved: leaving asks nothing.
   dialog.reject();
+  Finish(dialog);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(answerer_.messages().size(), 1u);
 }
@@ -266,7 +282,9 @@ TEST_F(QuorbinDlgTest, ABaselineIsFoundWhenNoOffsetIsGiven) {
   EXPECT_NEAR(std::stod(BoxText(dialog, CQuorbinDlg::kY0Edit)), spec.baseline, 0.01);
   // The next GO passes that offset as given.
   Child<QPushButton>(dialog, 1)->click();
+  Finish(dialog);
   Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+  Finish(dialog);
   ASSERT_EQ(MessageTexts(), std::vector<std::string>{Written("eq8")});
   const auto plot = Lines(dir_ / "eq8_QuorbinPlot.txt");
   ASSERT_GT(plot.size(), 100u);
@@ -280,6 +298,7 @@ TEST_F(QuorbinDlgTest, LeavingAnUnsavedResultAsksAndYesWritesTheFiles) {
   Open(dialog, "eq7.abr");
   answerer_.nextMessageAnswer(PromptAnswer::Cancel);
   dialog.reject();
+  Finish(dialog);
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_EQ(answerer_.messages().size(), 1u);
   const PromptRequest question = answerer_.messages()[0];
@@ -289,15 +308,18 @@ TEST_F(QuorbinDlgTest, LeavingAnUnsavedResultAsksAndYesWritesTheFiles) {
 
   // A curve button after a saved result redraws without writing: unsaved again.
   Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+  Finish(dialog);
   EXPECT_FALSE(dialog.Results().LeavingAsks());
   fs::remove(dir_ / "eq7_QuorbinPlot.txt");
   Child<CClrButton>(dialog, CQuorbinDlg::kPlot12CurveButtonFirst + 2)->click();
+  Finish(dialog);
   EXPECT_TRUE(Child<CClrButton>(dialog, CQuorbinDlg::kPlot12CurveButtonFirst + 2)->CheckGet());
   EXPECT_TRUE(dialog.Results().LeavingAsks());
   EXPECT_FALSE(fs::exists(dir_ / "eq7_QuorbinPlot.txt"));
 
   answerer_.nextMessageAnswer(PromptAnswer::Yes);
   dialog.reject();
+  Finish(dialog);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_TRUE(fs::exists(dir_ / "eq7_QuorbinPlot.txt"));
   EXPECT_TRUE(fs::exists(dir_ / "eq7_QuorbinTables.txt"));
@@ -311,6 +333,7 @@ TEST_F(QuorbinDlgTest, ASaveThatFailsShowsWhyAndStays) {
   Open(dialog, "eq7.abr");
   answerer_.nextMessageAnswer(PromptAnswer::Yes);
   dialog.reject();
+  Finish(dialog);
   EXPECT_TRUE(dialog.isVisible());
   const auto texts = MessageTexts();
   ASSERT_EQ(texts.size(), 2u);
@@ -324,6 +347,7 @@ TEST_F(QuorbinDlgTest, BrowseChoosesAFileAndAnalysesIt) {
   CQuorbinDlg dialog;
   answerer_.nextFileAnswer(std::nullopt);  // cancelled: nothing changes
   Child<QPushButton>(dialog, CQuorbinDlg::kBrowseButton)->click();
+  Finish(dialog);
   EXPECT_FALSE(dialog.Results().exists());
   // A new file starts from the preferences; the plot limits keep what was typed.
   Child<QLineEdit>(dialog, CQuorbinDlg::kDegreeOfPolymerizationEdit)->setText("3");
@@ -332,6 +356,7 @@ TEST_F(QuorbinDlgTest, BrowseChoosesAFileAndAnalysesIt) {
   Child<QRadioButton>(dialog, CQuorbinDlg::kCubicsRadio)->setChecked(true);
   answerer_.nextFileAnswer(path.string());
   Child<QPushButton>(dialog, CQuorbinDlg::kBrowseButton)->click();
+  Finish(dialog);
   EXPECT_EQ(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo)->currentText(), "eq7.abr");
   EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kDegreeOfPolymerizationEdit), "");
   EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kMinimumPointsEdit), "15");
@@ -359,6 +384,7 @@ TEST_F(QuorbinDlgTest, ARangeOfDataNoProfileSpansIsRefusedAndALargeOneShowsTheRa
     const size_t before = MessageTexts().size();
     Child<QLineEdit>(dialog, CQuorbinDlg::kMinimumRangeEdit)->setText(typed);
     Child<QPushButton>(dialog, 1)->click();
+    Finish(dialog);
     ASSERT_EQ(MessageTexts().size(), before + 1);
     EXPECT_EQ(MessageTexts().back(), "The range of data must be 0 - 100 (0: chosen automatically)");
     EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kMinimumRangeEdit), typed) << "kept for the user to mend";
@@ -367,6 +393,7 @@ TEST_F(QuorbinDlgTest, ARangeOfDataNoProfileSpansIsRefusedAndALargeOneShowsTheRa
   const size_t before = MessageTexts().size();
   Child<QLineEdit>(dialog, CQuorbinDlg::kMinimumRangeEdit)->setText("5");
   Child<QPushButton>(dialog, 1)->click();
+  Finish(dialog);
   EXPECT_EQ(MessageTexts().size(), before);
   const double sigma = ReducedMolecularWeight(spec);
   const double span = spec.c0 * std::expm1(sigma * (spec.base * spec.base - spec.meniscus * spec.meniscus) / 2);
@@ -374,6 +401,7 @@ TEST_F(QuorbinDlgTest, ARangeOfDataNoProfileSpansIsRefusedAndALargeOneShowsTheRa
   EXPECT_GT(used, 0.0);
   EXPECT_LE(used, span);
   Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+  Finish(dialog);
   EXPECT_EQ(MessageTexts().size(), before + 1);
   EXPECT_EQ(MessageTexts().back(), Written("eq7"));
   const auto plot = Lines(dir_ / "eq7_QuorbinPlot.txt");
@@ -401,16 +429,20 @@ TEST_F(QuorbinDlgTest, AFileThatIsNoCellDataGivesOneMessageAndIsNotKeptChosen) {
   dialog.show();
   answerer_.nextFileAnswer(junk.string());
   Child<QPushButton>(dialog, CQuorbinDlg::kBrowseButton)->click();
+  Finish(dialog);
   ASSERT_EQ(MessageTexts(), std::vector<std::string>{"Cell data file format not recognized"});
   EXPECT_EQ(answerer_.messages()[0].icon, PromptIcon::Error);
   EXPECT_EQ(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo)->currentIndex(), -1);
   EXPECT_FALSE(dialog.Results().exists());
   Child<QPushButton>(dialog, 1)->click();
+  Finish(dialog);
   Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+  Finish(dialog);
   EXPECT_EQ(MessageTexts().size(), 1u);
 
   answerer_.nextFileAnswer(good.string());
   Child<QPushButton>(dialog, CQuorbinDlg::kBrowseButton)->click();
+  Finish(dialog);
   EXPECT_EQ(MessageTexts().size(), 1u) << MessageTexts().back();
   EXPECT_EQ(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo)->currentText(), "eq7.abr");
   EXPECT_TRUE(dialog.Results().exists());
@@ -443,10 +475,12 @@ TEST_F(QuorbinDlgTest, ANewFileThatFailsLeavesNoPlotOfTheFileBefore) {
   for (const int plot : plots) ASSERT_GT(Ink(dialog, plot), 100) << plot;
 
   Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo), "velocity.abr");
+  Finish(dialog);
   ASSERT_EQ(MessageTexts().size(), 1u);
   EXPECT_FALSE(dialog.Results().exists()) << "no result of the file before under this file's name";
   for (const int plot : plots) EXPECT_EQ(Ink(dialog, plot), 0) << plot;
   dialog.reject();
+  Finish(dialog);
   EXPECT_EQ(MessageTexts().size(), 1u) << "nothing to save";
 }
 
@@ -471,9 +505,11 @@ TEST_F(QuorbinDlgTest, NotEnoughDataSaysWhichMinimumAndGoTriesAgain) {
   Child<QLineEdit>(dialog, CQuorbinDlg::kY0Edit)->setText("0");
   Child<QLineEdit>(dialog, CQuorbinDlg::kCScaleEdit)->setText("0.01");
   Child<QPushButton>(dialog, 1)->click();
+  Finish(dialog);
   ASSERT_EQ(MessageTexts().size(), 1u) << MessageTexts().back();
   EXPECT_TRUE(dialog.Results().exists());
   Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+  Finish(dialog);
   const auto plot = Lines(dir_ / "faint_QuorbinPlot.txt");
   ASSERT_GT(plot.size(), 100u);
   for (const double mw : Column(plot, 4)) EXPECT_NEAR(MolarMass(mw, spec), spec.molarMass, 0.01 * spec.molarMass);
@@ -481,6 +517,7 @@ TEST_F(QuorbinDlgTest, NotEnoughDataSaysWhichMinimumAndGoTriesAgain) {
   // A degree of polymerisation of 2 analyses again and draws the averages.
   Child<QLineEdit>(dialog, CQuorbinDlg::kDegreeOfPolymerizationEdit)->setText("2");
   Child<QPushButton>(dialog, 1)->click();
+  Finish(dialog);
   EXPECT_EQ(MessageTexts().size(), 2u) << MessageTexts().back();
   EXPECT_GT(Ink(dialog, CQuorbinDlg::kPlot1), 100);
 }
@@ -498,7 +535,8 @@ TEST_F(QuorbinDlgTest, ANarrowedWindowDrawsItsPlotsAgainAtTheirNewWidth) {
   dialog.setMinimumSize(0, 0);
   dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   dialog.resize(dialog.width() * 3 / 4, dialog.height());
-  ASSERT_TRUE(SettleUntil([&] { return plot->size().width() < before && plot->DataLayer().width() == plot->size().width(); }));
+  ASSERT_TRUE(
+      SettleUntil([&] { return plot->size().width() < before && plot->DataLayer().width() == plot->size().width(); }));
   const auto drawn = [](const QImage& image) {
     int ink = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -515,8 +553,10 @@ TEST_F(QuorbinDlgTest, LogAndLinearRelabelPlotFour) {
   CQuorbinDlg dialog;
   Open(dialog, "eq7.abr");
   Child<QRadioButton>(dialog, CQuorbinDlg::kLogRadio)->click();
+  Finish(dialog);
   EXPECT_EQ(Child<QLabel>(dialog, CQuorbinDlg::kPlot4YAxisLabel)->text(), "ln(y-y<sub>0</sub>)");
   Child<QRadioButton>(dialog, CQuorbinDlg::kLinearRadio)->click();
+  Finish(dialog);
   EXPECT_EQ(Child<QLabel>(dialog, CQuorbinDlg::kPlot4YAxisLabel)->text(), "y-y<sub>0</sub>");
   EXPECT_TRUE(answerer_.messages().empty());
 }
@@ -528,6 +568,7 @@ TEST_F(QuorbinDlgTest, TheMainWindowsEntryRunsTheDialog) {
   WhenShown<CQuorbinDlg>([&shown](CQuorbinDlg& dialog) {
     shown = true;
     dialog.reject();
+    Finish(dialog);
   });
   TheMainWorkflows().quorbin(WorkflowContext{});
   EXPECT_TRUE(shown);

@@ -5,6 +5,8 @@
 // range of data that no cell spans was typed or left in the preferences file.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +59,10 @@ void Choose(CComboBoxFile* combo, const QString& text) {
 
 class QuorbinJourney : public JourneyTest {
  protected:
+  // Waits for the analysis a control started (on its worker) to end.
+  static void Finish(const CQuorbinDlg& dialog) {
+    EXPECT_TRUE(SettleUntil([&] { return !dialog.Analysing(); })) << "the analysis ends";
+  }
   // The run's scans written into `scans` (the experiment folder or a run
   // folder of it) and preprocessed from the main menu; the stored cell data
   // file (empty when none).
@@ -77,7 +83,7 @@ class QuorbinJourney : public JourneyTest {
     Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kExperimentCombo), experiment);
     Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo),
            QString::fromStdString(stored.filename().string()));
-    Settle();
+    Finish(dialog);
   }
 
   // The files Quorbin writes two folders above the experiment's folder, as
@@ -109,6 +115,7 @@ class QuorbinJourney : public JourneyTest {
       StoredFileChoose(dialog, experiment, stored);
       Screenshot(dialog, "journey_quorbin_analysis");
       Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();  // write the tables and the plot file
+      Finish(dialog);
       dialog.reject();
     });
     Press('B');  // the Quorbin box's letter
@@ -183,13 +190,16 @@ TEST_F(QuorbinJourney, JourneyARangeOfDataNoCellSpansNeverStopsQuorbin) {
     EXPECT_GT(range->text().toDouble(), 0.0);
     Type(dialog, CQuorbinDlg::kMinimumRangeEdit, "1e308");
     Child<QPushButton>(dialog, 1)->click();  // GO
+    Finish(dialog);
     Type(dialog, CQuorbinDlg::kMinimumRangeEdit, "5");
     Child<QPushButton>(dialog, 1)->click();
+    Finish(dialog);
     Settle();
     Screenshot(dialog, "journey_quorbin_range_used");
     EXPECT_LE(range->text().toDouble(), span) << "the box shows the range the analysis used";
     EXPECT_GT(range->text().toDouble(), 0.0);
     Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+    Finish(dialog);
     dialog.reject();
   });
   Press('B');
@@ -217,7 +227,9 @@ TEST_F(ScaledScreenJourneyOfQuorbin, JourneyQuorbinFitsTheWidthAndItsButtonsAndP
     SettleUntil([&] { return dialog.Results().exists(); });
     EXPECT_TRUE(area.contains(dialog.frameGeometry())) << "the window is on the screen";
     auto* scroll = dialog.findChild<QScrollArea*>("windowFitScroll");
-    if (scroll != nullptr) EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "no scrolling sideways";
+    if (scroll != nullptr) {
+      EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "no scrolling sideways";
+    }
     Screenshot(dialog, "journey_quorbin_screen_" + ScreenName());
     const auto inSight = [&](QWidget* control, const char* name) {
       ASSERT_NE(control, nullptr) << name;
@@ -234,8 +246,9 @@ TEST_F(ScaledScreenJourneyOfQuorbin, JourneyQuorbinFitsTheWidthAndItsButtonsAndP
       EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << name << " is not wholly in sight";
       EXPECT_TRUE(area.contains(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()))) << name;
     };
-    if (scroll != nullptr && scroll->widget()->height() > scroll->viewport()->height())
+    if (scroll != nullptr && scroll->widget()->height() > scroll->viewport()->height()) {
       EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << "the scroll the window needs is shown";
+    }
     inSight(Child<QWidget>(dialog, CQuorbinDlg::kWriteFilesButton), "Write table and plot files");
     for (const int plot : {CQuorbinDlg::kPlot1, CQuorbinDlg::kPlot2, CQuorbinDlg::kPlot3, CQuorbinDlg::kPlot4})
       inSight(Child<QWidget>(dialog, plot), std::to_string(plot).c_str());
@@ -243,11 +256,13 @@ TEST_F(ScaledScreenJourneyOfQuorbin, JourneyQuorbinFitsTheWidthAndItsButtonsAndP
     inSight(Child<QWidget>(dialog, CQuorbinDlg::kPlot3Label), "the second \"Plot\" label");
     for (int k = 0; k < 4; ++k)
       inSight(Child<QWidget>(dialog, CQuorbinDlg::kPlot3CurveButtonFirst + k), "a curve button of plot 3");
-    // And every other control the window names.
+    // And every other control the user works with.
     for (QWidget* control : dialog.findChildren<QWidget*>()) {
       bool named = false;
       const int id = control->objectName().toInt(&named);
-      if (named && control->isVisibleTo(&dialog)) inSight(control, std::to_string(id).c_str());
+      const bool worked = qobject_cast<QAbstractButton*>(control) != nullptr ||
+                          qobject_cast<QLineEdit*>(control) != nullptr || qobject_cast<QComboBox*>(control) != nullptr;
+      if (named && worked && control->isVisibleTo(&dialog)) inSight(control, std::to_string(id).c_str());
     }
     inSight(Child<QWidget>(dialog, 1), "GO");
     inSight(Child<QWidget>(dialog, 2), "Exit Quorbin");
@@ -256,7 +271,9 @@ TEST_F(ScaledScreenJourneyOfQuorbin, JourneyQuorbinFitsTheWidthAndItsButtonsAndP
     auto* first = Child<CPlotWindow>(dialog, CQuorbinDlg::kPlot1);
     EXPECT_EQ(first->DataLayer().size(), first->size());
     Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+    Finish(dialog);
     Child<QPushButton>(dialog, 2)->click();
+    Finish(dialog);
   });
   Press('B');
   EXPECT_EQ(MessagesSinceStart(), std::vector<std::string>{FilesWritten(stored)});

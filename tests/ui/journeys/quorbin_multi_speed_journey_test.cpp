@@ -6,8 +6,9 @@
 // stores the cell; Quorbin names each scan with its speed, starts on the last
 // (at equilibrium), and the point averages along the cell are the reduced
 // molecular weight of the one species the scans were made with, at each
-// speed the user picks. An early scan of the first speed holds too shallow a
-// gradient, and the refusal names the range of data in the box.
+// speed the user picks. GO returns at once and Cancel stops the analysis. An
+// early scan of the first speed holds too shallow a gradient, and the refusal
+// names the range of data in the box.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -40,10 +41,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr std::array<int, 3> kSpeeds = {12000, 16000, 20000};  // rpm
 // The middle channel's column at each speed: the rotor stretches a little.
 constexpr std::array<double, 3> kMeniscus = {6.900, 6.903, 6.906}, kBase = {7.200, 7.203, 7.206};  // cm
-constexpr int kScansPerSpeed = 5;  // two approach scans, then three at equilibrium
-constexpr double kGap = 0.2;       // cm between the six-channel columns
+constexpr int kScansPerSpeed = 5;                 // two approach scans, then three at equilibrium
+constexpr double kGap = 0.2;                      // cm between the six-channel columns
 constexpr double kOtherColumns[2] = {0.45, 0.8};  // OD of the other samples' columns
-constexpr double kOffScale = 3.0;  // OD past the last column
+constexpr double kOffScale = 3.0;                 // OD past the last column
 
 // One ideal species (M, 1 - v rho) in the middle column, loaded at loading OD
 // and taken through the speeds: at each speed its gradient relaxes
@@ -56,11 +57,11 @@ constexpr double kOffScale = 3.0;  // OD past the last column
 struct SixChannelCell {
   double M = 20000.0;
   double densityIncrement = 0.27;
-  double loading = 0.3;   // OD
-  double baseline = 0.02;  // OD
-  double tau = 7200.0;     // s
+  double loading = 0.3;                                                           // OD
+  double baseline = 0.02;                                                         // OD
+  double tau = 7200.0;                                                            // s
   std::array<int, kScansPerSpeed> offsets = {3600, 10800, 86400, 93600, 100800};  // s after each speed starts
-  int stageLength = 120000;                                                      // s at each speed
+  int stageLength = 120000;                                                       // s at each speed
 
   static double Sigma(double M, double densityIncrement, int stage) {
     const double omega = kSpeeds[static_cast<size_t>(stage)] * 2.0 * kPi / 60.0;
@@ -88,6 +89,10 @@ struct SixChannelCell {
 
 class QuorbinMultiSpeedJourney : public JourneyTest {
  protected:
+  // Waits for the analysis a control started (on its worker) to end.
+  static void Finish(const CQuorbinDlg& dialog) {
+    EXPECT_TRUE(SettleUntil([&] { return !dialog.Analysing(); })) << "the analysis ends";
+  }
   void Choose(QComboBox* combo, const QString& text) {
     const int index = combo->findText(text);
     ASSERT_GE(index, 0) << text.toStdString();
@@ -114,9 +119,8 @@ TEST_F(QuorbinMultiSpeedJourney, JourneyEachSpeedsEquilibriumScanGivesTheSpecies
     for (const fs::path& file : InstrumentAbsorbanceScansWrite(experiment, run, stage * kScansPerSpeed + 1))
       files.push_back(file);
   }
-  const fs::path stored = PreprocessSpeeds(files, 0,
-                                           {{"6.900", "7.200"}, {"6.903", "7.203"}, {"6.906", "7.206"}}, "6.93",
-                                           "7.17", "channel2");
+  const fs::path stored = PreprocessSpeeds(files, 0, {{"6.900", "7.200"}, {"6.903", "7.203"}, {"6.906", "7.206"}},
+                                           "6.93", "7.17", "channel2");
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_FALSE(stored.empty());
   ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
@@ -126,7 +130,9 @@ TEST_F(QuorbinMultiSpeedJourney, JourneyEachSpeedsEquilibriumScanGivesTheSpecies
   std::string refusal, boxRange;
   WhenShown<CQuorbinDlg>([&](CQuorbinDlg& dialog) {
     Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kExperimentCombo), "sixchannel");
-    Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo), QString::fromStdString(stored.filename().string()));
+    Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo),
+           QString::fromStdString(stored.filename().string()));
+    Finish(dialog);
     auto* scans = Child<QComboBox>(dialog, CQuorbinDlg::kScanCombo);
     ASSERT_EQ(scans->count(), 3 * kScansPerSpeed);
     EXPECT_EQ(scans->currentText(), "Scan 15 at 20,000 rpm (speed 3 of 3)") << "the last scan, at equilibrium";
@@ -136,6 +142,7 @@ TEST_F(QuorbinMultiSpeedJourney, JourneyEachSpeedsEquilibriumScanGivesTheSpecies
     for (const int stage : {2, 1}) {
       SCOPED_TRACE("speed " + std::to_string(stage + 1));
       if (stage != 2) Choose(scans, scans->itemText((stage + 1) * kScansPerSpeed - 1));
+      Finish(dialog);
       EXPECT_TRUE(dialog.Results().exists()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().back());
       // The file opens on its last scan with y0 left empty: the offset the
       // analysis finds there is the air's baseline.
@@ -145,6 +152,7 @@ TEST_F(QuorbinMultiSpeedJourney, JourneyEachSpeedsEquilibriumScanGivesTheSpecies
       }
       fs::remove(plot);
       Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+      Finish(dialog);
       ASSERT_TRUE(fs::exists(plot)) << plot;
       // sigma_n and sigma_w of one species are its sigma at every point, to
       // the plot file's four figures and the analysis's single precision.
@@ -155,10 +163,26 @@ TEST_F(QuorbinMultiSpeedJourney, JourneyEachSpeedsEquilibriumScanGivesTheSpecies
         for (const double average : averages) EXPECT_NEAR(average, sigma, 0.001 * sigma) << "column " << column;
       }
     }
+    // GO returns at once, the analysis under way on its worker, and stands as
+    // Cancel; Cancel is honoured: nothing of the analysis reaches the window
+    // (its range used would replace the 5 typed) and it says nothing.
+    auto* go = Child<QPushButton>(dialog, 1);
+    Child<QLineEdit>(dialog, CQuorbinDlg::kMinimumRangeEdit)->setText("5");
+    const size_t shown = MessagesSinceStart().size();
+    go->click();
+    EXPECT_TRUE(dialog.Analysing()) << "GO returned before the analysis ended";
+    EXPECT_EQ(go->text(), "Cancel");
+    go->click();
+    Finish(dialog);
+    EXPECT_EQ(go->text(), "GO");
+    EXPECT_EQ(Child<QLineEdit>(dialog, CQuorbinDlg::kMinimumRangeEdit)->text(), "5");
+    EXPECT_EQ(MessagesSinceStart().size(), shown);
+    EXPECT_TRUE(dialog.Results().exists()) << "the last result stays";
     // The first scan, an hour into the first speed: the gradient has not formed.
     Child<QLineEdit>(dialog, CQuorbinDlg::kMinimumRangeEdit)->setText("0.6");
     const size_t before = MessagesSinceStart().size();
     Choose(scans, scans->itemText(0));
+    Finish(dialog);
     if (MessagesSinceStart().size() > before) refusal = MessagesSinceStart().back();
     boxRange = Child<QLineEdit>(dialog, CQuorbinDlg::kMinimumRangeEdit)->text().toStdString();
     dialog.reject();

@@ -52,6 +52,10 @@ double Sigma(int rpm) {
 
 class QuorbinWavelengthsJourney : public JourneyTest {
  protected:
+  // Waits for the analysis a control started (on its worker) to end.
+  static void Finish(const CQuorbinDlg& dialog) {
+    EXPECT_TRUE(SettleUntil([&] { return !dialog.Analysing(); })) << "the analysis ends";
+  }
   // The run's scan files, numbered as taken: scan k of a speed at the three
   // wavelengths in turn, the signal to the instrument's five decimals.
   static std::vector<fs::path> RunWrite(const fs::path& folder) {
@@ -123,16 +127,19 @@ TEST_F(QuorbinWavelengthsJourney, JourneyOneWavelengthOfAThreeWavelengthRunGives
       Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kExperimentCombo), "threewave");
       Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo),
              QString::fromStdString(stored.filename().string()));
+      Finish(dialog);
       auto* scans = Child<QComboBox>(dialog, CQuorbinDlg::kScanCombo);
       for (int k = 0; k < scans->count(); ++k) scanTexts.push_back(scans->itemText(k).toStdString());
       Screenshot(dialog, "journey_quorbin_three_wavelengths");
       for (int stage = 2; stage >= 0; --stage) {
         SCOPED_TRACE("speed " + std::to_string(stage + 1));
         Choose(scans, scans->itemText((stage + 1) * kScansPerSpeed - 1));
+        Finish(dialog);
         ASSERT_TRUE(dialog.Results().exists()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().back());
         fs::remove(plot);
         const size_t before = MessagesSinceStart().size();
         Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+        Finish(dialog);
         ASSERT_EQ(MessagesSinceStart().size(), before + 1);
         EXPECT_EQ(MessagesSinceStart().back(), written) << "the program names the files it wrote";
         ASSERT_TRUE(fs::exists(plot) && fs::exists(tables));
