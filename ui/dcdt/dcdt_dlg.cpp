@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -355,9 +356,13 @@ void CdcdtDlg::DialogSetUp() {
 bool CdcdtDlg::Busy() const { return readJob_.running() || dcdtJob_.running() || wdaJob_.running(); }
 
 void CdcdtDlg::ControlsEnable(bool enable) {
+  // The controls sit on the screen, or on the content of the scroll area a
+  // small screen puts them in; the scroll area itself stays enabled, so that
+  // a control enabled alone takes keys.
+  const QWidget* content = experimentEdit_->parentWidget();
   for (QWidget* w : findChildren<QWidget*>()) {
     if (w == leftPlot_ || w == rightPlot_ || w == flotationCheck_ || w == cancelButton_ || w == progress_ ||
-        w->parentWidget() != this)
+        (w->parentWidget() != this && w->parentWidget() != content) || qobject_cast<QScrollArea*>(w) != nullptr)
       continue;
     w->setEnabled(enable);
   }
