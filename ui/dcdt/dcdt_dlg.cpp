@@ -139,7 +139,8 @@ void CdcdtDlg::ControlsCreate() {
   auto* leftShow = Named<QPushButton>(this, kLeftPlotShowButton, "O");
   leftShow->setFixedWidth(24);
   tools->addTogether({leftShow, zoomLeftButton_});
-  tools->addTogether({zeroButton_, Named<QLabel>(this, kZeroLabel, "dc/dt zero at"), Named<QLineEdit>(this, kZeroEdit)});
+  tools->addTogether(
+      {zeroButton_, Named<QLabel>(this, kZeroLabel, "dc/dt zero at"), Named<QLineEdit>(this, kZeroEdit)});
   averagesButton_ = Named<QPushButton>(this, kAveragesButton, "Averages");
   tools->addWidget(averagesButton_);
   peaksButton_ = Named<QPushButton>(this, kPeaksButton, "Peaks");
@@ -184,8 +185,8 @@ void CdcdtDlg::ControlsCreate() {
                        Named<QLineEdit>(this, kSmoothingPointsEdit)});
   values->addStretch(1);
   auto* span = new FlowLayout;
-  span->addTogether({Named<QLabel>(this, kScanSpanLabel, "Range of w\u00B2t"), Named<QLineEdit>(this, kFirstScanSpanEdit),
-                     Named<QLineEdit>(this, kLastScanSpanEdit)});
+  span->addTogether({Named<QLabel>(this, kScanSpanLabel, "Range of w\u00B2t"),
+                     Named<QLineEdit>(this, kFirstScanSpanEdit), Named<QLineEdit>(this, kLastScanSpanEdit)});
   span->addTogether({Named<QLabel>(this, kMaxMolarMassLabel,
                                    "Maximum molar mass (kg/mol) that can be accommodated by this time span"),
                      Named<QLineEdit>(this, kMaxMolarMassEdit)});
