@@ -39,7 +39,7 @@ void OUTPUTHEADER(std::string_view path, std::string_view kind) {
   OUTPUTHEADERLINES(1) = line1;
   // A file without a folder ("[no control file]") is named without a separator.
   const std::string directory = HEADERDIRECTORY.trimmed();
-  OUTPUTHEADERLINES(2) = HEADERKIND.trimmed() + " file: " + (directory.empty() ? "" : directory + "/") +
-                         HEADERFILE.trimmed();
+  OUTPUTHEADERLINES(2) =
+      HEADERKIND.trimmed() + " file: " + (directory.empty() ? "" : directory + "/") + HEADERFILE.trimmed();
   NOUTPUTHEADERLINES = 2;
 }

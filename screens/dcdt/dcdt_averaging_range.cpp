@@ -49,8 +49,8 @@ double LogAxisToSStar(double x, bool base10) {
   return std::exp(base10 ? (x - 13) * std::log(10.0) : x - kLnSvedbergsPerSecond);
 }
 
-GridIndexRange WdaRangeToGrid(double lo, double hi, bool base10, std::span<const double> gridSeconds,
-                              int filledFirst, int filledLast) {
+GridIndexRange WdaRangeToGrid(double lo, double hi, bool base10, std::span<const double> gridSeconds, int filledFirst,
+                              int filledLast) {
   GridIndexRange range;
   const int n = static_cast<int>(gridSeconds.size());
   filledFirst = std::clamp(filledFirst, 0, std::max(n - 1, 0));

@@ -37,8 +37,8 @@ double LogAxisToSStar(double x, bool base10);
 // searched inside the filled indices filledFirst..filledLast. A range of
 // fewer than two points widens upwards, inside the filled indices, then
 // downwards; the result may still hold fewer than two points.
-GridIndexRange WdaRangeToGrid(double lo, double hi, bool base10, std::span<const double> gridSeconds,
-                              int filledFirst, int filledLast);
+GridIndexRange WdaRangeToGrid(double lo, double hi, bool base10, std::span<const double> gridSeconds, int filledFirst,
+                              int filledLast);
 
 // The largest molar mass (kg/mol) the span of omega^2 t from w1 to w2 at rpm
 // accommodates, as the screen shows it; empty when w2 <= w1 or rpm is 0.

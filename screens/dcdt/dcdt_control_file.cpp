@@ -21,8 +21,8 @@ std::vector<PreferenceRecord> DcdtControlKeys(DcdtControlValues& v) {
   // Defaults are never applied to this table, so every default field is 0.
   const auto add = [&table, &k](const char* name, int32_t type, void* variable, void* companion, int32_t elements,
                                 const char* description, int32_t capacity = 0) {
-    PreferenceRecordInit(table[k++], name, type, variable, companion, 0, 0, elements, 0, 0, false, false, false, 0,
-                         0, description, capacity);
+    PreferenceRecordInit(table[k++], name, type, variable, companion, 0, 0, elements, 0, 0, false, false, false, 0, 0,
+                         description, capacity);
   };
   add("experimentPath", kPrefText, &v.experimentPath, nullptr, 0, "experiment folder");
   add("cellDataFile", kPrefText, &v.cellDataFile, nullptr, 0, "preprocessed scan file");
@@ -36,8 +36,7 @@ std::vector<PreferenceRecord> DcdtControlKeys(DcdtControlValues& v) {
   add("logBase10", kPrefBool, &v.logBase10, nullptr, 0, "true base 10 logs are used (natural logs if false)");
   add("ds", kPrefDouble, &v.ds, nullptr, 0, "spacing for s* grid");
   add("userChoseDeltaS", kPrefBool, &v.userChoseDeltaS, nullptr, 0, "user-selected ds");
-  add("dcdt0", kPrefDouble, &v.dcdt0, nullptr, 0,
-      "the constant to be subtracted from dc/dt before calculating gHat");
+  add("dcdt0", kPrefDouble, &v.dcdt0, nullptr, 0, "the constant to be subtracted from dc/dt before calculating gHat");
   add("xAvgRange0", kPrefDouble, &v.xAvgRange0, nullptr, 0, "lowest s* to be used for computations");
   add("xAvgRange1", kPrefDouble, &v.xAvgRange1, nullptr, 0, "highest s* to be used for computations");
   add("nRadialPoints", kPrefInt32, &v.nRadialPoints, nullptr, 0, "# radial points");
@@ -84,7 +83,8 @@ void ValuesBound(DcdtControlValues& v, const std::string& path, KeyTableReaderSt
   for (auto [value, key] : {std::pair{&v.xAvgRange0, "xAvgRange0"}, std::pair{&v.xAvgRange1, "xAvgRange1"}})
     if (*value != NO_VALUE && !std::isfinite(*value)) replace(*value, key, "is no number", NO_VALUE, "no range is set");
   if (lines.empty()) return;
-  std::string message = "The dc/dt control file " + path + " holds values Brunvel cannot use. Each is replaced while "
+  std::string message = "The dc/dt control file " + path +
+                        " holds values Brunvel cannot use. Each is replaced while "
                         "Brunvel runs; the file is not changed:";
   for (const std::string& line : lines) message += "\n" + line;
   state.messages.push_back(message);

@@ -16,9 +16,9 @@ std::optional<std::string> PathInsideFolder(const std::string& path, const std::
 }
 
 std::string StartingCellDataFolder(const std::string& dataDir, const std::string& chosenExperiment,
-                                   const std::string& lastStoredCellData) {
+                                   const std::string& preprocessorScanFolder) {
   if (!chosenExperiment.empty()) return (std::filesystem::path(dataDir) / chosenExperiment).string();
-  return std::filesystem::path(lastStoredCellData).parent_path().string();
+  return preprocessorScanFolder;
 }
 
 }  // namespace brunvel

@@ -13,9 +13,10 @@ namespace brunvel {
 std::optional<std::string> PathInsideFolder(const std::string& path, const std::string& folder);
 
 // The folder the cell data list opens on: the experiment last chosen on the
-// screen (relative to the data directory), or else the folder of the cell
-// data file the preprocessor stored last; empty when neither is known.
+// screen (relative to the data directory), or else the folder the
+// preprocessor last read scans from, where it stores their cell data files;
+// empty when neither is known.
 std::string StartingCellDataFolder(const std::string& dataDir, const std::string& chosenExperiment,
-                                   const std::string& lastStoredCellData);
+                                   const std::string& preprocessorScanFolder);
 
 }  // namespace brunvel

@@ -39,21 +39,20 @@ StageScans StageScansForDcdt(const CellInfo& info, int stage, int scanCount) {
   return {first, end - first, end};
 }
 
-std::vector<SpeedGroup> SpeedGroupsOf(const std::vector<int32_t>& takenScanSpeeds, int stageCount,
-                                      int32_t stageSpeed, int32_t tolerance) {
+std::vector<SpeedGroup> SpeedGroupsOf(const std::vector<int32_t>& takenScanSpeeds, int stageCount, int32_t stageSpeed,
+                                      int32_t tolerance) {
   std::vector<SpeedGroup> groups;
   if (takenScanSpeeds.empty()) return groups;
   if (stageCount < 2) {
-    groups.push_back({stageSpeed != 0 ? stageSpeed : takenScanSpeeds.front(),
-                      static_cast<int32_t>(takenScanSpeeds.size())});
+    groups.push_back(
+        {stageSpeed != 0 ? stageSpeed : takenScanSpeeds.front(), static_cast<int32_t>(takenScanSpeeds.size())});
     return groups;
   }
   const int32_t t = std::max<int32_t>(1, tolerance);
   int32_t previous = 0;
   for (const int32_t speed : takenScanSpeeds) {
     const bool starts = groups.empty() || std::abs(static_cast<int64_t>(speed) - previous) > t;
-    if (starts && static_cast<int>(groups.size()) < kDcdtMaxSpeedGroups)
-      groups.push_back({speed, 0});
+    if (starts && static_cast<int>(groups.size()) < kDcdtMaxSpeedGroups) groups.push_back({speed, 0});
     ++groups.back().scans;
     previous = speed;
   }

@@ -51,7 +51,7 @@ struct SpeedGroup {
 // speed stages is one group at the stage speed (or the first scan's speed
 // when the run records none). Beyond 20 groups the remaining scans count in
 // the 20th.
-std::vector<SpeedGroup> SpeedGroupsOf(const std::vector<int32_t>& takenScanSpeeds, int stageCount,
-                                      int32_t stageSpeed, int32_t tolerance);
+std::vector<SpeedGroup> SpeedGroupsOf(const std::vector<int32_t>& takenScanSpeeds, int stageCount, int32_t stageSpeed,
+                                      int32_t tolerance);
 
 }  // namespace brunvel

@@ -61,7 +61,6 @@ struct RadialChoices {
   std::vector<bool> compute;
   std::vector<bool> plot;
 };
-RadialChoices RadialChoicesCarry(const RadialGrid& oldGrid, const RadialChoices& oldChoices,
-                                 const RadialGrid& newGrid);
+RadialChoices RadialChoicesCarry(const RadialGrid& oldGrid, const RadialChoices& oldChoices, const RadialGrid& newGrid);
 
 }  // namespace brunvel

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -138,7 +139,8 @@ void CdcdtDlg::ControlsCreate() {
   auto* leftShow = Named<QPushButton>(this, kLeftPlotShowButton, "O");
   leftShow->setFixedWidth(24);
   tools->addTogether({leftShow, zoomLeftButton_});
-  tools->addTogether({zeroButton_, Named<QLabel>(this, kZeroLabel, "dc/dt zero at"), Named<QLineEdit>(this, kZeroEdit)});
+  tools->addTogether(
+      {zeroButton_, Named<QLabel>(this, kZeroLabel, "dc/dt zero at"), Named<QLineEdit>(this, kZeroEdit)});
   averagesButton_ = Named<QPushButton>(this, kAveragesButton, "Averages");
   tools->addWidget(averagesButton_);
   peaksButton_ = Named<QPushButton>(this, kPeaksButton, "Peaks");
@@ -183,8 +185,8 @@ void CdcdtDlg::ControlsCreate() {
                        Named<QLineEdit>(this, kSmoothingPointsEdit)});
   values->addStretch(1);
   auto* span = new FlowLayout;
-  span->addTogether({Named<QLabel>(this, kScanSpanLabel, "Range of w\u00B2t"), Named<QLineEdit>(this, kFirstScanSpanEdit),
-                     Named<QLineEdit>(this, kLastScanSpanEdit)});
+  span->addTogether({Named<QLabel>(this, kScanSpanLabel, "Range of w\u00B2t"),
+                     Named<QLineEdit>(this, kFirstScanSpanEdit), Named<QLineEdit>(this, kLastScanSpanEdit)});
   span->addTogether({Named<QLabel>(this, kMaxMolarMassLabel,
                                    "Maximum molar mass (kg/mol) that can be accommodated by this time span"),
                      Named<QLineEdit>(this, kMaxMolarMassEdit)});
@@ -355,9 +357,13 @@ void CdcdtDlg::DialogSetUp() {
 bool CdcdtDlg::Busy() const { return readJob_.running() || dcdtJob_.running() || wdaJob_.running(); }
 
 void CdcdtDlg::ControlsEnable(bool enable) {
+  // The controls sit on the screen, or on the content of the scroll area a
+  // small screen puts them in; the scroll area itself stays enabled, so that
+  // a control enabled alone takes keys.
+  const QWidget* content = experimentEdit_->parentWidget();
   for (QWidget* w : findChildren<QWidget*>()) {
     if (w == leftPlot_ || w == rightPlot_ || w == flotationCheck_ || w == cancelButton_ || w == progress_ ||
-        w->parentWidget() != this)
+        (w->parentWidget() != this && w->parentWidget() != content) || qobject_cast<QScrollArea*>(w) != nullptr)
       continue;
     w->setEnabled(enable);
   }

@@ -81,7 +81,7 @@ void CdcdtDlg::StartingListFill() {
   if (profile_ == nullptr) return;
   const std::string folder =
       StartingCellDataFolder(thePreferences.actualPathData, profile_->ProfileStringGet("dcdt", "Experiment", ""),
-                             profile_->ProfileStringGet("Preprocessor", "CellData", ""));
+                             profile_->ProfileStringGet("Preprocessor", "centDataBrowseDir", ""));
   const int32_t flags = folder.empty() ? 0 : CellDataFolderFlags(folder);
   if (flags == 0) return;
   experimentPath_ = folder;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/data/records/core_capacities.h"
 #include "tests/support/scripted_answerer.h"
@@ -129,6 +131,44 @@ TEST(DcdtControlFile, BeyondTwoHundredAndNewerVersionsWarnButRead) {
   ASSERT_EQ(answerer.messages().size(), 2u);
   EXPECT_EQ(answerer.messages()[0].text.rfind("Preference file version is 6", 0), 0u);
   EXPECT_NE(answerer.messages()[1].text.find("holds more than Brunvel can store"), std::string::npos);
+}
+
+// Values the screen cannot use are replaced, each named in one message, and
+// those it can use are kept.
+TEST(DcdtControlFile, ValuesTheScreenCannotUseAreReplacedAndNamed) {
+  struct Case {
+    const char* line;
+    const char* named;  // empty: the value is kept
+  };
+  const std::vector<Case> cases = {
+      {"smoothPct\t1e300\n", "smoothPct 1e+300 lies outside 0 - 100"},
+      {"smoothPct\t-2\n", "smoothPct -2 lies outside 0 - 100"},
+      {"smoothPct\t100\n", ""},
+      {"ds\t-1e-14\n", "ds -1e-14 is no spacing"},
+      {"ds\t2e-14\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ScriptedAnswerer answerer;
+    ScopedCorePrompt prompt(answerer);
+    DcdtControlValues v = Sample();
+    const DcdtControlValues before = v;
+    std::istringstream in(std::string("Brunvel 5 794 D \"/x.dbc\"  Last modified 01/01/26 10:00:00\n") + c.line);
+    DcdtControlFileRead(in, "/x.dbc", v);
+    if (std::string(c.named).empty()) {
+      EXPECT_TRUE(answerer.messages().empty());
+      continue;
+    }
+    ASSERT_EQ(answerer.messages().size(), 1u);
+    EXPECT_NE(answerer.messages()[0].text.find("/x.dbc holds values Brunvel cannot use"), std::string::npos);
+    EXPECT_NE(answerer.messages()[0].text.find(c.named), std::string::npos) << answerer.messages()[0].text;
+    if (std::string(c.line).starts_with("smoothPct")) EXPECT_EQ(v.smoothPct, NO_VALUE);
+    if (std::string(c.line).starts_with("ds")) {
+      EXPECT_EQ(v.ds, 0.0);
+      EXPECT_FALSE(v.userChoseDeltaS);
+    }
+    EXPECT_EQ(v.xAvgRange0, before.xAvgRange0);
+  }
 }
 
 }  // namespace

@@ -16,8 +16,7 @@ TEST(MiddleScans, TakesAnEvenTenthAroundTheMiddle) {
     std::vector<int> expected;
   };
   const std::vector<bool> good(60, false);
-  for (const Case& c : std::vector<Case>{{25, {12, 11}}, {45, {22, 21, 23, 20}}, {55, {27, 26, 28, 25}},
-                                         {19, {9, 8}}})
+  for (const Case& c : std::vector<Case>{{25, {12, 11}}, {45, {22, 21, 23, 20}}, {55, {27, 26, 28, 25}}, {19, {9, 8}}})
     EXPECT_EQ(MiddleScans({0, c.n, 60}, good), c.expected) << "n = " << c.n;
 }
 
@@ -79,8 +78,8 @@ TEST(SpeedGroups, MoreThanTwentyGroupsKeepTwentyAndEveryScan) {
   const auto groups = SpeedGroupsOf(speeds, 25, 10000, 20);
   ASSERT_EQ(groups.size(), 20u);
   EXPECT_EQ(groups[19].rpm, 29000);
-  const int total = std::accumulate(groups.begin(), groups.end(), 0,
-                                    [](int sum, const SpeedGroup& g) { return sum + g.scans; });
+  const int total =
+      std::accumulate(groups.begin(), groups.end(), 0, [](int sum, const SpeedGroup& g) { return sum + g.scans; });
   EXPECT_EQ(total, 75);
 }
 

@@ -64,5 +64,25 @@ TEST_F(DcdtDlgTest, ARangeTypedWhileDcdtRunsAgainIsTheRangeUsed) {
   EXPECT_NEAR(dialog.WtAvgCo(0).sw, 5e-13, 0.03 * 5e-13);
 }
 
+// A typed zero moves the dc/dt curves down by it: the left plot at its
+// automatic range takes in the moved curves (their baseline now at -zero).
+// Another file read, the box shows the zero in use there, 0.
+TEST_F(DcdtDlgTest, ATypedZeroRescalesThePlotsAndANewFileShowsZeroInTheBox) {
+  const std::string path = Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  ASSERT_TRUE(OpenedWithRun(dialog, path, false, {1000, 700}));
+  const double top = dialog.ZoomOf('D').entries[0].linear.yMax;
+  ASSERT_GT(top, 0);
+  const double zero = 0.5 * top;
+  Type(dialog, CdcdtDlg::kZeroEdit, QString::number(zero));
+  KeyClick(Child<QLineEdit>(dialog, CdcdtDlg::kZeroEdit), Qt::Key_Return);
+  Settle();
+  EXPECT_LE(dialog.ZoomOf('D').entries[0].linear.yMin, -0.9 * zero);
+  EXPECT_NEAR(dialog.ZoomOf('D').entries[0].linear.yMax, top - zero, 0.05 * top);
+  Browse(dialog, Write("two.abr", {}));
+  ASSERT_TRUE(WaitIdle(dialog));
+  EXPECT_EQ(Child<QLineEdit>(dialog, CdcdtDlg::kZeroEdit)->text(), "0");
+}
+
 }  // namespace
 }  // namespace brunvel::testing

@@ -3,7 +3,8 @@
 // opened on the dc/dt screen: g(s*) peaks at the s the scans were made with.
 // And the report of an interference run's weight averages names the range
 // they were computed over; a range from s* = 0 reports no number average, and
-// the switch to WDA leaves no Svedberg limits in the range boxes.
+// the switch to WDA leaves no Svedberg limits in the range boxes. And the
+// averaging range an analysis was left with is in force again after "Last".
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/dcdt/interference_velocity_run.h"
+#include "ui/controls/combo_box_file.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
 
@@ -171,6 +174,107 @@ TEST_F(DcdtJourney, JourneyARangeFromZeroReportsNoSnAndWdaStartsWithEmptyRangeBo
   EXPECT_EQ(from, "");
   EXPECT_EQ(to, "");
   EXPECT_EQ(wdaRow, "Select a range for averages");
+}
+
+// Two cells preprocessed from the first start: the dc/dt screen opens with
+// both in its cell data list. The user analyses the first, types From 1,
+// Enter, and To 13 at once while dc/dt runs again: the range typed is the
+// range used, and its Sw is near the s the scans were made with. OK keeps the
+// analysis and its report, which names that range; after a restart "Last"
+// puts the range back in force, so the averages are those reported. Escape then asks before it
+// leaves the analysis.
+TEST_F(DcdtJourney, JourneyLastPutsTheStoredRangeBackAndTheAveragesAreTheReports) {
+  ASSERT_TRUE(Start());
+  const fs::path experiment = DataFolder() / "two-cells";
+  fs::create_directories(experiment);
+  const MovingBoundary boundary;
+  std::vector<fs::path> stored;
+  for (const auto& [cell, name] : {std::pair{1, "cellone"}, std::pair{2, "celltwo"}}) {
+    InstrumentAbsorbanceRun run;
+    run.description = "Lysozyme velocity";
+    run.cell = cell;
+    for (int k = 0; k < 12; ++k) run.times.push_back(900 + 240 * k);
+    run.absorbance = boundary;
+    stored.push_back(
+        Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {false, "5.95", "7.2", "6.0", "7.1", name}));
+    ASSERT_FALSE(stored.back().empty());
+  }
+
+  std::vector<std::string> listed;
+  std::array<double, 2> typedRange{};
+  double storedSw = NAN;
+  std::string report;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    auto* combo = Child<CComboBoxFile>(dialog, CdcdtDlg::kCellDataCombo);
+    for (int i = 0; i < combo->count(); ++i) listed.push_back(combo->itemText(i).toStdString());
+    Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();
+    const int first = combo->findText(QString::fromStdString(stored[0].filename().string()));
+    if (first < 0) {
+      ADD_FAILURE() << stored[0].filename() << " is not in the cell data list of " << listed.size() << " entries";
+      dialog.QDialog::done(QDialog::Rejected);
+      return;
+    }
+    combo->setCurrentIndex(first);
+    Q_EMIT combo->activated(first);
+    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+    if (!dialog.DataLoaded()) {
+      ADD_FAILURE() << "the run was not analysed";
+      dialog.QDialog::done(QDialog::Rejected);
+      return;
+    }
+    Type(dialog, CdcdtDlg::kAverageFromEdit, "1");
+    KeyClick(Child<QLineEdit>(dialog, CdcdtDlg::kAverageFromEdit), Qt::Key_Return);
+    Type(dialog, CdcdtDlg::kAverageToEdit, "13");
+    SettleUntil([&] { return !dialog.Busy(); }, 120000);
+    Settle();
+    typedRange = dialog.Screen().AveragedRange();
+    storedSw = dialog.WtAvgCo(0).sw * 1e13;
+    WhenShown<CCellFilenameDlg>([&report](CCellFilenameDlg& names) {
+      ClickOk(names);
+      report = names.paths.empty() ? std::string() : names.paths[0];
+    });
+    Child<QPushButton>(dialog, 1)->click();  // OK: the control file and the report
+  });
+  Press('D');
+  EXPECT_EQ(listed.size(), 2u) << (listed.empty() ? "" : listed[0]);
+  EXPECT_EQ(typedRange, (std::array<double, 2>{1, 13}));
+  ASSERT_FALSE(report.empty());
+  std::ifstream file(report);
+  std::string line, reportRange;
+  while (std::getline(file, line))
+    if (const size_t at = line.find("Averages computed from"); at != std::string::npos) reportRange = line.substr(at);
+  while (!reportRange.empty() && (reportRange.back() == '\r' || reportRange.back() == ' ')) reportRange.pop_back();
+  EXPECT_EQ(reportRange, "Averages computed from 1.000 to 13.000 S");
+  // The default pair of scans lies far apart in time: dc/dt's s* stays within a tenth of s.
+  EXPECT_NEAR(storedSw, boundary.s * 1e13, 0.1 * boundary.s * 1e13);
+
+  ASSERT_TRUE(Restart());
+  std::string from, to;
+  double lastSw = NAN;
+  size_t asked = 0;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    Child<QPushButton>(dialog, CdcdtDlg::kLastControlFileButton)->click();
+    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+    Settle();
+    from = Child<QLineEdit>(dialog, CdcdtDlg::kAverageFromEdit)->text().toStdString();
+    to = Child<QLineEdit>(dialog, CdcdtDlg::kAverageToEdit)->text().toStdString();
+    lastSw = dialog.WtAvgCo(0).sw * 1e13;
+    Screenshot(dialog, "journey_dcdt_last_range");
+    answerer_.nextChoiceAnswer({1, -1, -1});  // "No": stay
+    asked = answerer_.choices().size();
+    dialog.setFocus();
+    KeyClick(&dialog, Qt::Key_Escape);
+    Settle();
+    asked = answerer_.choices().size() - asked;
+    EXPECT_TRUE(dialog.isVisible());
+    answerer_.nextChoiceAnswer({0, -1, -1});  // "Yes"
+    dialog.reject();
+  });
+  Press('D');
+  EXPECT_EQ(from, "1");
+  EXPECT_EQ(to, "13");
+  EXPECT_NEAR(lastSw, storedSw, 1e-9 * storedSw);
+  EXPECT_EQ(asked, 1u);
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ class DcdtMultiSpeedJourney : public JourneyTest {
         MouseClick(higher, higher->rect().center());
         SettleUntil([&dialog] { return dialog.Engine().speedIndex == 1 && !dialog.PlotRunning(); }, 5000);
         ASSERT_EQ(dialog.Engine().speedIndex, 1);
-        for (const auto& [box, text] : {std::pair{CPreprocessDlg::kMeniscusEdit, "5.95"},
-                                        std::pair{CPreprocessDlg::kCellBaseEdit, "7.2"}}) {
+        for (const auto& [box, text] :
+             {std::pair{CPreprocessDlg::kMeniscusEdit, "5.95"}, std::pair{CPreprocessDlg::kCellBaseEdit, "7.2"}}) {
           Type(dialog, box, text);
           KeyClick(Child<QLineEdit>(dialog, box), Qt::Key_Return);
         }
