@@ -110,23 +110,31 @@ ScreenRect CompanionRoomFind(const ScreenRect& workArea, const ScreenRect& owner
     const ScreenRect room = LargestRoom(workArea, *clear, width, height, leastWidth, leastHeight);
     if (room.Width() > 0) return InRoom(room, width, height, owner.left, owner.bottom);
   }
-  // A corner at the least size: the one that covers the least of the rows
-  // and buttons, then of the plot, then lies farthest from the plot.
+  // At the least size along the work area's top or foot, at its ends or
+  // beside a companion already there: where it covers the least of the rows
+  // and buttons, then of the plot, then lies farthest to the right (away
+  // from the run type and the placement boxes, which start on the left).
   const int w = std::min(leastWidth, workArea.Width()), h = std::min(leastHeight, workArea.Height());
-  const int64_t cx = (int64_t{farFrom.left} + farFrom.right) / 2, cy = (int64_t{farFrom.top} + farFrom.bottom) / 2;
+  std::vector<int> lefts{workArea.right - w, workArea.left};
+  for (const ScreenRect& r : keepClear) {
+    if (r.left - w >= workArea.left) lefts.push_back(r.left - w);
+    if (r.right + w <= workArea.right) lefts.push_back(r.right);
+  }
   ScreenRect best;
-  std::tuple<int64_t, int64_t, int64_t> bestCost{INT64_MAX, INT64_MAX, INT64_MAX};
+  std::tuple<int64_t, int64_t, int> bestCost{INT64_MAX, INT64_MAX, 0};
   for (const int y : {workArea.top, workArea.bottom - h})
-    for (const int x : {workArea.right - w, workArea.left}) {
-      const ScreenRect corner{x, y, x + w, y + h};
+    for (const int x : lefts) {
+      const ScreenRect place{x, y, x + w, y + h};
       int64_t rows = 0;
-      for (const ScreenRect& r : keepClear) rows += CoveredArea(corner, r);
-      rows -= CoveredArea(corner, farFrom);  // the plot counts apart
-      const int64_t dx = x + w / 2 - cx, dy = y + h / 2 - cy;
-      const std::tuple<int64_t, int64_t, int64_t> cost{rows, CoveredArea(corner, farFrom), -(dx * dx + dy * dy)};
+      for (const ScreenRect& r : keepClear) rows += CoveredArea(place, r);
+      // The plot counts apart, by the height of it covered: what matters is
+      // the band across it left clear.
+      const int64_t plotHeight =
+          Overlap(place, farFrom) ? std::min(place.bottom, farFrom.bottom) - std::max(place.top, farFrom.top) : 0;
+      const std::tuple<int64_t, int64_t, int> cost{rows - CoveredArea(place, farFrom), plotHeight, -x};
       if (cost < bestCost) {
         bestCost = cost;
-        best = corner;
+        best = place;
       }
     }
   return best;

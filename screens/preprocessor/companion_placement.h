@@ -54,9 +54,10 @@ CompanionPlace BesideWithinWorkArea(const ScreenRect& workArea, const ScreenRect
 // the buttons; and the companions already placed): first a room off the
 // owner, else one over the owner's other parts, sized down to the room and
 // as near the owner's lower left corner as the room allows. Where no room
-// holds it at its least size, it takes that size in the work area's corner
-// that covers the least of `keepClear` other than `farFrom` (the plot, which
-// is one of them), then the least of the plot, then lies farthest from it.
+// holds it at its least size, it takes that size along the work area's top
+// or foot where it covers the least of `keepClear` other than `farFrom` (the
+// plot, which is one of them), then the least of the plot's height, then
+// lies farthest right.
 ScreenRect CompanionRoomFind(const ScreenRect& workArea, const ScreenRect& owner,
                              const std::vector<ScreenRect>& keepClear, const ScreenRect& farFrom, int width,
                              int height, int leastWidth, int leastHeight);

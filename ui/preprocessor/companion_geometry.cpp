@@ -46,7 +46,7 @@ QSize CompanionSize(QWidget& companion) {
 
 // The least frame in which a companion still reads: a few rows of a table,
 // a plot's axes.
-constexpr int kLeastWidth = 360;
+constexpr int kLeastWidth = 300;
 constexpr int kLeastHeight = 150;
 
 // Where the rules above put the companion over its owner's work or over

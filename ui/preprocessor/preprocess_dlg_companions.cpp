@@ -168,8 +168,9 @@ QScrollArea* CPreprocessDlg::FitScroll() const {
   return findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly);
 }
 
-// The rows from the run type to the jitter adjustment, with the plot between
-// them, span the owner's width; what of them the user sees is kept clear.
+// The rows from the run type to the plot's top and from its foot to the
+// jitter adjustment span the owner's width; what of them and of the plot the
+// user sees is kept clear.
 OwnerWork CPreprocessDlg::WorkOnScreen() const {
   const auto onScreen = [](const QWidget* widget) {
     const QRect seen = widget->visibleRegion().boundingRect();
@@ -178,14 +179,19 @@ OwnerWork CPreprocessDlg::WorkOnScreen() const {
   const QScrollArea* scroll = FitScroll();
   const QWidget* view = scroll != nullptr ? scroll->viewport() : this;
   const QRect viewOnScreen(view->mapToGlobal(QPoint(0, 0)), view->size());
-  int bottom = velocity_->mapToGlobal(QPoint(0, velocity_->height())).y();
+  const QRect frame = frameGeometry();
+  const auto band = [&](int top, int bottom) {
+    return QRect(QPoint(frame.left(), top), QPoint(frame.right(), bottom - 1)).intersected(viewOnScreen);
+  };
+  const QRect plot(plot_->mapToGlobal(QPoint(0, 0)), plot_->size());
+  int bottom = plot.bottom() + 1;
   for (const QWidget* row : WorkRowsLast())
     if (row->isVisible()) bottom = std::max(bottom, row->mapToGlobal(QPoint(0, row->height())).y());
   const int top = std::min(velocity_->mapToGlobal(QPoint(0, 0)).y(), writeButton_->mapToGlobal(QPoint(0, 0)).y());
-  const QRect frame = frameGeometry();
   OwnerWork work;
   work.plot = onScreen(plot_);
-  work.rows.push_back(QRect(QPoint(frame.left(), top), QPoint(frame.right(), bottom - 1)).intersected(viewOnScreen));
+  for (const QRect& rows : {band(top, plot.top()), band(plot.bottom() + 1, bottom)})
+    if (!rows.isEmpty()) work.rows.push_back(rows);
   if (const auto* buttons = findChild<QDialogButtonBox*>()) work.rows.push_back(onScreen(buttons));
   return work;
 }

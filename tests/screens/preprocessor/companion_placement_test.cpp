@@ -168,8 +168,13 @@ TEST(CompanionRoom, WithoutRoomTheLeastSizeInTheCornerThatSparesTheRows) {
   EXPECT_EQ(room.Width(), 360);
   EXPECT_EQ(room.Height(), 150);
   EXPECT_EQ(room.top, 0);
+  EXPECT_EQ(room.right, 960) << "on the right, away from the boxes that start on the left";
   EXPECT_FALSE(Overlaps(room, rows));
   EXPECT_FALSE(Overlaps(room, buttons));
+  // A second one goes beside the first along the top.
+  const ScreenRect next = CompanionRoomFind(screen, screen, {plot, rows, buttons, room}, plot, 400, 300, 360, 150);
+  EXPECT_EQ(next.right, room.left);
+  EXPECT_EQ(next.top, 0);
 }
 
 }  // namespace
