@@ -150,5 +150,48 @@ TEST_F(PreprocessScreenSizeJourney, JourneyAVelocityRunLoadedLeavesThePlotAndThe
   EXPECT_TRUE(checked);
 }
 
+// An equilibrium run: the approach to equilibrium opens beside the summary,
+// and both leave the plot and the placement rows in sight, the window its size.
+TEST_F(PreprocessScreenSizeJourney, JourneyAnEquilibriumRunsTwoCompanionsLeaveThePlotAndThePlacementRowsInSight) {
+  ASSERT_TRUE(Start());
+  InstrumentAbsorbanceRun run;
+  run.description = "Antibody equilibrium cell 1";
+  run.rpm = 20000;
+  run.firstRadius = 6.80;
+  run.lastRadius = 7.25;
+  for (int k = 0; k < 4; ++k) run.times.push_back(72000 + 7200 * k);
+  run.absorbance = EquilibriumGradient{};
+  fs::create_directories(DataFolder() / "antibody");
+  const std::vector<fs::path> scans = InstrumentAbsorbanceScansWrite(DataFolder() / "antibody", run);
+  bool checked = false;
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    Settle();
+    const QSize opened = dialog.size();
+    ScansOpen(dialog, scans);
+    ASSERT_FALSE(HasFatalFailure());
+    Child<QRadioButton>(dialog, CPreprocessDlg::kEquilibriumRadio)->click();
+    auto* summary = dialog.findChild<CScanSummaryDlg*>();
+    SettleUntil([&] {
+      const auto* approach = dialog.findChild<RMSDPlotDlg*>();
+      return summary != nullptr && summary->isVisible() && approach != nullptr && approach->isVisible();
+    });
+    auto* approach = dialog.findChild<RMSDPlotDlg*>();
+    ASSERT_TRUE(summary != nullptr && summary->isVisible()) << "the summary of scans is open";
+    ASSERT_TRUE(approach != nullptr && approach->isVisible()) << "the approach to equilibrium is open";
+    Settle();
+    EXPECT_GE(dialog.height(), opened.height()) << "the window shrank on loading: " << RectText(dialog.geometry());
+    EXPECT_FALSE(summary->frameGeometry().intersects(approach->frameGeometry()))
+        << RectText(summary->frameGeometry()) << " and " << RectText(approach->frameGeometry());
+    PlotAndPlacementsInSight(dialog, {summary, approach});
+    Screenshot(ScreenPicture(*dialog.screen(), {&dialog, summary, approach}),
+               "journey_preprocess_equilibrium_" + ScreenName());
+    checked = true;
+    answerer_.nextMessageAnswer(PromptAnswer::No);  // Cancel: the run is not kept
+    dialog.reject();
+  });
+  Press('P');
+  EXPECT_TRUE(checked);
+}
+
 }  // namespace
 }  // namespace brunvel
