@@ -2,6 +2,9 @@
 #include "screens/preprocessor/companion_placement.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
+#include <tuple>
 
 namespace brunvel {
 
@@ -37,7 +40,105 @@ bool OwnerToWorkAreaCorner(const ScreenRect& workArea, ScreenRect& owner) {
   return true;
 }
 
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The edges a room can have: the work area's, and those of the rectangles to
+// keep clear that lie within it.
+std::vector<int> Edges(int low, int high, const std::vector<ScreenRect>& clear, bool across) {
+  std::set<int> edges{low, high};
+  for (const ScreenRect& r : clear) {
+    const int pair[2] = {across ? r.left : r.top, across ? r.right : r.bottom};
+    for (int edge : pair)
+      if (edge > low && edge < high) edges.insert(edge);
+  }
+  return {edges.begin(), edges.end()};
+}
+
+// The room, between the edges, that covers none of `clear` and shows the most
+// of the companion at no less than its least size; empty when there is none.
+ScreenRect LargestRoom(const ScreenRect& workArea, const std::vector<ScreenRect>& clear, int width, int height,
+                       int leastWidth, int leastHeight) {
+  const std::vector<int> xs = Edges(workArea.left, workArea.right, clear, true);
+  const std::vector<int> ys = Edges(workArea.top, workArea.bottom, clear, false);
+  ScreenRect best;
+  int64_t bestShown = 0;
+  for (size_t l = 0; l < xs.size(); ++l)
+    for (size_t r = l + 1; r < xs.size(); ++r) {
+      const int shownWidth = std::min(width, xs[r] - xs[l]);
+      if (shownWidth < leastWidth) continue;
+      for (size_t t = 0; t < ys.size(); ++t)
+        for (size_t b = t + 1; b < ys.size(); ++b) {
+          const int shownHeight = std::min(height, ys[b] - ys[t]);
+          const int64_t shown = int64_t{shownWidth} * shownHeight;
+          if (shownHeight < leastHeight || shown <= bestShown) continue;
+          const ScreenRect room{xs[l], ys[t], xs[r], ys[b]};
+          if (std::any_of(clear.begin(), clear.end(), [&room](const ScreenRect& c) { return Overlap(room, c); }))
+            continue;
+          best = room;
+          bestShown = shown;
+        }
+    }
+  return best;
+}
+
+int64_t CoveredArea(const ScreenRect& a, const ScreenRect& b) {
+  if (!Overlap(a, b)) return 0;
+  return int64_t{std::min(a.right, b.right) - std::max(a.left, b.left)} *
+         (std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
+}
+
+// A companion of at most width x height in the room, as near the point as
+// the room allows.
+ScreenRect InRoom(const ScreenRect& room, int width, int height, int nearX, int nearY) {
+  const int w = std::min(width, room.Width()), h = std::min(height, room.Height());
+  const int x = std::clamp(nearX, room.left, room.right - w);
+  const int y = std::clamp(nearY, room.top, room.bottom - h);
+  return {x, y, x + w, y + h};
+}
+
 }  // namespace
+
+ScreenRect CompanionRoomFind(const ScreenRect& workArea, const ScreenRect& owner,
+                             const std::vector<ScreenRect>& keepClear, const ScreenRect& farFrom, int width,
+                             int height, int leastWidth, int leastHeight) {
+  std::vector<ScreenRect> withOwner = keepClear;
+  withOwner.push_back(owner);
+  const std::vector<ScreenRect>& offOwner = withOwner;
+  for (const std::vector<ScreenRect>* clear : {&offOwner, &keepClear}) {
+    const ScreenRect room = LargestRoom(workArea, *clear, width, height, leastWidth, leastHeight);
+    if (room.Width() > 0) return InRoom(room, width, height, owner.left, owner.bottom);
+  }
+  // At the least size along the work area's top or foot, at its ends or
+  // beside a companion already there: where it covers the least of the rows
+  // and buttons, then of the plot, then lies farthest to the right (away
+  // from the run type and the placement boxes, which start on the left).
+  const int w = std::min(leastWidth, workArea.Width()), h = std::min(leastHeight, workArea.Height());
+  std::vector<int> lefts{workArea.right - w, workArea.left};
+  for (const ScreenRect& r : keepClear) {
+    if (r.left - w >= workArea.left) lefts.push_back(r.left - w);
+    if (r.right + w <= workArea.right) lefts.push_back(r.right);
+  }
+  ScreenRect best;
+  std::tuple<int64_t, int64_t, int> bestCost{INT64_MAX, INT64_MAX, 0};
+  for (const int y : {workArea.top, workArea.bottom - h})
+    for (const int x : lefts) {
+      const ScreenRect place{x, y, x + w, y + h};
+      int64_t rows = 0;
+      for (const ScreenRect& r : keepClear) rows += CoveredArea(place, r);
+      // The plot counts apart, by the height of it covered: what matters is
+      // the band across it left clear.
+      const int64_t plotHeight =
+          Overlap(place, farFrom) ? std::min(place.bottom, farFrom.bottom) - std::max(place.top, farFrom.top) : 0;
+      const std::tuple<int64_t, int64_t, int> cost{rows - CoveredArea(place, farFrom), plotHeight, -x};
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = place;
+      }
+    }
+  return best;
+}
 
 CompanionPlace PlaceBeside(const ScreenRect& virtualScreen, ScreenRect owner, bool ownerMaximised, int width,
                            int height) {

@@ -4,6 +4,8 @@
 // rule of the scan summary, the approach window and the header window.
 #pragma once
 
+#include <vector>
+
 #include "screens/dcdt/panel_placement.h"
 
 namespace brunvel {
@@ -43,5 +45,21 @@ CompanionPlace WithinWorkArea(const ScreenRect& workArea, const ScreenRect& owne
 // WithinWorkArea puts it on the right.
 CompanionPlace BesideWithinWorkArea(const ScreenRect& workArea, const ScreenRect& ownerButtons,
                                     const ScreenRect& anchor, int width, int height);
+
+// Where a companion goes that finds no room whole clear of its owner. The
+// owner keeps its size; the companion (its frame `width` x `height` at most,
+// `leastWidth` x `leastHeight` at least, to be read) takes the room on the
+// work area that shows the most of it and covers none of `keepClear` (what
+// the user works with in the owner: the plot, the rows that place on it,
+// the buttons; and the companions already placed): first a room off the
+// owner, else one over the owner's other parts, sized down to the room and
+// as near the owner's lower left corner as the room allows. Where no room
+// holds it at its least size, it takes that size along the work area's top
+// or foot where it covers the least of `keepClear` other than `farFrom` (the
+// plot, which is one of them), then the least of the plot's height, then
+// lies farthest right.
+ScreenRect CompanionRoomFind(const ScreenRect& workArea, const ScreenRect& owner,
+                             const std::vector<ScreenRect>& keepClear, const ScreenRect& farFrom, int width,
+                             int height, int leastWidth, int leastHeight);
 
 }  // namespace brunvel

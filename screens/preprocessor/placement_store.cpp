@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "files/cell_info.h"
+#include "files/read_diagnostics.h"
 #include "screens/preprocessor/preprocessor_texts.h"
 
 namespace brunvel {
@@ -107,7 +108,8 @@ TypedPlacement TypedPlacementRead(PlacementBox box, const std::string& text, con
   double value = 0.0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
-    typed.refusal = "\"" + text + "\" in " + named + " is not a number of centimetres, so it is not taken.";
+    typed.refusal = "\"" + BytesShown(text, QuotedText::Name) + "\" in " + named +
+                    " is not a number of centimetres, so it is not taken.";
     return typed;
   }
   typed.radius = static_cast<float>(value);

@@ -82,8 +82,6 @@ struct RunBeforeFile {
   std::vector<bool> selectedScans;
 };
 
-// Why the text reader's result leaves a file out of its set; empty when its
-// points are kept. The reader names a file too large or not opened itself.
 // One message naming every empty file of a read, a few names a line so
 // that a long list stays readable and is never cut at a line's width.
 PromptRequest EmptyFilesTold(const std::vector<std::string>& names) {
@@ -102,6 +100,8 @@ PromptRequest EmptyFilesTold(const std::vector<std::string>& names) {
   return one.front();
 }
 
+// Why the text reader's result leaves a file out of its set; empty when its
+// points are kept. The reader names a file too large or not opened itself.
 std::string LeftOutReason(int code) {
   switch (code) {
     case kScanFileRead:

@@ -438,13 +438,18 @@ void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<Q
     owner.setMinimumHeight(std::min(owner.minimumHeight(), ownerHeight));
     owner.resize(owner.width(), ownerHeight);
   }
-  // Controls that cannot shrink so far scroll inside the companion.
+  WindowFrameSet(companion, frame);
+}
+
+void WindowFrameSet(QWidget& window, const QRect& frame) {
+  const QMargins margins = FrameOf(window);
+  // Controls that cannot shrink so far scroll inside the window.
   const QSize client = frame.marginsRemoved(margins).size();
-  const QSize needed = Needed(companion);
-  if ((needed.width() > client.width() || needed.height() > client.height()) && !Scrolled(companion) &&
-      !companion.property(kShrinkOnly).toBool())
-    ContentScroll(companion, client);
-  FrameSet(companion, frame, margins);
+  const QSize needed = Needed(window);
+  if ((needed.width() > client.width() || needed.height() > client.height()) && !Scrolled(window) &&
+      !window.property(kShrinkOnly).toBool())
+    ContentScroll(window, client);
+  FrameSet(window, frame, margins);
 }
 
 void WindowPlaceInCorner(QWidget& window, Qt::Corner corner, int gap) {

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class QRect;
 class QWidget;
 
 namespace brunvel {
@@ -38,6 +39,10 @@ void WindowPlaceFit(QWidget& window);
 // companions again never shrinks the owner further. Nothing the user types or
 // clicks in the owner is covered: it is in sight, or reached by scrolling.
 void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<QWidget*>& others = {});
+
+// Gives the window the frame (title bar included); where the frame is smaller
+// than its controls need, they scroll inside it.
+void WindowFrameSet(QWidget& window, const QRect& frame);
 
 // Moves the window so that its frame, title bar included, ends `gap` pixels
 // inside the given corner of its screen's available area.

@@ -2,6 +2,7 @@
 #include "ui/preprocessor/companion_geometry.h"
 
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -29,42 +30,77 @@ ScreenRect ButtonRowOf(const QWidget& owner, const QWidget* buttons) {
   return {frame.left(), row.top(), frame.right() + 1, row.bottom() + 1};
 }
 
-// A companion never shown yet has no laid-out size: it takes its own first.
+// The frame a companion opens with, kept: sized down on a small screen, it
+// is placed again at the size it asks for.
+constexpr char kNaturalSize[] = "companionNaturalSize";
+
 QSize CompanionSize(QWidget& companion) {
+  const QVariant kept = companion.property(kNaturalSize);
+  if (kept.isValid()) return kept.toSize();
+  // A companion never shown yet has no laid-out size: it takes its own first.
   if (!companion.isVisible() && !companion.testAttribute(Qt::WA_Resized)) companion.adjustSize();
-  return companion.frameGeometry().size();
+  const QSize size = companion.frameGeometry().size();
+  companion.setProperty(kNaturalSize, size);
+  return size;
 }
 
-// Where the rules above could only put the companion over its owner (a
-// small screen, a large scale), it keeps clear of the owner's controls.
-void KeepOffOwner(QWidget& owner, QWidget& companion, const std::vector<QWidget*>& others) {
-  const QRect frame(companion.pos(), companion.frameGeometry().size());
-  const auto covers = [&frame](const QWidget* other) {
-    return other != nullptr && other->isVisible() && frame.intersects(other->frameGeometry());
-  };
-  if (frame.intersects(owner.frameGeometry()) || std::any_of(others.begin(), others.end(), covers))
-    WindowPlaceOffOwner(companion, owner, others);
+// The least frame in which a companion still reads: a few rows of a table,
+// a plot's axes.
+constexpr int kLeastWidth = 300;
+constexpr int kLeastHeight = 150;
+
+// Where the rules above put the companion over its owner's work or over
+// another companion (a small screen, a large scale), it takes the room that
+// leaves them in sight; the owner keeps its size.
+void KeepOffWork(QWidget& owner, const OwnerWork& work, QWidget& companion, const std::vector<QWidget*>& others) {
+  const QSize size = CompanionSize(companion);
+  const QRect frame(companion.pos(), size);
+  std::vector<ScreenRect> clear{ScreenRectOf(work.plot)};
+  for (const QRect& row : work.rows) clear.push_back(ScreenRectOf(row));
+  bool covers = frame.intersects(owner.frameGeometry());
+  for (const QWidget* other : others)
+    if (other != nullptr && other->isVisible()) {
+      clear.push_back(ScreenRectOf(other->frameGeometry()));
+      covers = covers || frame.intersects(other->frameGeometry());
+    }
+  if (!covers) {
+    // Room again for the size it asks for, once sized down.
+    companion.resize(size - (companion.frameGeometry().size() - companion.size()));
+    return;
+  }
+  const QRect area = WorkAreaOf(owner);
+  const ScreenRect room = CompanionRoomFind(ScreenRectOf(area), ScreenRectOf(owner.frameGeometry()), clear,
+                                            ScreenRectOf(work.plot), size.width(), size.height(),
+                                            std::min(kLeastWidth, area.width()), std::min(kLeastHeight, area.height()));
+  WindowFrameSet(companion, QRect(room.left, room.top, room.Width(), room.Height()));
 }
 
 }  // namespace
 
-void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, QWidget& companion) {
+void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, const OwnerWork& work, QWidget& companion) {
   const QSize size = CompanionSize(companion);
-  const ScreenRect work = ScreenRectOf(WorkAreaOf(owner));
-  const CompanionPlace place = PlaceBelow(work, ScreenRectOf(owner.frameGeometry()), owner.isMaximized(), size.height());
-  if (place.ownerMoved) owner.move(place.ownerX, place.ownerY);
+  const ScreenRect area = ScreenRectOf(WorkAreaOf(owner));
+  const CompanionPlace place = PlaceBelow(area, ScreenRectOf(owner.frameGeometry()), owner.isMaximized(), size.height());
+  OwnerWork moved = work;
+  if (place.ownerMoved) {
+    const QPoint by = QPoint(place.ownerX, place.ownerY) - owner.pos();
+    owner.move(place.ownerX, place.ownerY);
+    moved.plot.translate(by);
+    for (QRect& row : moved.rows) row.translate(by);
+  }
   const CompanionPlace within = WithinWorkArea(
-      work, ButtonRowOf(owner, ownerButtons), {place.x, place.y, place.x + size.width(), place.y + size.height()});
+      area, ButtonRowOf(owner, ownerButtons), {place.x, place.y, place.x + size.width(), place.y + size.height()});
   companion.move(within.x, within.y);
-  KeepOffOwner(owner, companion, {});
+  KeepOffWork(owner, moved, companion, {});
 }
 
-void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, QWidget& anchor, QWidget& companion) {
+void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, const OwnerWork& work, QWidget& anchor,
+                          QWidget& companion) {
   const QSize size = CompanionSize(companion);
   const CompanionPlace place = BesideWithinWorkArea(ScreenRectOf(WorkAreaOf(owner)), ButtonRowOf(owner, ownerButtons),
                                                     ScreenRectOf(anchor.frameGeometry()), size.width(), size.height());
   companion.move(place.x, place.y);
-  KeepOffOwner(owner, companion, {&anchor});
+  KeepOffWork(owner, work, companion, {&anchor});
 }
 
 }  // namespace brunvel

@@ -1,17 +1,31 @@
 // Placing a companion window of a screen on the screen's monitor: below it
 // (or above it, or under the screen moved to the work area's corner), or
 // beside another companion; always within the work area and off the
-// screen's buttons, and where those places cover the screen, clear of its
-// controls (WindowPlaceOffOwner).
+// screen's buttons. Where those places cover the screen, the screen keeps
+// its size and the companion takes the room that leaves the user's work in
+// sight (CompanionRoomFind), sized down, its controls scrolled inside it.
 #pragma once
+
+#include <QRect>
+
+#include <vector>
 
 class QWidget;
 
 namespace brunvel {
 
+// What of the owner the user works with, on the screen, that no companion
+// covers: its plot first (the companion keeps farthest from it when no room
+// is left), then the rows that place on it and its buttons.
+struct OwnerWork {
+  QRect plot;
+  std::vector<QRect> rows;
+};
+
 // ownerButtons: the owner's OK and Cancel row, which no companion covers.
-void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, QWidget& companion);
+void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, const OwnerWork& work, QWidget& companion);
 // Level with the anchor's top, on its right or else on its left.
-void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, QWidget& anchor, QWidget& companion);
+void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, const OwnerWork& work, QWidget& anchor,
+                          QWidget& companion);
 
 }  // namespace brunvel

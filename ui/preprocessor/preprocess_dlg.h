@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "screens/preprocessor/preprocessor_engine.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/files/data_files_open.h"
 #include "ui/framework/worker_job.h"
+#include "ui/preprocessor/companion_geometry.h"
 
 class CClrButton;
 class CComboBoxFile;
@@ -29,6 +31,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 class QTimer;
 
@@ -297,6 +300,12 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   // summary filled with its deviations; false when nothing could be compared.
   bool PlotReplot(int summaryFlag);
   void ApproachWindowShow(bool show);
+  // What of the window the companions leave in sight, on the screen; the
+  // rows that place on the plot brought into sight where the window scrolls.
+  OwnerWork WorkOnScreen() const;
+  std::vector<const QWidget*> WorkRowsLast() const;
+  void WorkIntoSight();
+  QScrollArea* FitScroll() const;
   // A jitter radius was typed: the window's computed ranges no longer hold.
   void ApprEqRangeUpdate();
   void OnApproachCheck(bool checked);

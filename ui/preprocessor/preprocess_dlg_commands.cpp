@@ -233,7 +233,10 @@ void CPreprocessDlg::OnHeaderShow() {
   headerWindow_->CellSet(run, engine_.loadedTagBits);
   headerWindow_->FieldsShow();
   // Placed below the preprocessor when first made; later it only comes forward.
-  if (created) CompanionPlaceBelow(*this, findChild<QDialogButtonBox*>(), *headerWindow_);
+  if (created) {
+    WorkIntoSight();
+    CompanionPlaceBelow(*this, findChild<QDialogButtonBox*>(), WorkOnScreen(), *headerWindow_);
+  }
   headerWindow_->show();
   headerWindow_->raise();
   headerWindow_->setFocus();

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <exception>
 #include <optional>
@@ -18,6 +20,7 @@
 #include "screens/dcdt/dcdt_paths.h"
 #include "screens/preprocessor/approach_feed.h"
 #include "screens/preprocessor/scan_summary_rows.h"
+#include "ui/controls/colour_button.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/folder_tree.h"
 #include "ui/controls/plot/plot_window.h"
@@ -148,7 +151,8 @@ void CPreprocessDlg::ScanSummaryWindowShow(const SummaryComparison& comparison) 
     summary_ = new CScanSummaryDlg(this);
     summary_->setWindowFlag(Qt::Window);
     summary_->installEventFilter(this);
-    CompanionPlaceBelow(*this, findChild<QDialogButtonBox*>(), *summary_);
+    WorkIntoSight();
+    CompanionPlaceBelow(*this, findChild<QDialogButtonBox*>(), WorkOnScreen(), *summary_);
   }
   summary_->run = engine_.CurrentRun();
   summary_->SummaryFill(comparison);
@@ -158,6 +162,59 @@ void CPreprocessDlg::ScanSummaryWindowShow(const SummaryComparison& comparison) 
   } else {
     summary_->hide();
   }
+}
+
+QScrollArea* CPreprocessDlg::FitScroll() const {
+  return findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly);
+}
+
+// The rows from the run type to the plot's top and from its foot to the
+// jitter adjustment span the owner's width; what of them and of the plot the
+// user sees is kept clear.
+OwnerWork CPreprocessDlg::WorkOnScreen() const {
+  const auto onScreen = [](const QWidget* widget) {
+    const QRect seen = widget->visibleRegion().boundingRect();
+    return QRect(widget->mapToGlobal(seen.topLeft()), seen.size());
+  };
+  const QScrollArea* scroll = FitScroll();
+  const QWidget* view = scroll != nullptr ? scroll->viewport() : this;
+  const QRect viewOnScreen(view->mapToGlobal(QPoint(0, 0)), view->size());
+  const QRect frame = frameGeometry();
+  const auto band = [&](int top, int bottom) {
+    return QRect(QPoint(frame.left(), top), QPoint(frame.right(), bottom - 1)).intersected(viewOnScreen);
+  };
+  const QRect plot(plot_->mapToGlobal(QPoint(0, 0)), plot_->size());
+  int bottom = plot.bottom() + 1;
+  for (const QWidget* row : WorkRowsLast())
+    if (row->isVisible()) bottom = std::max(bottom, row->mapToGlobal(QPoint(0, row->height())).y());
+  const int top = std::min(velocity_->mapToGlobal(QPoint(0, 0)).y(), writeButton_->mapToGlobal(QPoint(0, 0)).y());
+  OwnerWork work;
+  work.plot = onScreen(plot_);
+  for (const QRect& rows : {band(top, plot.top()), band(plot.bottom() + 1, bottom)})
+    if (!rows.isEmpty()) work.rows.push_back(rows);
+  if (const auto* buttons = findChild<QDialogButtonBox*>()) work.rows.push_back(onScreen(buttons));
+  return work;
+}
+
+// The last row of the work: the jitter adjustment, the fringe alignment and
+// the points' deletion (the row wraps on a narrow screen).
+std::vector<const QWidget*> CPreprocessDlg::WorkRowsLast() const {
+  return {placementEdits_[4], placementEdits_[5], fringeButton_, pointEditButton_, deletedPoints_, referenceButton_};
+}
+
+// Where the window scrolls, the rows that place on the plot come into sight
+// (the plot above them), so that the companions find room above the plot.
+void CPreprocessDlg::WorkIntoSight() {
+  QScrollArea* scroll = FitScroll();
+  if (scroll == nullptr || scroll->widget() == nullptr) return;
+  // The rows a run brings are laid out, and the scroll range follows them, first.
+  if (QLayout* rows = scroll->widget()->layout()) rows->activate();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  int bottom = 0;
+  for (const QWidget* row : WorkRowsLast())
+    if (row->isVisible()) bottom = std::max(bottom, row->mapTo(scroll->widget(), QPoint(0, row->height())).y());
+  QScrollBar* bar = scroll->verticalScrollBar();
+  bar->setValue(std::max(bar->value(), bottom - scroll->viewport()->height()));
 }
 
 void CPreprocessDlg::OnShowScanSummary() {
@@ -213,7 +270,7 @@ bool CPreprocessDlg::PlotReplot(int summaryFlag) {
   // The approach window sits right of the summary (left of it where the
   // screen ends), level with its top.
   if (screen_.showScanSummary && summary_ != nullptr)
-    CompanionPlaceBeside(*this, findChild<QDialogButtonBox*>(), *summary_, *approach_);
+    CompanionPlaceBeside(*this, findChild<QDialogButtonBox*>(), WorkOnScreen(), *summary_, *approach_);
   return true;
 }
 
@@ -222,7 +279,8 @@ void CPreprocessDlg::ApproachWindowShow(bool show) {
     approach_ = new RMSDPlotDlg(this);
     approach_->setWindowFlag(Qt::Window);
     approach_->installEventFilter(this);
-    CompanionPlaceBelow(*this, findChild<QDialogButtonBox*>(), *approach_);
+    WorkIntoSight();
+    CompanionPlaceBelow(*this, findChild<QDialogButtonBox*>(), WorkOnScreen(), *approach_);
   } else if (show) {
     approach_->setFocus();
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/claverie/writers/simulated_output_files.h"
@@ -120,6 +121,18 @@ void OutputGridResample(std::vector<Point>& points, int32_t n) {
   for (const OutputPoint& o : q) points.push_back({o.nominal, o.signal});
 }
 
+// Readers take a scan's radii as rising, as they are written (four
+// decimals). Where the species' grids of a variable grid meet, the merged
+// grid holds a radius twice, both with the signal there: the first is kept.
+void RisingRadiiKeep(std::vector<Point>& points) {
+  const auto written = [](double radius) { return std::llround(radius * 1e4); };
+  std::vector<Point> rising;
+  rising.reserve(points.size());
+  for (const Point& p : points)
+    if (rising.empty() || written(p.radius) > written(rising.back().radius)) rising.push_back(p);
+  points = std::move(rising);
+}
+
 void DataLine(std::string& out, double radius, double value, double noiseStdDev) {
   if (Absorbance()) {
     out += FortranWrite("(1X,F9.4,2ES15.5E4)", radius, value, noiseStdDev);
@@ -227,6 +240,7 @@ void SCANFILESWRITE(const int32_t& deleteFlag, const int32_t& scan, const double
     const double s = signal(static_cast<int64_t>(i + 1), wavelengthIndex, scan, run);
     points.push_back({radii[i], ScanSignalClamped(s)});
   }
+  RisingRadiiKeep(points);
   const int32_t nOutput = DATAXFERCONTROL::XF_NOUTPUTGRIDPTS;
   if (nOutput >= 2 && nOutput < static_cast<int32_t>(points.size()) && points.size() >= 3) {
     OutputGridResample(points, nOutput);

@@ -113,3 +113,69 @@ TEST(CompanionPlacement, WithinTheWorkAreaAndOffTheOwnersButtons) {
 
 }  // namespace
 }  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+// A laptop's work area with an owner filling it: the plot in the middle, the
+// placement rows below it, the file area above it free.
+constexpr ScreenRect kLaptop{0, 0, 1366, 768};
+constexpr ScreenRect kFullOwner{0, 0, 1276, 764};
+constexpr ScreenRect kPlot{10, 240, 1250, 640};
+constexpr ScreenRect kRows{0, 155, 1276, 730};
+constexpr ScreenRect kButtons{10, 733, 1265, 755};
+
+bool Overlaps(const ScreenRect& a, const ScreenRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST(CompanionRoom, TakesTheRoomOffTheOwnerFirstSizedDownToIt) {
+  // A 1920x1080 screen: no room whole beside (657 wide) or below (218 high);
+  // below shows more of an 840x266 companion than beside.
+  const ScreenRect screen{0, 0, 1920, 1080};
+  const ScreenRect owner{0, 0, 1263, 862};
+  const ScreenRect room = CompanionRoomFind(screen, owner, {{10, 230, 1250, 640}}, {10, 230, 1250, 640}, 840, 266,
+                                            360, 150);
+  EXPECT_EQ(room.left, 0);
+  EXPECT_EQ(room.top, 862);
+  EXPECT_EQ(room.Width(), 840);
+  EXPECT_EQ(room.Height(), 218);
+}
+
+TEST(CompanionRoom, OverTheOwnersFreePartWhereNothingOffItReads) {
+  const ScreenRect room =
+      CompanionRoomFind(kLaptop, kFullOwner, {kPlot, kRows, kButtons}, kPlot, 840, 266, 360, 150);
+  EXPECT_EQ(room.Width(), 840);
+  EXPECT_EQ(room.Height(), 155) << "the file area's height";
+  EXPECT_EQ(room.top, 0);
+  for (const ScreenRect& kept : {kPlot, kRows, kButtons}) EXPECT_FALSE(Overlaps(room, kept));
+  // A companion already there is kept clear too: the next one goes beside it.
+  const ScreenRect next = CompanionRoomFind(kLaptop, kFullOwner, {kPlot, kRows, kButtons, room}, kPlot, 400, 300,
+                                            360, 150);
+  EXPECT_FALSE(Overlaps(next, room));
+  EXPECT_GE(next.left, room.right);
+  EXPECT_EQ(next.Width(), 400);
+}
+
+TEST(CompanionRoom, WithoutRoomTheLeastSizeInTheCornerThatSparesTheRows) {
+  // 960x540 (1920x1080 at twice the scale): the plot fills the top, the rows
+  // the bottom; a top corner covers part of the plot, never the rows.
+  const ScreenRect screen{0, 0, 960, 540};
+  const ScreenRect plot{5, 15, 935, 390};
+  const ScreenRect rows{0, 390, 960, 500};
+  const ScreenRect buttons{0, 500, 960, 530};
+  const ScreenRect room = CompanionRoomFind(screen, screen, {plot, rows, buttons}, plot, 840, 266, 360, 150);
+  EXPECT_EQ(room.Width(), 360);
+  EXPECT_EQ(room.Height(), 150);
+  EXPECT_EQ(room.top, 0);
+  EXPECT_EQ(room.right, 960) << "on the right, away from the boxes that start on the left";
+  EXPECT_FALSE(Overlaps(room, rows));
+  EXPECT_FALSE(Overlaps(room, buttons));
+  // A second one goes beside the first along the top.
+  const ScreenRect next = CompanionRoomFind(screen, screen, {plot, rows, buttons, room}, plot, 400, 300, 360, 150);
+  EXPECT_EQ(next.right, room.left);
+  EXPECT_EQ(next.top, 0);
+}
+
+}  // namespace
+}  // namespace brunvel

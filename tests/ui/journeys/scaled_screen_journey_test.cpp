@@ -298,8 +298,9 @@ TEST_F(ScaledScreenJourney, JourneyThePlacementBoxesStayInSightWithTheCompanions
       SCOPED_TRACE("the plot beside the companions, and again after a step that places them anew");
       auto* plot = Child<QWidget>(dialog, CPreprocessDlg::kPlot);
       PlotInSight(dialog, *plot, 0.5);
-      ControlsReachable(*summary, {&dialog, approach});
-      ControlsReachable(*approach, {&dialog, summary});
+      // A companion stays above its owner: only the other companion can cover it.
+      ControlsReachable(*summary, {approach});
+      ControlsReachable(*approach, {summary});
       const QRect before = dialog.geometry();
       for (int step = 0; step < 2; ++step) {
         // Removing the blanks refreshes the companions, as the jitter step does.

@@ -1,0 +1,197 @@
+// The preprocessor on the screen a user brings (CTest runs this journey on a
+// 1920x1080 screen, on a 1366x768 laptop and on 1920x1080 at twice the
+// scale): a run of instrument scans loaded, the meniscus is placed while the
+// plot and the placement rows are in sight together, with the companion
+// windows open beside them and off them.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/files/instrument_scans.h"
+#include "tests/support/gui/journey.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/dcdt/rmsd_plot_dlg.h"
+#include "ui/preprocessor/preprocess_dlg.h"
+#include "ui/preprocessor/scan_summary_dlg.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+std::string RectText(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
+// What of the widget the user sees, in screen coordinates.
+QRect PartSeenOnScreen(const QWidget& widget) {
+  const QRect seen = widget.visibleRegion().boundingRect();
+  return QRect(widget.mapToGlobal(seen.topLeft()), seen.size());
+}
+
+// The screen as the user sees it: the windows drawn at their places, each
+// over the ones before it, their frames outlined.
+QImage ScreenPicture(const QScreen& screen, const std::vector<QWidget*>& windows) {
+  QImage image(screen.geometry().size() * screen.devicePixelRatio(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(screen.devicePixelRatio());
+  image.fill(QColor(90, 90, 110));
+  QPainter painter(&image);
+  for (QWidget* window : windows) {
+    if (window == nullptr || !window->isVisible()) continue;
+    painter.fillRect(window->frameGeometry(), QColor(40, 40, 60));
+    painter.drawPixmap(window->geometry().topLeft(), window->grab());
+  }
+  return image;
+}
+
+// The height of the tallest band across the plot that no companion covers.
+int ClearBand(const QRect& plot, const std::vector<QWidget*>& companions) {
+  std::vector<std::pair<int, int>> covered;
+  for (const QWidget* companion : companions)
+    if (const QRect over = companion->frameGeometry().intersected(plot); !over.isEmpty())
+      covered.emplace_back(over.top(), over.bottom() + 1);
+  std::sort(covered.begin(), covered.end());
+  int tallest = 0, from = plot.top();
+  for (const auto& [top, bottom] : covered) {
+    tallest = std::max(tallest, top - from);
+    from = std::max(from, bottom);
+  }
+  return std::max(tallest, plot.bottom() + 1 - from);
+}
+
+class PreprocessScreenSizeJourney : public JourneyTest {
+ protected:
+  struct Seen {
+    QRect plot;                  // the plot as the user sees it, on the screen
+    std::vector<QRect> windows;  // the companions' frames
+  };
+
+  // With the placement rows scrolled into sight (where the window scrolls),
+  // every one of them is seen whole, on the screen and uncovered by the
+  // companions, together with a band across the plot at least a third of the
+  // screen's height that no companion covers; each companion lies whole on
+  // the screen.
+  static void PlotAndPlacementsInSight(CPreprocessDlg& dialog, const std::vector<QWidget*>& companions) {
+    const QRect area = dialog.screen()->availableGeometry();
+    if (auto* scroll = dialog.findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly))
+      scroll->ensureWidgetVisible(Child<QWidget>(dialog, CPreprocessDlg::kGoButton), 0, 0);
+    Settle();
+    const int rows[] = {CPreprocessDlg::kJitterAtEdit,     CPreprocessDlg::kGoButton,      CPreprocessDlg::kMeniscusButton,
+                        CPreprocessDlg::kMeniscusEdit,     CPreprocessDlg::kCellBaseButton, CPreprocessDlg::kCellBaseEdit,
+                        CPreprocessDlg::kRangeToFitButton, CPreprocessDlg::kFitFromEdit,   CPreprocessDlg::kFitToEdit};
+    for (int id : rows) {
+      SCOPED_TRACE("control " + std::to_string(id));
+      auto* control = Child<QWidget>(dialog, id);
+      const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+      EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << "not wholly in sight";
+      EXPECT_TRUE(area.contains(onScreen)) << RectText(onScreen) << " off the screen " << RectText(area);
+      for (const QWidget* companion : companions)
+        EXPECT_FALSE(companion->frameGeometry().intersects(onScreen))
+            << companion->windowTitle().toStdString() << " at " << RectText(companion->frameGeometry())
+            << " covers it at " << RectText(onScreen);
+    }
+    const QRect plotSeen = PartSeenOnScreen(*Child<QWidget>(dialog, CPreprocessDlg::kPlot)).intersected(area);
+    EXPECT_GE(ClearBand(plotSeen, companions), area.height() / 3)
+        << "plot seen " << RectText(plotSeen) << " on " << RectText(area);
+    for (const QWidget* companion : companions)
+      EXPECT_TRUE(area.contains(companion->frameGeometry()))
+          << companion->windowTitle().toStdString() << " at " << RectText(companion->frameGeometry());
+  }
+};
+
+// A velocity run of thirty long scans: the window keeps its size as the run
+// loads, the plot and the placement rows are seen together beside the
+// "Summary of scans", and the meniscus typed there is the run's.
+TEST_F(PreprocessScreenSizeJourney, JourneyAVelocityRunLoadedLeavesThePlotAndThePlacementRowsInSight) {
+  ASSERT_TRUE(Start());
+  InstrumentAbsorbanceRun bsa;
+  bsa.description = "BSA velocity cell 1";
+  for (int k = 0; k < 30; ++k) bsa.times.push_back(900 + 360 * k);
+  bsa.absorbance = MovingBoundary{};
+  fs::create_directories(DataFolder() / "bsa");
+  const std::vector<fs::path> scans = InstrumentAbsorbanceScansWrite(DataFolder() / "bsa", bsa);
+  bool checked = false;
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    Settle();
+    const QSize opened = dialog.size();
+    ScansOpen(dialog, scans);
+    ASSERT_FALSE(HasFatalFailure());
+    Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio)->click();
+    Settle();
+    EXPECT_GE(dialog.width(), opened.width()) << "the window narrowed on loading";
+    EXPECT_GE(dialog.height(), opened.height()) << "the window shrank on loading: " << RectText(dialog.geometry());
+    auto* summary = dialog.findChild<CScanSummaryDlg*>();
+    ASSERT_TRUE(summary != nullptr && summary->isVisible()) << "the summary of scans is open";
+    PlotAndPlacementsInSight(dialog, {summary});
+    Screenshot(ScreenPicture(*dialog.screen(), {&dialog, summary}), "journey_preprocess_velocity_" + ScreenName());
+
+    Child<QAbstractButton>(dialog, CPreprocessDlg::kSkipButton)->click();
+    Type(dialog, CPreprocessDlg::kMeniscusEdit, "5.95");
+    KeyClick(Child<QWidget>(dialog, CPreprocessDlg::kMeniscusEdit), Qt::Key_Return);
+    SettleUntil([&] { return dialog.Engine().CurrentRun()->cellInfo.xMeniscus[0] == 5.95f; });
+    EXPECT_FLOAT_EQ(dialog.Engine().CurrentRun()->cellInfo.xMeniscus[0], 5.95f);
+    checked = true;
+    answerer_.nextMessageAnswer(PromptAnswer::No);  // Cancel: the run is not kept
+    dialog.reject();
+  });
+  Press('P');
+  EXPECT_TRUE(checked);
+}
+
+// An equilibrium run: the approach to equilibrium opens beside the summary,
+// and both leave the plot and the placement rows in sight, the window its size.
+TEST_F(PreprocessScreenSizeJourney, JourneyAnEquilibriumRunsTwoCompanionsLeaveThePlotAndThePlacementRowsInSight) {
+  ASSERT_TRUE(Start());
+  InstrumentAbsorbanceRun run;
+  run.description = "Antibody equilibrium cell 1";
+  run.rpm = 20000;
+  run.firstRadius = 6.80;
+  run.lastRadius = 7.25;
+  for (int k = 0; k < 4; ++k) run.times.push_back(72000 + 7200 * k);
+  run.absorbance = EquilibriumGradient{};
+  fs::create_directories(DataFolder() / "antibody");
+  const std::vector<fs::path> scans = InstrumentAbsorbanceScansWrite(DataFolder() / "antibody", run);
+  bool checked = false;
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    Settle();
+    const QSize opened = dialog.size();
+    ScansOpen(dialog, scans);
+    ASSERT_FALSE(HasFatalFailure());
+    Child<QRadioButton>(dialog, CPreprocessDlg::kEquilibriumRadio)->click();
+    auto* summary = dialog.findChild<CScanSummaryDlg*>();
+    SettleUntil([&] {
+      const auto* approach = dialog.findChild<RMSDPlotDlg*>();
+      return summary != nullptr && summary->isVisible() && approach != nullptr && approach->isVisible();
+    });
+    auto* approach = dialog.findChild<RMSDPlotDlg*>();
+    ASSERT_TRUE(summary != nullptr && summary->isVisible()) << "the summary of scans is open";
+    ASSERT_TRUE(approach != nullptr && approach->isVisible()) << "the approach to equilibrium is open";
+    Settle();
+    EXPECT_GE(dialog.height(), opened.height()) << "the window shrank on loading: " << RectText(dialog.geometry());
+    EXPECT_FALSE(summary->frameGeometry().intersects(approach->frameGeometry()))
+        << RectText(summary->frameGeometry()) << " and " << RectText(approach->frameGeometry());
+    PlotAndPlacementsInSight(dialog, {summary, approach});
+    Screenshot(ScreenPicture(*dialog.screen(), {&dialog, summary, approach}),
+               "journey_preprocess_equilibrium_" + ScreenName());
+    checked = true;
+    answerer_.nextMessageAnswer(PromptAnswer::No);  // Cancel: the run is not kept
+    dialog.reject();
+  });
+  Press('P');
+  EXPECT_TRUE(checked);
+}
+
+}  // namespace
+}  // namespace brunvel
