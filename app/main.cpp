@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/file_size_signal.h"
 #include "platform/numeric_locale.h"
 #include "platform/trace.h"
 #include "ui/shell/brunvel_app.h"
@@ -14,6 +15,7 @@
 #include "ui/shell/main_menu.h"
 
 int main(int argc, char* argv[]) {
+  brunvel::FileSizeSignalIgnore();
   QApplication application(argc, argv);
   QApplication::setApplicationName("Brunvel");
   brunvel::NumericLocaleUseC();

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "config/control_screen_preferences.h"
+#include "core/data/records/core_capacities.h"
 #include "core/analysis/quorbin_analyze.h"
 #include "core/claverie/writers/scan_files_write.h"
 
@@ -30,18 +31,42 @@ constexpr double kMostPoints = 100000;   // points of a grid or a scan
 constexpr double kMostScans = 100000;    // scans of a run
 constexpr double kMostPixels = 1000;     // a point's size or a line's width on the screen or paper
 constexpr double kUnset = -1;            // an integer shown blank on its page
+constexpr double kMostSignal = 1e6;      // a signal of any optical system: absorbance to fluorescence counts
+constexpr double kMostFactor = 1e6;      // a step bound or a step in the numerical methods
 
 PreferenceRange R(double low, double high) { return PreferenceRange{low, high, false, std::nullopt}; }
 PreferenceRange Off(double low, double high) { return PreferenceRange{low, high, true, std::nullopt}; }
+// A value the page leaves unset (NO_VALUE) is kept beside the range.
+PreferenceRange OrUnset(double low, double high) { return PreferenceRange{low, high, false, NO_VALUE}; }
+// Every value its storage holds is sound; the entry says why where it stands.
+PreferenceRange AnyInteger() {
+  return R(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
 
 const KeyRange* Table(size_t& count) {
   static const KeyRange table[] = {
+      // The General page. The file's copies of the user list are for reading
+      // only (the profile holds the list); the key is only compared with the
+      // developers' code, and the database key only names and enciphers the
+      // experiment database, so any number serves.
+      {"nPreferenceUsers", R(0, 5)},
+      {"preferenceUserCurrent", R(0, 4)},
+      {"key", AnyInteger()},
+      {"databaseKey", AnyInteger()},
       // The Control page.
       {"recentControlFilesMax", R(1, 999)},
       {"controlScreenNSigDig", R(3, 23)},
       {"controlScreenSizeX", PreferenceRange{1, 5, false, kControlScreenMaximised}},
       {"controlScreenSizeY", PreferenceRange{1, 5, false, kControlScreenMaximised}},
       {"weightingChoice", R(0, 3)},
+      // Standard deviations weight the data by their inverse square.
+      {"stdDevAbsorbanceScans", R(1e-12, kMostSignal)},
+      {"stdDevInterferenceScans", R(1e-12, kMostSignal)},
+      {"stdDevIntensityScans", R(1e-12, kMostSignal)},
+      {"stdDevFluorescenceScans", R(1e-12, kMostSignal)},
+      {"stdDevOtherScans", R(1e-12, kMostSignal)},
+      {"sRatioDefaultLimit", OrUnset(0, 1e6)},
+      {"DRatioDefaultLimit", OrUnset(0, 1e6)},
       {"loadConcInputType", R(0, 3)},
       // The Preprocessor page; a tolerance below its range is switched off.
       {"sameWavelengthTolerance", Off(0, 10)},
@@ -64,6 +89,10 @@ const KeyRange* Table(size_t& count) {
       {"simDefBase", R(0, 100)},
       {"simDefInterval", R(0, 1e7)},
       {"simDefSpeed", R(0, kScanFileMostRpm)},
+      {"simDefNoiseSignal", R(0, kMostSignal)},
+      {"simDefNoiseRadius", R(0, 1)},  // cm, against a cell a few centimetres long
+      {"simDefLimit0", OrUnset(-kMostSignal, kMostSignal)},
+      {"simDefLimit1", OrUnset(-kMostSignal, kMostSignal)},
       // Approach to equilibrium.
       {"apprEqDScan0", R(0, kMostScans)},
       {"apprEqDScan1", R(0, kMostScans)},
@@ -77,6 +106,10 @@ const KeyRange* Table(size_t& count) {
       {"QuorbinFitDegree", R(2, 3)},
       {"QuorbinNPoints", R(kUnset, kMostPoints)},
       {"QuorbinRange", R(0, QUORBIN::kQuorbinMostRange)},
+      {"QuorbinButtons12", R(0, 111111)},  // six check boxes as decimal digits
+      {"QuorbinButtons3", R(0, 1111)},     // four
+      {"QuorbinMin", R(-1e6, 1e6)},
+      {"QuorbinMax", R(-1e6, 1e6)},
       // The dc/dt page.
       {"nDcdtSGridPoints", R(100, 1000)},
       {"nDcdtRGridPoints", R(100, 3200)},
@@ -84,6 +117,8 @@ const KeyRange* Table(size_t& count) {
       {"dcdtSmoothingPercent", R(0, 100)},
       {"dcdtSSpacing", R(0, std::numeric_limits<double>::max())},
       {"dcdtPlotShow", R(0, 3)},
+      // Each bit switches one listing of the analysis on; no bit does harm.
+      {"dumpDcdtData", AnyInteger()},
       {"WDAPlotShow", R(0, 3)},
       {"gPlotShow", R(0, 3)},
       {"dcdtAvgLineWidth", R(0, kMostPixels)},
@@ -115,8 +150,38 @@ const KeyRange* Table(size_t& count) {
       {"simplexInitMethod", R(0, 10)},
       {"stepSizeHalved", R(0, 100)},
       {"numSteps", R(0, 10000)},
+      // A perturbation switched off on its page holds the largest double.
+      {"perturbFractChg", PreferenceRange{0, 1, false, std::numeric_limits<double>::max()}},
+      // The ends of a fit and of the numerical methods: relative changes and
+      // accuracies are fractions, step bounds and steps positive numbers.
+      {"relStdDevToExit", R(0, 1)},
+      {"relStdDevToExitEq", R(0, 1)},
+      {"relParToExit", R(0, 1)},
+      {"relParToExitEq", R(0, 1)},
+      {"relErrorInFunc", R(0, 1)},
+      {"relErrorInFuncEq", R(0, 1)},
+      {"relStdSSQ", R(0, 1)},
+      {"relStdSSQEq", R(0, 1)},
+      {"orthogToExit", R(0, 1)},
+      {"orthogToExitEq", R(0, 1)},
+      {"LMStepBound", R(0, kMostFactor)},
+      {"LMStepBoundEq", R(0, kMostFactor)},
+      {"kIntAccuracy", R(0, 1)},
+      {"minKIntStep", R(0, kMostFactor)},
+      {"krEquilibrium", R(0, kMostFactor)},
+      {"equilMaxChg", R(0, 1)},
+      {"stepChgLimit", R(0, 1)},
+      {"NRfChgMin", R(0, 1)},
+      {"NRChgMin", R(0, 1)},
+      {"FStatErrInConf", R(0, 1)},
       // Claverie simulation.
       {"nTimeStepTries", R(0, 1000)},
+      {"clavDtInitial", R(0, kMostFactor)},
+      {"clavConcChange", R(0, 1)},
+      {"clavConcFracLimit", R(0, 1)},
+      // Factors a time step is changed by: never zero, never an overflow.
+      {"clavDtChange0", R(1e-3, 1e3)},
+      {"clavDtChange1", R(1e-3, 1e3)},
       {"nPointsDefFitSE", R(1, kMostPoints)},
       {"nPointsDefFitSV", R(1, kMostPoints)},
       {"nPointsDefSimSE", R(1, kMostPoints)},
@@ -134,6 +199,10 @@ const KeyRange* Table(size_t& count) {
       {"ComprChoiceWDA", R(0, 2)},
       {"ComprChoiceSE", R(0, 2)},
       {"ComprChoiceSV", R(0, 2)},
+      {"ComprValueDcdt", R(0, 1e-3)},  // the default, water's, is 4.591e-11
+      {"ComprValueWDA", R(0, 1e-3)},
+      {"ComprValueSE", R(0, 1e-3)},
+      {"ComprValueSV", R(0, 1e-3)},
       // Colours.
       {"apprEqPlotColor", R(0, kColourHigh)},
       {"apprEqPlotColor2", R(0, kColourHigh)},

@@ -123,6 +123,10 @@ struct PreferenceValues : FitScreenStyleRecord {
   bool preferencesameDir = false;
   std::string userName;
   std::string preferenceFilePath;
+  // The preferences file as this process last read or wrote it, and its path:
+  // a file that no longer reads so was changed by another copy of the program.
+  std::string preferenceFileKnownPath;
+  std::string preferenceFileKnownText;
 
   int32_t ComprChoiceDcdt = 0;
   double ComprValueDcdt = 0.0;

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <ctime>
 #include <iomanip>
+#include <iterator>
 #include <numeric>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -18,6 +20,8 @@
 #include "config/key_value_writer.h"
 #include "config/preference_set.h"
 #include "config/preference_table.h"
+#include "config/preference_text_merge.h"
+#include "config/run_dates.h"
 #include "core/data/numerics/physical_constants.h"
 #include "files/control/bit_set_text.h"
 #include "platform/paths.h"
@@ -158,13 +162,8 @@ void MissingKeysDerive(PreferenceSet& p, int32_t version) {
   if (version < 3) p.expCoeffsS[1] = FRACTION{2, 3};
 }
 
-std::string LocalTimeText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
+const PreferenceUser& CurrentUser(const PreferenceSet& p) {
+  return p.preferenceUsers[std::clamp(p.preferenceUserIndex, 0, PreferenceValues::kMaxUsers - 1)];
 }
 
 }  // namespace
@@ -219,6 +218,13 @@ bool PreferenceFileRead(int32_t userIndex, const std::string& baseDirectory, std
   const bool good = userIndex >= 0 && userIndex < PreferenceValues::kMaxUsers &&
                     FileHeaderCheck(p.preferenceUsers[userIndex].path, file, version, items);
   if (good) {
+    // The file as read, for telling later whether another copy changed it.
+    const std::streampos second = file.tellg();
+    file.seekg(0);
+    p.preferenceFileKnownText.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    p.preferenceFileKnownPath = p.preferenceUsers[userIndex].path;
+    file.clear();
+    file.seekg(second);
     p.gridTypeX = 3;  // kept through the defaults: still 3 afterwards means the file lacks it
     std::vector<double> radiiList(PreferenceValues::kWdaRadiiStorage, NO_VALUE);
     PreferenceSecondPointerSet("WDAradii", radiiList.data());
@@ -276,10 +282,9 @@ bool PreferenceFileRead(int32_t userIndex, const std::string& baseDirectory, std
   return good;
 }
 
-WholeFileResult PreferenceFileWrite(const AppProfile& profile) {
+std::string PreferenceFileText() {
   PreferenceSet& p = thePreferences;
-  const int32_t current = std::clamp(p.preferenceUserIndex, 0, PreferenceValues::kMaxUsers - 1);
-  const PreferenceUser& user = p.preferenceUsers[current];
+  const PreferenceUser& user = CurrentUser(p);
   p.nPreferenceUsers = p.preferenceUserCount;
   p.preferenceUserCurrent = p.preferenceUserIndex;
   p.userName = user.name;
@@ -287,32 +292,76 @@ WholeFileResult PreferenceFileWrite(const AppProfile& profile) {
   p.preferencesameDir = user.sameDir;
 
   const std::string prefix = p.preferencesDirectory + "/";
-  SessionLogWrite(false, "PreferenceFileWrite:prefix = \"%s\" len=%d", prefix, static_cast<int>(prefix.size()));
-  auto position = [&prefix](const std::string& path) {
-    const size_t at = path.find(prefix);
-    return at == std::string::npos ? -1 : static_cast<int>(at);
-  };
-  SessionLogWrite(false, "PreferenceFileWrite BEFORE: defPathData = \"%s\" Find = %d", p.defPathData,
-                  position(p.defPathData));
-  SessionLogWrite(false, "PreferenceFileWrite BEFORE: defPathModel = \"%s\" Find = %d", p.defPathModel,
-                  position(p.defPathModel));
   p.dataDir = RelativeDirectory(p.defPathData, prefix);
   p.modelDir = RelativeDirectory(p.defPathModel, prefix);
-  SessionLogWrite(false, "PreferenceFileWrite AFTER: dirNameData = \"%s\"", p.dataDir);
-  SessionLogWrite(false, "PreferenceFileWrite AFTER: defPathModel = \"%s\"", p.modelDir);
 
   p.WDARadiiCalc[0] = BitVectorToText(static_cast<int32_t>(p.plotOptions.computeBits[0].size()), p.plotOptions.computeBits[0]);
   p.WDARadiiPlot[0] = BitVectorToText(static_cast<int32_t>(p.plotOptions.plotBits[0].size()), p.plotOptions.plotBits[0]);
   if (PreferenceRecord* radii = PreferenceRecordFind(PreferencesTable, "WDAradii")) radii->notWritten = true;
 
-  SessionLogWrite(false, "PreferenceFileWrite to %s", user.path);
   std::ostringstream body;
   body << fmt::sprintf("Brunvel %d file format, written by Brunvel %s on %s (Brunvel.exe is in %s)\n",
-                       kPreferencesFileVersion, VersionText(), LocalTimeText(), ProgramDirectory().string());
+                       kPreferencesFileVersion, VersionText(), LocalTimeText(std::time(nullptr), "%Y-%m-%d %H:%M:%S"), ProgramDirectory().string());
   PreferenceTableWrite(PreferencesTable, body);
+  return body.str();
+}
+
+namespace {
+
+std::optional<std::string> FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::in | std::ios::binary);
+  if (!file.is_open()) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+WholeFileResult TextWrite(const std::string& text, const AppProfile& profile) {
+  PreferenceSet& p = thePreferences;
+  const std::string path = CurrentUser(p).path;
+  SessionLogWrite(false, "PreferenceFileWrite to %s (data \"%s\", models \"%s\")", path, p.dataDir, p.modelDir);
   // Preferences are per user: nobody else reads or plants them.
-  const WholeFileResult result = WriteFileWhole(user.path, body.str(), 0600);
+  const WholeFileResult result = WriteFileWhole(path, text, 0600);
+  if (result.ok) {
+    p.preferenceFileKnownPath = path;
+    p.preferenceFileKnownText = text;
+  }
   p.developerMode = DeveloperModeSet(p.key, profile);
+  return result;
+}
+
+}  // namespace
+
+WholeFileResult PreferenceFileWrite(const AppProfile& profile) { return TextWrite(PreferenceFileText(), profile); }
+
+bool PreferenceFileChangedElsewhere() {
+  const PreferenceSet& p = thePreferences;
+  const std::string& path = CurrentUser(p).path;
+  if (path != p.preferenceFileKnownPath) return false;
+  const std::optional<std::string> now = FileBytes(path);
+  return now.has_value() && *now != p.preferenceFileKnownText;
+}
+
+bool PreferenceFileReadAgain(const AppProfile& profile) {
+  PreferenceSet& p = thePreferences;
+  std::string dataDirectory;
+  std::string modelDirectory;
+  if (!PreferenceFileRead(p.preferenceUserIndex, p.preferencesDirectory, dataDirectory, modelDirectory, profile))
+    return false;
+  p.defPathData = p.actualPathData = dataDirectory;
+  p.defPathModel = p.actPathModel = modelDirectory;
+  return true;
+}
+
+WholeFileResult PreferenceFileWriteChanges(const std::string& opened, const AppProfile& profile) {
+  const bool elsewhere = PreferenceFileChangedElsewhere();
+  const std::string ours = PreferenceFileText();
+  const std::string path = CurrentUser(thePreferences).path;
+  const std::optional<std::string> now = elsewhere ? FileBytes(path) : std::nullopt;
+  if (!now) return TextWrite(ours, profile);
+  SessionLogWrite(true, "The preferences file %s was changed by another copy of Brunvel: only the changes made "
+                        "here are written onto it", path);
+  const WholeFileResult result = TextWrite(PreferenceTextMerge(ours, opened, *now), profile);
+  // What the other copy saved holds here too from now on.
+  if (result.ok) PreferenceFileReadAgain(profile);
   return result;
 }
 

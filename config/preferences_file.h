@@ -27,10 +27,29 @@ bool FileHeaderCheck(const std::string& path, std::ifstream& file, int32_t& vers
 bool PreferenceFileRead(int32_t userIndex, const std::string& baseDirectory, std::string& dataDirectory,
                         std::string& modelDirectory, const AppProfile& profile);
 
+// The text of the current user's preferences file as the set would be
+// written now. Relative data and model directories are taken against the
+// preference set's preferencesDirectory.
+std::string PreferenceFileText();
+
 // Writes the current user's preferences file whole (or leaves the old one).
-// Relative data and model directories are taken against the preference
-// set's preferencesDirectory.
 WholeFileResult PreferenceFileWrite(const AppProfile& profile);
+
+// True when the current user's preferences file no longer holds what this
+// process last read from it or wrote to it: another copy of the program
+// saved its preferences since.
+bool PreferenceFileChangedElsewhere();
+
+// Reads the current user's file into the set again, with its data and model
+// directories; false (the set unchanged) when it could not be read.
+bool PreferenceFileReadAgain(const AppProfile& profile);
+
+// Writes the current user's file after an edit that began when the set would
+// have written `opened` (PreferenceFileText then). When another copy changed
+// the file since, only the keys that differ from `opened` are written onto
+// the file as it is now, and the set reads the result, so that both copies'
+// changes are kept.
+WholeFileResult PreferenceFileWriteChanges(const std::string& opened, const AppProfile& profile);
 
 // A parameter display format by the rule the core's number format applies:
 // "%", an optional sign, a width of at least 7, ".", decimals with

@@ -97,6 +97,21 @@ TEST_F(PreferenceRangesTest, EveryNumericKeyAtTheExtremesHoldsAUsableValueOrItsD
   EXPECT_GT(swept, 7 * 150);
 }
 
+// No numeric key is left to take whatever a file gives it: each has a range,
+// or an entry saying any value is sound. An untouched control screen asked
+// to save changes when the simulation's noise was read as 2147483647.
+TEST_F(PreferenceRangesTest, EveryNumericKeyHasARangeAndAHugeNoiseTakesItsDefault) {
+  for (const PreferenceRecord* r = PreferencesTable; r->name[0] != '\0'; ++r) {
+    if (Numeric(r->typeCode) && r->variable != nullptr)
+      EXPECT_TRUE(PreferenceRangeFind(r->name).has_value()) << r->name;
+  }
+  ParseChecked("simDefNoiseSignal\t2147483647\nsimDefNoiseRadius\t2147483647\nsimDefLimit0\t[none]\n");
+  EXPECT_EQ(thePreferences.simDefaults.noiseStdDev, 0.0);
+  EXPECT_EQ(thePreferences.simDefaults.outputGridError, 0.0);
+  EXPECT_EQ(thePreferences.simDefaults.signalLimit0, NO_VALUE) << "an unset limit stays unset";
+  EXPECT_EQ(state_.messages.size(), 1u);
+}
+
 // The value that crashed the control screen: replaced by 9, told once
 // however often the file gives it, and the file's other keys still read.
 TEST_F(PreferenceRangesTest, SignificantFiguresOutsideTheirPageRangeTakeTheDefault) {

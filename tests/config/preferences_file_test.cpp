@@ -44,6 +44,41 @@ class PreferencesFileTest : public testing::PreferencesFixture {
   std::string model_;
 };
 
+// Two copies of the program on one profile read the file at their start and
+// each saves a different change with its page open at the same time: the
+// file keeps both, and the copy that saved last holds both too.
+TEST_F(PreferencesFileTest, TwoCopiesSavingDifferentChangesKeepBoth) {
+  PreferenceSet& p = thePreferences;
+  p.owner = "Smith";
+  p.databaseKey = 7;
+  p.QuorbinNPoints = 10;
+  ASSERT_TRUE(PreferenceFileWrite(*profile_).ok);
+  ASSERT_TRUE(Read());
+  const PreferenceSet secondCopy = p;
+  const std::string secondOpened = PreferenceFileText();
+
+  const std::string firstOpened = PreferenceFileText();
+  p.owner = "Okafor";
+  p.QuorbinNPoints = 24;
+  ASSERT_TRUE(PreferenceFileWriteChanges(firstOpened, *profile_).ok);
+
+  p = secondCopy;
+  EXPECT_TRUE(PreferenceFileChangedElsewhere());
+  p.databaseKey = 4711;
+  p.QuorbinNPoints = 30;  // changed here too: the later save is the user's last word
+  ASSERT_TRUE(PreferenceFileWriteChanges(secondOpened, *profile_).ok);
+  EXPECT_EQ(p.owner, "Okafor");
+  EXPECT_FALSE(PreferenceFileChangedElsewhere());
+
+  p.owner.clear();
+  p.databaseKey = 0;
+  p.QuorbinNPoints = 0;
+  ASSERT_TRUE(Read());
+  EXPECT_EQ(p.owner, "Okafor");
+  EXPECT_EQ(p.databaseKey, 4711);
+  EXPECT_EQ(p.QuorbinNPoints, 30);
+}
+
 TEST_F(PreferencesFileTest, HeaderCheck) {
   struct Case {
     const char* first;

@@ -95,13 +95,16 @@ void CPropertySheet::Activate(int index) {
 
 void CPropertySheet::CurrentChanged(int index) {
   if (switching_ || current_ < 0 || index == current_ || index < 0) return;
-  if (!LeaveCurrent() || ended_) {
-    // The page refused (or ended the sheet): it stays the current page.
-    switching_ = true;
-    tabs_->setCurrentIndex(current_);
-    switching_ = false;
-    return;
-  }
+  // The page being left stays on show while it checks its values, so that a
+  // refusal it shows stands over the page it names, not over a page not yet
+  // filled in; a page that refuses (or ends the sheet) stays the current page.
+  switching_ = true;
+  tabs_->setCurrentIndex(current_);
+  switching_ = false;
+  if (!LeaveCurrent() || ended_) return;
+  switching_ = true;
+  tabs_->setCurrentIndex(index);
+  switching_ = false;
   Activate(index);
 }
 

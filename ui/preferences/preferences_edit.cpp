@@ -58,6 +58,10 @@ void PreferencesEdit(AppProfile& profile) {
   std::unique_ptr<PreferenceSet> backupSlot;
   for (;;) {
     SessionLogWriteText(true, "PreferencesEdit:Restart");
+    // Another copy of the program on this profile may have saved its
+    // preferences since this one read them: the pages show the file as it is.
+    if (PreferenceFileChangedElsewhere()) PreferenceFileReadAgain(profile);
+    const std::string opened = PreferenceFileText();
     CPropertySheet sheet(QString::fromStdString("User preferences   Brunvel " + DateStampText()), nullptr, 0);
     // The pages in the order the sheet shows them; the sheet owns them.
     auto* general = new CPreferenceGeneral(profile);
@@ -94,7 +98,7 @@ void PreferencesEdit(AppProfile& profile) {
       }
       UsersAndPathsLog("BEFORE PreferenceFileWrite");
       const PreferenceUser& user = p.preferenceUsers[std::clamp(p.preferenceUserIndex, 0, 4)];
-      const WholeFileResult written = PreferenceFileWrite(profile);
+      const WholeFileResult written = PreferenceFileWriteChanges(opened, profile);
       if (!written.ok) {
         pages::Error("The preferences file " + user.path + " could not be written:\n" + written.error);
       } else if (!general->movedFromPath.empty() && general->movedFromPath != user.path) {

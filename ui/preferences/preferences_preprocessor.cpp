@@ -339,9 +339,10 @@ void CPreferences_Preprocessor::WavelengthControlsEnable() {
 
 bool CPreferences_Preprocessor::OnKillActive() {
   form_.Take();
-  // A tolerance switched off is stored as -1.
+  // A tolerance switched off here is stored as -1; a speed tolerance that was
+  // off already (0 or below) keeps the value the file holds.
   PreferenceValues& copy = form_.settings();
   if (!Check(kWavelengthSwitchCheck)->isChecked()) copy.sameWavelengthTolerance = -1.0;
-  if (!Check(kSpeedSwitchCheck)->isChecked()) copy.speedTolerance = -1;
+  if (!Check(kSpeedSwitchCheck)->isChecked() && copy.speedTolerance > 0) copy.speedTolerance = -1;
   return true;
 }

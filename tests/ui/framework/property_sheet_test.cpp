@@ -22,6 +22,8 @@ class RecordingPage : public CPropertyPage {
   void OnSetActive() override { log_.push_back(caption().toStdString() + " active"); }
   bool OnKillActive() override {
     log_.push_back(caption().toStdString() + " kill");
+    if (sheet() != nullptr && sheet()->tabs()->currentWidget() != this)
+      log_.push_back(caption().toStdString() + " hidden while it checks");
     return leave;
   }
   void OnApply() override { log_.push_back(caption().toStdString() + " apply"); }

@@ -1,0 +1,55 @@
+// Merging this copy's changes onto a preferences file another copy changed.
+#include "config/preference_text_merge.h"
+
+#include <gtest/gtest.h>
+
+namespace brunvel {
+namespace {
+
+TEST(PreferenceTextMerge, KeysChangedHereComeFromHereAndAllOthersAsTheFileHoldsThemNow) {
+  const std::string opened =
+      "Brunvel 10 written at 10:00\n"
+      "// General\n"
+      "owner\t\"Smith\"\tlast name\n"
+      "databaseKey\t7\tdatabase\n"
+      "both\t1\tchanged by both copies\n"
+      "droppedHere\t\"a\"\ttext\n"
+      "droppedThere\t\"b\"\ttext\n"
+      "same\t5\tnobody changed it\n";
+  const std::string ours =
+      "Brunvel 10 written at 10:05\n"
+      "// General\n"
+      "owner\t\"Smith\"\tlast name\n"
+      "databaseKey\t4711\tdatabase\n"
+      "both\t2\tchanged by both copies\n"
+      "droppedThere\t\"b\"\ttext\n"
+      "same\t5\tnobody changed it\n"
+      "addedHere\t3\tnew here\n";
+  const std::string now =
+      "Brunvel 10 written at 10:03\n"
+      "// General, other copy\n"
+      "owner\t\"Okafor\"\tlast name\n"
+      "databaseKey\t7\tdatabase\n"
+      "both\t9\tchanged by both copies\n"
+      "droppedHere\t\"a\"\ttext\n"
+      "same\t5\tnobody changed it\n"
+      "addedThere\t8\tnew there\n";
+  EXPECT_EQ(PreferenceTextMerge(ours, opened, now),
+            "Brunvel 10 written at 10:05\n"
+            "// General\n"
+            "owner\t\"Okafor\"\tlast name\n"
+            "databaseKey\t4711\tdatabase\n"
+            "both\t2\tchanged by both copies\n"
+            "same\t5\tnobody changed it\n"
+            "addedHere\t3\tnew here\n"
+            "addedThere\t8\tnew there\n");
+}
+
+TEST(PreferenceTextMerge, AFileNobodyElseChangedGetsExactlyOurs) {
+  const std::string opened = "Brunvel 10\nowner\t\"Smith\"\tx\nkey\t1\ty\n";
+  const std::string ours = "Brunvel 10\nowner\t\"Jones\"\tx\nkey\t1\ty\nnew\t2\tz\n";
+  EXPECT_EQ(PreferenceTextMerge(ours, opened, opened), ours);
+}
+
+}  // namespace
+}  // namespace brunvel
