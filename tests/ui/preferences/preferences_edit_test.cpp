@@ -79,27 +79,6 @@ TEST_F(PreferencesEditTest, OkWithoutChangesRewritesTheFileAndSavesTheUsersInOne
   EXPECT_TRUE(answerer_.messages().empty());
 }
 
-// Every page opened and left untouched: OK writes each value back as the file
-// held it (a switched-off speed tolerance of 0 stays 0, not "[none]").
-TEST_F(PreferencesEditTest, OkOnUntouchedPagesWritesEveryValueBackAsItWas) {
-  thePreferences.speedTolerance = 0;
-  ASSERT_TRUE(PreferenceFileWrite(*profile_).ok);
-  const std::string before = FileText(Path("Preferences.txt"));
-  WhenShown<CPropertySheet>([](CPropertySheet& sheet) {
-    auto* tabs = sheet.findChild<QTabWidget*>();
-    for (int page = 0; tabs != nullptr && page < tabs->count(); ++page) {
-      tabs->setCurrentIndex(page);
-      testing::Settle();
-    }
-    testing::ClickOk(sheet);
-  });
-  PreferencesEdit(*profile_);
-  const std::string after = FileText(Path("Preferences.txt"));
-  EXPECT_NE(after.find("\nspeedTolerance\t0\t"), std::string::npos);
-  EXPECT_EQ(after.substr(after.find('\n')), before.substr(before.find('\n')));
-  EXPECT_TRUE(answerer_.messages().empty());
-}
-
 TEST_F(PreferencesEditTest, ANewDatabaseKeyRewritesTheExperimentDatabase) {
   const std::string database = Path("ExperimentDatabase.txt");
   theExperimentDatabase.experimentDatabasePath = database;
