@@ -86,7 +86,9 @@ TEST_F(PreferenceRangesTest, EveryNumericKeyAtTheExtremesHoldsAUsableValueOrItsD
                   std::string::npos)
             << state_.messages[0];
       } else {
-        if (range) EXPECT_TRUE(range->Holds(held)) << held;
+        if (range) {
+          EXPECT_TRUE(range->Holds(held)) << held;
+        }
         // Taken as written, never wrapped into another value.
         EXPECT_EQ(held, r->typeCode == kPrefFloat || r->typeCode == kPrefFloatArray
                             ? static_cast<double>(std::stof(value))
