@@ -46,12 +46,14 @@ void ExpectClearLayout(CdcdtDlg& dialog, const std::string& name) {
       EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
           << name << ": " << NameOf(shown[i]) << " and " << NameOf(shown[j]) << " overlap";
   for (const QLabel* label : content->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-    if (label->isVisible() && !label->wordWrap())
+    if (label->isVisible() && !label->wordWrap()) {
       EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << name << ": " << NameOf(label);
+    }
   for (const QLineEdit* field : content->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
-    if (field->isVisible())
+    if (field->isVisible()) {
       EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()) + 8)
           << name << ": " << NameOf(field) << " shows part of " << field->text().toStdString();
+    }
   Screenshot(dialog, "dcdt_screen_" + ScreenName() + "_" + name);
 }
 
