@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QRect>
 
 #include <array>
 #include <memory>
@@ -322,6 +323,9 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   QPushButton* okButton_;
   QPushButton* cancelButton_;
   CWavelengthPlotSelectDlg* radialPanel_ = nullptr;
+  // The screen's geometry before it gave up a strip at its foot to the radial
+  // panel; put back when the panel goes (null while no strip is given up).
+  QRect roomBeforeRadialPanel_;
   CWavelengthPlotSelectDlg* wavelengthPanel_ = nullptr;
   CPeakIntegrationDlg* peakDlg_ = nullptr;   // created on the first showing; holds the peak ranges
   CWDAPlotTableDlg* wdaTableDlg_ = nullptr;  // created on the first showing

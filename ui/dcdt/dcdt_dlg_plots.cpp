@@ -502,7 +502,12 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
   const QRect d = frameGeometry();
   CWavelengthPlotSelectDlg::PanelShow(radialPanel_, this, {d.left(), d.bottom() - 30}, show, points.radii, compute,
                                       plot);
-  if (!show) return;
+  if (!show) {
+    // The strip given up to the panel comes back to the plots and the values.
+    if (roomBeforeRadialPanel_.isValid()) setGeometry(roomBeforeRadialPanel_);
+    roomBeforeRadialPanel_ = QRect();
+    return;
+  }
   // Beside the screen inside its monitor's work area, moving the screen when it must.
   const QRect p = radialPanel_->frameGeometry();
   const QRect w = screen() != nullptr ? screen()->availableGeometry() : d;
@@ -518,6 +523,7 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
   // left where it was first put, the panel would cover the range boxes, the
   // averages and the end buttons. The screen gives up a strip at the foot
   // instead and scrolls what no longer shows.
+  if (!roomBeforeRadialPanel_.isValid()) roomBeforeRadialPanel_ = geometry();
   WindowPlaceOffOwner(*radialPanel_, *this);
 }
 
