@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/fitting/ext_coeff_file_dlg.h"
 #include "ui/fitting/fit_analyze_page.h"
@@ -115,6 +116,23 @@ double FitListLastValue(const QTreeWidget& list, const std::string& heading) {
     if (number) value = cell;
   }
   return value;
+}
+
+std::filesystem::path FitJourneyTest::EquilibriumRunPreprocessed(const std::filesystem::path& folder, double M,
+                                                                 const std::string& cellName) {
+  EquilibriumGradient gradient;
+  gradient.M = M;
+  gradient.densityIncrement = 0.27;
+  gradient.atReference = 0.1;
+  gradient.baseline = 0.02;
+  InstrumentAbsorbanceRun run;
+  run.description = "Equilibrium " + std::to_string(static_cast<int>(M / 1000.0)) + " kDa";
+  run.rpm = gradient.rpm;
+  run.firstRadius = 6.80;
+  run.lastRadius = 7.25;
+  run.times = {72000, 79200, 86400};
+  run.absorbance = gradient;
+  return Preprocess(InstrumentAbsorbanceScansWrite(folder, run), {true, "6.9", "7.2", "6.92", "7.18", cellName.c_str()});
 }
 
 }  // namespace brunvel::testing

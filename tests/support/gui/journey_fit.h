@@ -38,7 +38,7 @@ class FitJourneyTest : public JourneyTest {
     std::vector<std::filesystem::path> spectra{};
     std::string name;                       // of the screenshots
     // What else the user does on the screen before starting (choosing scans, ...).
-    std::function<void(CFitParamsDlg&)> beforeStart;
+    std::function<void(CFitParamsDlg&)> beforeStart{};
   };
   // Fits as set up from the main menu and waits for the fit's end. Returns the
   // fit screen's parameter list row "curr" by column heading (empty when the
@@ -49,6 +49,13 @@ class FitJourneyTest : public JourneyTest {
   // main menu, chooses the last control file (the Last button) and starts it
   // again. True once that run has ended (the fit screen shows its end).
   bool LastControlFileRestart(int milliseconds = 60000);
+  // Writes into the folder an instrument's absorbance scans of one ideal
+  // species of molar mass M at sedimentation equilibrium (three scans from
+  // 20 to 24 hours into the spin) and preprocesses them from the main menu
+  // into the cell data file of that name. The stored file; empty when none
+  // was stored.
+  std::filesystem::path EquilibriumRunPreprocessed(const std::filesystem::path& folder, double M,
+                                                   const std::string& cellName);
 
  private:
   // Opens the spectrum files of data set 1 from its row's menu on the

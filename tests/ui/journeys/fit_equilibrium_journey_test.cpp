@@ -30,20 +30,8 @@ TEST_F(FitEquilibriumJourney, JourneyAFittedEquilibriumRunGivesTheMOfItsSpecies)
   ModelAdd(IdealSpeciesModelRecord("Ideal"));
   const fs::path experiment = DataFolder() / "equilibrium";
   fs::create_directories(experiment);
-  EquilibriumGradient gradient;
-  gradient.M = 20000.0;
-  gradient.densityIncrement = 0.27;
-  gradient.atReference = 0.1;
-  gradient.baseline = 0.02;
-  InstrumentAbsorbanceRun run;
-  run.description = "Equilibrium 20 kDa";
-  run.rpm = gradient.rpm;
-  run.firstRadius = 6.80;
-  run.lastRadius = 7.25;
-  run.times = {72000, 79200, 86400};
-  run.absorbance = gradient;
-  const fs::path stored =
-      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {true, "6.9", "7.2", "6.92", "7.18", "equilibrium"});
+  const double madeWithM = 20000.0;  // the molar mass the scans are made with
+  const fs::path stored = EquilibriumRunPreprocessed(experiment, madeWithM, "equilibrium");
   ASSERT_FALSE(stored.empty());
   ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
 
@@ -60,7 +48,7 @@ TEST_F(FitEquilibriumJourney, JourneyAFittedEquilibriumRunGivesTheMOfItsSpecies)
   ASSERT_FALSE(HasFailure());
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
   ASSERT_TRUE(fitted.contains("MW(A)")) << "the fit screen lists M";
-  EXPECT_NEAR(fitted.at("MW(A)"), gradient.M, 0.02 * gradient.M);
+  EXPECT_NEAR(fitted.at("MW(A)"), madeWithM, 0.02 * madeWithM);
   CMainMenu& menu = *App().mainWindow();
   // The list's columns in the order the report gives the fit: the iteration,
   // the criterion, then the parameters by kind (molar masses first, loading

@@ -89,20 +89,8 @@ TEST_F(MonteCarloReportJourney, JourneyTheMonteCarloReportsBestFitIsTheFitToTheM
   ModelAdd(IdealSpeciesModelRecord("Ideal"));
   const fs::path experiment = DataFolder() / "montecarlo";
   fs::create_directories(experiment);
-  EquilibriumGradient gradient;
-  gradient.M = 30000.0;
-  gradient.densityIncrement = 0.27;
-  gradient.atReference = 0.1;
-  gradient.baseline = 0.02;
-  InstrumentAbsorbanceRun run;
-  run.description = "Equilibrium 30 kDa";
-  run.rpm = gradient.rpm;
-  run.firstRadius = 6.80;
-  run.lastRadius = 7.25;
-  run.times = {72000, 79200, 86400};
-  run.absorbance = gradient;
-  const fs::path stored =
-      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {true, "6.9", "7.2", "6.92", "7.18", "montecarlo"});
+  const double madeWithM = 30000.0;  // the molar mass the scans are made with
+  const fs::path stored = EquilibriumRunPreprocessed(experiment, madeWithM, "montecarlo");
   ASSERT_FALSE(stored.empty());
 
   FitSetUp setUp{.model = "Ideal",
@@ -116,7 +104,7 @@ TEST_F(MonteCarloReportJourney, JourneyTheMonteCarloReportsBestFitIsTheFitToTheM
   const std::map<std::string, double> plain = Fit(setUp);
   ASSERT_FALSE(HasFailure());
   ASSERT_TRUE(plain.contains("MW(A)"));
-  EXPECT_NEAR(plain.at("MW(A)"), gradient.M, 0.02 * gradient.M);
+  EXPECT_NEAR(plain.at("MW(A)"), madeWithM, 0.02 * madeWithM);
   CMainMenu& menu = *App().mainWindow();
   MouseClick(&CFitScreen::Of(menu), CFitScreen::Of(menu).stopButtonRect().center());
   Settle();
@@ -143,7 +131,7 @@ TEST_F(MonteCarloReportJourney, JourneyTheMonteCarloReportsBestFitIsTheFitToTheM
   ASSERT_FALSE(monteCarlo.empty()) << "the Monte Carlo fit saved no report";
   const std::string best = TableValue(plainReport, "Molar mass", "Best fit");
   ASSERT_FALSE(best.empty()) << "no molar mass under \"Best fit\" in the plain fit's report";
-  EXPECT_NEAR(std::stod(best), gradient.M, 0.02 * gradient.M);
+  EXPECT_NEAR(std::stod(best), madeWithM, 0.02 * madeWithM);
   EXPECT_EQ(TableValue(monteCarlo, "Molar mass", "Best fit"), best) << "\"Best fit\" is not the fit to the measured data";
   EXPECT_EQ(TableValue(monteCarlo, "Molar mass", "Initial value"), TableValue(plainReport, "Molar mass", "Initial value"));
 

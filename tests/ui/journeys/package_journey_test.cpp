@@ -51,20 +51,8 @@ TEST_F(PackageJourney, JourneyAnImportedFitSetUpFitsTheImportedRunWithTheSenders
   // The instrument's folder lies outside the data folder, as on most machines.
   const fs::path experiment = Home() / "instrument" / "equilibrium";
   fs::create_directories(experiment);
-  EquilibriumGradient gradient;
-  gradient.M = 20000.0;
-  gradient.densityIncrement = 0.27;
-  gradient.atReference = 0.1;
-  gradient.baseline = 0.02;
-  InstrumentAbsorbanceRun run;
-  run.description = "Equilibrium 20 kDa";
-  run.rpm = gradient.rpm;
-  run.firstRadius = 6.80;
-  run.lastRadius = 7.25;
-  run.times = {72000, 79200, 86400};
-  run.absorbance = gradient;
-  const fs::path stored =
-      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {true, "6.9", "7.2", "6.92", "7.18", "equilibrium"});
+  const double madeWithM = 20000.0;  // the molar mass the scans are made with
+  const fs::path stored = EquilibriumRunPreprocessed(experiment, madeWithM, "equilibrium");
   ASSERT_FALSE(stored.empty());
   // The control file is kept in the data folder, apart from the run.
   const fs::path fits = DataFolder() / "fits";
@@ -151,7 +139,7 @@ TEST_F(PackageJourney, JourneyAnImportedFitSetUpFitsTheImportedRunWithTheSenders
   Screenshot(menu, "journey_package_receiver_fit_screen");
   const double receiversM = FitListLastValue(*CFitScreen::Of(menu).parameterList(), "MW(A)");
   EXPECT_NEAR(receiversM, sendersM, 1e-4 * sendersM) << "the sender's result";
-  EXPECT_NEAR(receiversM, gradient.M, 0.02 * gradient.M) << "the M the scans were made with";
+  EXPECT_NEAR(receiversM, madeWithM, 0.02 * madeWithM) << "the M the scans were made with";
   MouseClick(&CFitScreen::Of(menu), CFitScreen::Of(menu).stopButtonRect().center());
 }
 
