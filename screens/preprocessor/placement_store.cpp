@@ -97,8 +97,8 @@ const char* PlacementBoxName(PlacementBox box) {
   return "";
 }
 
-TypedPlacement TypedPlacementRead(PlacementBox box, const std::string& text, const CellInfo& info, float lowest,
-                                  float highest) {
+TypedPlacement TypedPlacementRead(PlacementBox box, const std::string& text, const CellInfo& info, int stage,
+                                  float lowest, float highest) {
   TypedPlacement typed;
   if (text.empty()) return typed;
   const std::string named = std::string("the box \"") + PlacementBoxName(box) + "\"";
@@ -119,7 +119,18 @@ TypedPlacement TypedPlacementRead(PlacementBox box, const std::string& text, con
                     shown(lowest) + " - " + shown(highest) + " cm): it is not taken.";
     return typed;
   }
-  if (box == PlacementBox::FitFrom && info.xFitRange1 >= 0.0f && typed.radius >= info.xFitRange1) {
+  // The meniscus lies inside the cell base at each speed: the other way round
+  // the run has no solution column, and every analysis of the file fails.
+  // A mark not placed yet is 0 or -1.
+  const float meniscus = ValidStage(stage) ? info.xMeniscus[stage] : -1.0f;
+  const float base = ValidStage(stage) ? info.xCellBase[stage] : -1.0f;
+  if (box == PlacementBox::Meniscus && base > 0.0f && typed.radius >= base) {
+    typed.refusal = "The meniscus would lie at " + shown(value) + " cm, not inside the cell base at " + shown(base) +
+                    " cm (the box \"Cell base at\"): the value in " + named + " is not taken.";
+  } else if (box == PlacementBox::CellBase && meniscus > 0.0f && typed.radius <= meniscus) {
+    typed.refusal = "The cell base would lie at " + shown(value) + " cm, not beyond the meniscus at " +
+                    shown(meniscus) + " cm (the box \"Meniscus at\"): the value in " + named + " is not taken.";
+  } else if (box == PlacementBox::FitFrom && info.xFitRange1 >= 0.0f && typed.radius >= info.xFitRange1) {
     typed.refusal = "The range to fit would start at " + shown(value) + " cm, not below its end at " +
                     shown(info.xFitRange1) + " cm (the box \"Fit to\"): the value in " + named + " is not taken.";
   } else if (box == PlacementBox::FitTo && info.xFitRange0 >= 0.0f && typed.radius <= info.xFitRange0) {

@@ -32,14 +32,15 @@ const char* PlacementBoxName(PlacementBox box);
 // A typed text read for its box: the radius it stands for (-1, not chosen,
 // for an empty text), or why it is refused, naming the box: a text that is
 // not wholly one C decimal number, a radius outside the scans' radii
-// (lowest - highest, cm), or a range end on the wrong side of the other end
+// (lowest - highest, cm), a meniscus or cell base on the wrong side of the
+// other at the speed stage, or a range end on the wrong side of the other end
 // already placed.
 struct TypedPlacement {
   float radius = -1.0f;
   std::string refusal;  // empty when the radius may be stored
 };
-TypedPlacement TypedPlacementRead(PlacementBox box, const std::string& text, const CellInfo& info, float lowest,
-                                  float highest);
+TypedPlacement TypedPlacementRead(PlacementBox box, const std::string& text, const CellInfo& info, int stage,
+                                  float lowest, float highest);
 
 // Stores a typed radius into the field of its box (range ends never
 // exchanged) and returns the change kind it sets.

@@ -35,7 +35,7 @@ bool PreprocessorEngine::PlacementTypedStore(PlacementBox box, const std::string
         lowest = std::min(lowest, point.radius);
         highest = std::max(highest, point.radius);
       }
-  const TypedPlacement typed = TypedPlacementRead(box, text, run->cellInfo, lowest, highest);
+  const TypedPlacement typed = TypedPlacementRead(box, text, run->cellInfo, speedIndex, lowest, highest);
   if (!typed.refusal.empty()) {
     CoreMessageShow(PromptIcon::Warning, typed.refusal);
     return false;

@@ -32,10 +32,12 @@ TEST(PlacementStore, DragsStorePerStageAndTheRangeOncePerRun) {
 }
 
 // A typed text is a radius only when it is wholly a number within the scans'
-// radii, and a range end only on its own side of the other end; each refusal
-// names its box.
+// radii, a meniscus or base only on its own side of the other, and a range end
+// only on its own side of the other end; each refusal names its box.
 TEST(PlacementStore, TypedTextsAreReadOrRefusedByName) {
   CellInfo placed;
+  placed.xMeniscus[0] = 6.02f;
+  placed.xCellBase[0] = 7.15f;
   placed.xFitRange0 = 6.3f;
   placed.xFitRange1 = 7.0f;
   struct Case {
@@ -56,15 +58,19 @@ TEST(PlacementStore, TypedTextsAreReadOrRefusedByName) {
       {PlacementBox::Fringe, "7.3", 0, "The radius 7.3 cm in the box \"Integral fringe subtract at\" lies outside"},
       {PlacementBox::FitFrom, "7.0", 0, "The range to fit would start at 7 cm, not below its end at 7 cm"},
       {PlacementBox::FitTo, "6.2", 0, "The range to fit would end at 6.2 cm, not above its start at 6.3 cm"},
+      {PlacementBox::CellBase, "6.0", 0, "The cell base would lie at 6 cm, not beyond the meniscus at 6.02 cm"},
+      {PlacementBox::Meniscus, "7.16", 0, "The meniscus would lie at 7.16 cm, not inside the cell base at 7.15 cm"},
       {PlacementBox::FitFrom, "6.1", 6.1f, ""},
       {PlacementBox::FitTo, "7.2", 7.2f, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(PlacementBoxName(c.box)) + ": " + c.text);
-    const TypedPlacement typed = TypedPlacementRead(c.box, c.text, placed, 5.9f, 7.25f);
+    const TypedPlacement typed = TypedPlacementRead(c.box, c.text, placed, 0, 5.9f, 7.25f);
     EXPECT_EQ(typed.refusal.rfind(c.refusal, 0), 0u) << typed.refusal;
     EXPECT_EQ(typed.refusal.empty(), std::string(c.refusal).empty()) << typed.refusal;
-    if (typed.refusal.empty()) EXPECT_EQ(typed.radius, c.radius);
+    if (typed.refusal.empty()) {
+      EXPECT_EQ(typed.radius, c.radius);
+    }
   }
 }
 
