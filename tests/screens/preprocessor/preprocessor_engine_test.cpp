@@ -411,9 +411,10 @@ TEST_F(PreprocessorEngineTest, FilesThatAreNoScansAreNamedAndLeftOutWhileTheGood
     const std::vector<PromptRequest> shown = answerer_.messages();
     for (size_t k = earlier; k < shown.size(); ++k) boxes += shown[k].text + "\n---\n";
     for (const std::string& text : c.told) EXPECT_NE(boxes.find(text), std::string::npos) << text << "\n" << boxes;
-    if (!c.outcome.empty())
+    if (!c.outcome.empty()) {
       EXPECT_EQ(boxes.rfind("Reading the scan files in " + folder.string() + ":\n" + c.outcome + "\n\n", 0), 0u)
           << boxes;
+    }
     const CellScanData2& run = *engine.CurrentRun();
     if (c.scans == 0) {
       EXPECT_EQ(&run, before) << "the run on the screen stays";

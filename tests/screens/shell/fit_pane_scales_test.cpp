@@ -133,7 +133,9 @@ TEST(FitPaneScales, AxisLabelsSpreadUntilEachHasItsRoom) {
   ASSERT_FALSE(values.empty());
   for (size_t i = 0; i < values.size(); ++i) {
     EXPECT_NEAR(values[i] * 10.0, std::round(values[i] * 10.0), 1e-6) << values[i];
-    if (i > 0) EXPECT_GE((values[i] - values[i - 1]) * 280.0, 25.0 - 1e-9);
+    if (i > 0) {
+      EXPECT_GE((values[i] - values[i - 1]) * 280.0, 25.0 - 1e-9);
+    }
   }
   for (const PaneTick& tick : narrow) EXPECT_EQ(tick.label.empty(), !tick.labelled) << tick.value;
   // Room enough on every tick: the labels of the plain rule stay.

@@ -51,7 +51,9 @@ TEST_F(WindowFitControlScreenJourney, JourneyTheLowerButtonRowIsReachedByScrolli
     EXPECT_TRUE(area.left() <= whole.left() && whole.right() <= area.right())
         << "the screen at " << Text(whole) << " on the area " << Text(area);
     auto* scroll = screen.findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly);
-    if (scroll != nullptr) EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "the screen scrolls sideways";
+    if (scroll != nullptr) {
+      EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "the screen scrolls sideways";
+    }
     for (const int id : {CFitParamsDlg::kAdvancedButton, CFitParamsDlg::kOutputFilesButton,
                          CFitParamsDlg::kPackageButton, CFitParamsDlg::kShowLimitsButton}) {
       auto* button = Child<QPushButton>(screen, id);

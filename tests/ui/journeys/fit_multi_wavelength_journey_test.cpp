@@ -143,7 +143,7 @@ class FitMultiWavelengthJourney : public FitJourneyTest {
     menu.repeatChoice = false;
     Press('F');
     // A refused store says why at once; a simulation ends on the fit screen.
-    QTest::qWaitFor([&] { return menu.mode == 2 || !MessagesSinceStart().empty(); }, 120000);
+    (void)QTest::qWaitFor([&] { return menu.mode == 2 || !MessagesSinceStart().empty(); }, 120000);
     EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
     EXPECT_EQ(menu.mode, 2) << "the simulation ends";
     if (menu.mode != 2) return {};

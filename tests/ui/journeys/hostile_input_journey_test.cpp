@@ -486,8 +486,9 @@ TEST_F(HostileInputJourney, JourneyEveryNumericPreferenceAtAnExtremeStartsAndOpe
       if (!numeric(*r) || (r->typeCode != kPrefInt32 && r->typeCode != kPrefDouble)) continue;
       const double held = r->typeCode == kPrefInt32 ? *static_cast<const int32_t*>(r->variable)
                                                     : *static_cast<const double*>(r->variable);
-      if (const std::optional<PreferenceRange> range = PreferenceRangeFind(r->name))
+      if (const std::optional<PreferenceRange> range = PreferenceRangeFind(r->name)) {
         EXPECT_TRUE(range->Holds(held) || held == r->intDefault || held == r->doubleDefault) << r->name << " " << held;
+      }
     }
 
     bool controlScreen = false, preprocessor = false;

@@ -116,7 +116,9 @@ void NoSidewaysScroll(QWidget& window, const std::string& name) {
   EXPECT_TRUE(Area().left() <= whole.left() && whole.right() <= Area().right())
       << name << " at " << Text(whole) << " on the area " << Text(Area());
   const auto* scroll = window.findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly);
-  if (scroll != nullptr) EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << name << " scrolls sideways";
+  if (scroll != nullptr) {
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << name << " scrolls sideways";
+  }
   for (QWidget* control : window.findChildren<QWidget*>()) {
     const bool kind = qobject_cast<QAbstractButton*>(control) != nullptr ||
                       qobject_cast<QLineEdit*>(control) != nullptr || qobject_cast<QComboBox*>(control) != nullptr ||
