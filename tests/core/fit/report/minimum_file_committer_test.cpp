@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +20,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -139,21 +140,32 @@ TEST(MinimumFileCommitter, AProgramKilledWhileItReplacesAFileLeavesTheOldFileOrT
   pid_t child = 0;
   ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
 
-  // The file is replaced by a new one each time (a new inode): once it has
-  // been replaced a few times the writer is in its loop, and the kill falls
-  // wherever the loop is.
-  ino_t last = 0;
+  // Each replacement is a rename into the folder: once the target has been
+  // renamed into place a few times the writer is in its loop, and the kill
+  // falls wherever the loop is. The folder's events and the child's end are
+  // waited for together, so a writer that ends by itself fails the test.
+  const int events = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(events, 0);
+  ASSERT_GE(inotify_add_watch(events, dir.path().c_str(), IN_MOVED_TO), 0);
+  const int childEnd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  ASSERT_GE(childEnd, 0);
   int replacements = 0;
   int status = 0;
   while (replacements < 4) {
-    ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the writer ended by itself";
-    struct stat now{};
-    if (::stat(target.c_str(), &now) == 0 && now.st_ino != last) {
-      last = now.st_ino;
-      ++replacements;
+    pollfd waits[] = {{events, POLLIN, 0}, {childEnd, POLLIN, 0}};
+    ASSERT_GT(poll(waits, 2, -1), 0);
+    ASSERT_EQ(waits[1].revents, 0) << "the writer ended by itself";
+    alignas(inotify_event) char buffer[4096];
+    const ssize_t got = read(events, buffer, sizeof buffer);
+    ASSERT_GT(got, 0);
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->len > 0 && target.filename() == event->name) ++replacements;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
+  close(events);
+  close(childEnd);
   ASSERT_EQ(kill(child, SIGKILL), 0);
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status));
