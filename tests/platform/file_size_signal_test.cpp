@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,12 +62,21 @@ TEST(FileSizeSignal, TheStartedProgramIgnoresIt) {
   ASSERT_EQ(posix_spawn(&started, program.c_str(), nullptr, &attributes, arguments, environment.data()), 0) << program;
   posix_spawnattr_destroy(&attributes);
 
-  // It waits at its first-start question; up to a minute for it to get there.
+  // Looked at until the program ignores the signal or ends: it ignores it
+  // first thing in main() and then waits at its first-start question, so
+  // only a program that never ignores it ends (killed by the test's timeout
+  // otherwise, never by a limit of ours). A pause between looks comes from
+  // waiting on the program's end, which also tells when it ended.
+  const int programEnd = static_cast<int>(syscall(SYS_pidfd_open, started, 0));
+  ASSERT_GE(programEnd, 0);
   bool ignored = false;
-  for (int look = 0; look < 6000 && !ignored; ++look) {
+  bool ended = false;
+  while (!ignored && !ended) {
     ignored = SignalIgnored(started, SIGXFSZ);
-    if (!ignored) usleep(10000);
+    pollfd end{programEnd, POLLIN, 0};
+    if (!ignored) ended = poll(&end, 1, 10) > 0;
   }
+  close(programEnd);
   kill(started, SIGKILL);
   int status = 0;
   waitpid(started, &status, 0);
