@@ -289,7 +289,17 @@ TEST_F(WorkflowWindowsFitTest, TheWdaRadiiPanelOpensClearOfThePreferences) {
         << "panel " << brunvel::Text(panel->frameGeometry()) << " over the preferences "
         << brunvel::Text(sheet.frameGeometry());
     EXPECT_TRUE(area.contains(sheet.frameGeometry())) << "preferences " << brunvel::Text(sheet.frameGeometry());
+    for (const std::string& sideways : SidewaysScrolling(*panel)) ADD_FAILURE() << "radii panel: " << sideways;
     Screenshot(*panel, "window_fit_" + ScreenName() + "_wda_radii_panel");
+    // A window system that maps the panel where it was first asked to go, or
+    // at its own choice, after the page placed it (seen under X11 with a
+    // window manager) leaves it over the preferences: it goes off them again.
+    panel->move(sheet.frameGeometry().center() - panel->rect().center());
+    SettleUntil([&] { return !panel->frameGeometry().intersects(sheet.frameGeometry()); });
+    EXPECT_FALSE(panel->frameGeometry().intersects(sheet.frameGeometry()))
+        << "panel " << brunvel::Text(panel->frameGeometry()) << " left over the preferences "
+        << brunvel::Text(sheet.frameGeometry());
+    EXPECT_TRUE(area.contains(panel->frameGeometry())) << "panel " << brunvel::Text(panel->frameGeometry());
     sheet.QDialog::done(QDialog::Rejected);
   });
   PreferencesEdit(*profile_);
