@@ -320,6 +320,7 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent)
   ColumnAdd(this, plotRow, axes, 1);
   ColumnAdd(this, plotRow, samples, 1);
   layout->addLayout(plotRow);
+  layout->addStretch(1);
 
   UpDownBuddy(minimumSpin, Edit(kPerturbMinEdit), 0, 99);
   UpDownBuddy(maximumSpin, Edit(kPerturbMaxEdit), 0, 99);
