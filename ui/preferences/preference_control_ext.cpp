@@ -31,6 +31,8 @@ std::vector<Registered>& Registry() {
   return registry;
 }
 
+constexpr int kEmbeddedMargin = 4;
+
 }  // namespace
 
 void CPreferenceControlExt::PageRegister(Sheet sheet, int place, PageMaker make) {
@@ -92,6 +94,10 @@ QTabWidget* CPreferenceControlExt::SheetBuild(Sheet sheet, std::vector<Embedded>
       nonIdeality_->speciesNames = {kDefaultSpeciesName};
       embedded.page = nonIdeality_;
     }
+    // Inside the preferences' frame and this sheet's, a page keeps a narrow
+    // margin of its own, which leaves its controls the width a small screen has.
+    if (QLayout* layout = embedded.page->layout()) layout->setContentsMargins(kEmbeddedMargin, kEmbeddedMargin,
+                                                                              kEmbeddedMargin, kEmbeddedMargin);
     tabs->addTab(embedded.page, embedded.page->caption());
     pages.push_back(embedded);
   }
