@@ -65,6 +65,14 @@ const KeyRange* Table(size_t& count) {
       {"stdDevIntensityScans", R(1e-12, kMostSignal)},
       {"stdDevFluorescenceScans", R(1e-12, kMostSignal)},
       {"stdDevOtherScans", R(1e-12, kMostSignal)},
+      // Weights of files before standard deviations (read, never written):
+      // a weight becomes the standard deviation 1/sqrt(weight), which the
+      // range above bounds; none given (or 0) gives 1.
+      {"wtAbsorbanceScans", OrUnset(0, 1e24)},
+      {"wtInterferenceScans", OrUnset(0, 1e24)},
+      {"wtIntensityScans", OrUnset(0, 1e24)},
+      {"wtFluorescenceScans", OrUnset(0, 1e24)},
+      {"wtOtherScans", OrUnset(0, 1e24)},
       {"sRatioDefaultLimit", OrUnset(0, 1e6)},
       {"DRatioDefaultLimit", OrUnset(0, 1e6)},
       {"loadConcInputType", R(0, 3)},
@@ -166,6 +174,8 @@ const KeyRange* Table(size_t& count) {
       {"orthogToExitEq", R(0, 1)},
       {"LMStepBound", R(0, kMostFactor)},
       {"LMStepBoundEq", R(0, kMostFactor)},
+      // The kinetic integrator's step limit; its step counts are 32-bit.
+      {"maxKIntSteps", R(1, kMostInt)},
       {"kIntAccuracy", R(0, 1)},
       {"minKIntStep", R(0, kMostFactor)},
       {"krEquilibrium", R(0, kMostFactor)},
@@ -174,6 +184,30 @@ const KeyRange* Table(size_t& count) {
       {"NRfChgMin", R(0, 1)},
       {"NRChgMin", R(0, 1)},
       {"FStatErrInConf", R(0, 1)},
+      // The first step of the F-statistics bracket of each parameter type, a
+      // fraction of the best value or an absolute step: 0 leaves the type's
+      // limits unsearched, a negative step would search the wrong side, and
+      // the bracket is clipped to the parameter's limits however far it goes.
+      {"FIncM", R(0, kMostFactor)},
+      {"FIncS", R(0, kMostFactor)},
+      {"FIncD", R(0, kMostFactor)},
+      {"FIncDensIncr", R(0, kMostFactor)},
+      {"FIncExtCoeff", R(0, kMostFactor)},
+      {"FIncK", R(0, kMostFactor)},
+      {"FIncLoadConc", R(0, kMostFactor)},
+      {"FIncMb", R(0, kMostFactor)},
+      {"FIncYOff", R(0, kMostFactor)},
+      {"FIncF", R(0, kMostFactor)},
+      {"FIncKs", R(0, kMostFactor)},
+      {"FIncKs2", R(0, kMostFactor)},
+      {"FIncBM1", R(0, kMostFactor)},
+      {"FIncCM1", R(0, kMostFactor)},
+      {"FIncTheta", R(0, kMostFactor)},
+      {"FIncTemp", R(0, kMostFactor)},
+      {"FIncDens", R(0, kMostFactor)},
+      {"FIncViscR", R(0, kMostFactor)},
+      {"FIncUserAux1", R(0, kMostFactor)},
+      {"FIncUserAux2", R(0, kMostFactor)},
       // Claverie simulation.
       {"nTimeStepTries", R(0, 1000)},
       {"clavDtInitial", R(0, kMostFactor)},

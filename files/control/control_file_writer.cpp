@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_writer.h"
@@ -588,9 +589,16 @@ bool ControlFileWrite(ControlData& data, const std::string& path) {
                                            " holds a double quote, tab or line end, which a control file cannot hold");
     return false;
   }
-  const WholeFileResult result = WriteFileWhole(path, text);
-  if (!result.ok) {
-    CoreMessageShow(PromptIcon::Error, "Error attempting to open file " + path + " for writing\n" + result.error);
+  const bool earlierFile = std::filesystem::exists(path);
+  WholeFileWriter writer(path);
+  if (!writer.ok()) {
+    CoreMessageShow(PromptIcon::Error, "Error attempting to open file " + path + " for writing\n" + writer.error());
+    return false;
+  }
+  if (!writer.write(text) || !writer.commit()) {
+    // Told as every store tells a full disk: the file, why, and what is left.
+    CoreMessageShow(PromptIcon::Error, WriteFailureText(path, writer.errorNumber()) +
+                                           (earlierFile ? "\nThe earlier file is kept unchanged." : ""));
     return false;
   }
   return true;

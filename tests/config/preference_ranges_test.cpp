@@ -99,6 +99,20 @@ TEST_F(PreferenceRangesTest, EveryNumericKeyAtTheExtremesHoldsAUsableValueOrItsD
   EXPECT_GT(swept, 7 * 150);
 }
 
+// No numeric key is left to take whatever a file gives it: each has a range,
+// or an entry saying any value is sound, and the range holds the value the
+// program itself gives the key when the file has none.
+TEST_F(PreferenceRangesTest, EveryNumericKeyHasARangeHoldingItsDefault) {
+  for (const PreferenceRecord* r = PreferencesTable; r->name[0] != '\0'; ++r) {
+    if (!Numeric(r->typeCode) || r->variable == nullptr) continue;
+    const std::optional<PreferenceRange> range = PreferenceRangeFind(r->name);
+    EXPECT_TRUE(range.has_value()) << r->name << " has no range";
+    if (range) {
+      EXPECT_TRUE(range->Holds(Default(*r))) << r->name << " default " << Default(*r);
+    }
+  }
+}
+
 // An untouched control screen asked to save changes when the simulation's
 // noise was read as 2147483647: such a value now takes its default.
 TEST_F(PreferenceRangesTest, AHugeNoiseTakesItsDefaultAndAnUnsetLimitStaysUnset) {

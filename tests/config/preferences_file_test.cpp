@@ -119,7 +119,7 @@ TEST_F(PreferencesFileTest, WriteReadWriteGivesTheSameBody) {
   p.defPathData = dir_.path().string() + "/User_data";
   p.defPathModel = "/srv/models";
   p.plotOptions.rFractDcdt0 = 0.15384615384615385;
-  p.maxKIntSteps = 5000000000LL;
+  p.maxKIntSteps = 2147483647;  // the largest step limit the integrator counts to
   p.plotOptions.WDARadius0 = 6.0;
   p.plotOptions.WDARadius1 = 6.1;
   p.plotOptions.WDARadiusInc = 0.01;
@@ -165,7 +165,7 @@ TEST_F(PreferencesFileTest, WriteReadWriteGivesTheSameBody) {
   EXPECT_EQ(model_, "/srv/models");
   EXPECT_EQ(p.owner, "Svedberg");
   EXPECT_EQ(p.plotOptions.rFractDcdt0, 0.153846);
-  EXPECT_EQ(p.maxKIntSteps, 5000000000LL);
+  EXPECT_EQ(p.maxKIntSteps, 2147483647);
   EXPECT_EQ(p.gridTypeX, 2);
   ASSERT_EQ(p.plotOptions.computeBits[0].size(), 11u);
   EXPECT_TRUE(p.plotOptions.computeBits[0][7] && p.plotOptions.computeBits[0][10]);

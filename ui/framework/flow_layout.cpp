@@ -2,7 +2,8 @@
 // lines greedily at their preferred widths; each line then shares its spare
 // room out as a box layout would (by stretch factor, else among the controls
 // that grow), or, a unit wider than the line alone, shrinks its controls
-// towards their minimum widths. Controls are centred on their line's height.
+// towards their minimum widths. Controls are centred on their line's height;
+// columns take all of it.
 #include "ui/framework/flow_layout.h"
 
 #include <QStyle>
@@ -47,6 +48,11 @@ void FlowLayout::addWidget(QWidget* widget, int stretch, bool withNext) {
 
 void FlowLayout::addTogether(std::initializer_list<QWidget*> widgets) {
   for (QWidget* widget : widgets) addWidget(widget, 0, widget != *(widgets.end() - 1));
+}
+
+void FlowLayout::addColumn(QWidget* column, int stretch) {
+  addWidget(column, stretch);
+  entries_.back().column = true;
 }
 
 void FlowLayout::addStretch(int stretch) {
@@ -228,7 +234,7 @@ int FlowLayout::Arrange(const QRect& rect, bool place) const {
     if (place) {
       int x = rect.left();
       for (size_t i = 0; i < line.size(); ++i) {
-        const int height = HintHeight(*line[i]->item);
+        const int height = line[i]->column ? lineHeight : HintHeight(*line[i]->item);
         line[i]->item->setGeometry(QRect(x, top + (lineHeight - height) / 2, widths[i], height));
         x += widths[i] + gap;
       }

@@ -39,6 +39,10 @@ class FlowLayout : public QLayout {
   void addTogether(std::initializer_list<QWidget*> widgets);
   // Spare room, kept on one line with the control added next.
   void addStretch(int stretch = 1);
+  // A column of controls (a widget with its own layout): beside the others
+  // while the line has room, below them otherwise; it takes its line's whole
+  // height, so that columns of one line start level at its top.
+  void addColumn(QWidget* column, int stretch = 0);
 
   void addItem(QLayoutItem* item) override;
   int count() const override;
@@ -57,6 +61,7 @@ class FlowLayout : public QLayout {
     QLayoutItem* item = nullptr;
     int stretch = 0;
     bool withNext = false;  // stays on the line of the next shown entry
+    bool column = false;    // as tall as its line, from its top
   };
   // The shown entries in units that stay on one line.
   std::vector<std::vector<const Entry*>> Units() const;

@@ -14,6 +14,10 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int sele
   setWindowTitle(caption);
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabWidget(this);
+  // Every page's name shows whole: where the names do not fit the row, it
+  // scrolls with arrow buttons rather than cutting or shortening them.
+  tabs_->setUsesScrollButtons(true);
+  tabs_->setElideMode(Qt::ElideNone);
   layout->addWidget(tabs_);
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
   applyButton_ = buttons_->button(QDialogButtonBox::Apply);

@@ -406,13 +406,17 @@ void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<Q
       (companion.isVisible() && belowOwner(companion.frameGeometry())))
     stripTop = std::max(stripTop, ownerFrame.bottom() + 1);
   const int stripHeight = area.bottom() + 1 - stripTop;
+  // A companion taller than the strip scrolls down inside it: it is wider by
+  // the scroll bar, so that nothing scrolls sideways.
+  const int bar = companion.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &companion);
+  const int wanted = size.width() + (size.height() > stripHeight ? bar : 0);
   // The strip is shared: the companion takes at least half of it, and those
   // already there narrow to leave it that.
   int left = area.left();
   for (auto t = taken.begin() + 1; t != taken.end(); ++t)
     if (t->bottom() >= stripTop) left = std::max(left, t->right() + 1);
-  left = std::min(left, area.right() + 1 - std::min(size.width(), area.width() / 2));
-  const int width = std::min(size.width(), area.right() + 1 - left);
+  left = std::min(left, area.right() + 1 - std::min(wanted, area.width() / 2));
+  const int width = std::min(wanted, area.right() + 1 - left);
   for (QWidget* other : others) {
     if (other == nullptr || !other->isVisible()) continue;
     const QRect otherFrame = other->frameGeometry();

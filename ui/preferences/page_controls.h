@@ -4,12 +4,16 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 
 #include "config/preference_set.h"
 #include "ui/controls/colour_ref.h"
+#include "ui/framework/flow_layout.h"
 #include "ui/framework/prompt_service.h"
 
 namespace brunvel::pages {
@@ -49,6 +54,60 @@ inline QGroupBox* NewGroup(QWidget* parent, const char* title, int id = -1) {
   auto* group = new QGroupBox(QString::fromUtf8(title), parent);
   if (id != -1) group->setObjectName(QString::number(id));
   return group;
+}
+
+// The caption of a check box that wraps onto further lines where the page is
+// narrow (a check box's own caption never wraps): a click on it is a click on
+// the box, and it is greyed with the box.
+class CheckCaption : public QLabel {
+ public:
+  CheckCaption(const char* text, QCheckBox* check, QWidget* parent)
+      : QLabel(QString::fromUtf8(text), parent), check_(check) {
+    setWordWrap(true);
+    setBuddy(check);
+    check->setAccessibleName(this->text());
+    check->installEventFilter(this);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && check_->isEnabled())
+      check_->click();
+    QLabel::mouseReleaseEvent(event);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == check_ && event->type() == QEvent::EnabledChange) setEnabled(check_->isEnabled());
+    return QLabel::eventFilter(watched, event);
+  }
+
+ private:
+  QCheckBox* check_;
+};
+
+// A check box with a caption that wraps, in a row of its own added to layout.
+inline QCheckBox* NewWrappingCheck(QWidget* parent, QBoxLayout* layout, int id, const char* text) {
+  auto* row = new QHBoxLayout;
+  QCheckBox* check = Named(new QCheckBox(parent), id);
+  row->addWidget(check, 0, Qt::AlignTop);
+  row->addWidget(new CheckCaption(text, check, parent), 1);
+  layout->addLayout(row);
+  return check;
+}
+
+// A column of a page's controls in a row that wraps (beside the row's other
+// columns where the page is wide enough, below them otherwise), laid out by
+// content, which the column takes with its controls.
+inline void ColumnAdd(QWidget* page, FlowLayout* row, QLayout* content, int stretch = 0) {
+  auto* column = new QWidget(page);
+  content->setContentsMargins(0, 0, 0, 0);
+  column->setLayout(content);
+  row->addColumn(column, stretch);
+}
+// A new column of the row and its layout.
+inline QVBoxLayout* NewColumn(QWidget* page, FlowLayout* row, int stretch = 0) {
+  auto* layout = new QVBoxLayout;
+  ColumnAdd(page, row, layout, stretch);
+  return layout;
 }
 
 // The program's background colours of read-only cells (pale yellow), grid

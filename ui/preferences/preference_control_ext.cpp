@@ -39,6 +39,9 @@ void CPreferenceControlExt::PageRegister(Sheet sheet, int place, PageMaker make)
 
 CPreferenceControlExt::CPreferenceControlExt(QWidget* parent) : CPreferencePage("Control extended", parent) {
   auto* layout = new QVBoxLayout(this);
+  // The embedded sheets bring their own frame and margins: none around them
+  // leaves their pages the width a small screen has.
+  layout->setContentsMargins(0, 0, 0, 0);
   auto* buttons = new QHBoxLayout;
   auto* group = new QButtonGroup(this);
   advancedButton_ = NewRadio(this, kAdvancedButton, "Advanced...");

@@ -4,7 +4,9 @@
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QGridLayout>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -329,7 +331,23 @@ void CPreferenceDcdt::OnInitDialog() {
 void CPreferenceDcdt::OnSetActive() {
   if (radiiPanel_ == nullptr) return;
   radiiPanel_->show();
-  WindowPlaceOffOwner(*radiiPanel_, *window());
+  RadiiPanelPlace();
+}
+
+void CPreferenceDcdt::RadiiPanelPlace() { WindowPlaceOffOwner(*radiiPanel_, *window()); }
+
+bool CPreferenceDcdt::eventFilter(QObject* watched, QEvent* event) {
+  const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+  if (watched == radiiPanel_ && moved && !radiiPlacePending_ && isVisible() && radiiPanel_->isVisible() &&
+      radiiPanel_->frameGeometry().intersects(window()->frameGeometry())) {
+    // Once the change that moved it has finished, never from inside it.
+    radiiPlacePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      radiiPlacePending_ = false;
+      if (radiiPanel_ != nullptr && radiiPanel_->isVisible() && isVisible()) RadiiPanelPlace();
+    });
+  }
+  return CPreferencePage::eventFilter(watched, event);
 }
 
 void CPreferenceDcdt::GridTextsShow() {
@@ -398,14 +416,16 @@ void CPreferenceDcdt::RadiiPanelSetup(const RadialGrid& oldGrid, const RadialGri
     }
   }
   const QRect sheetFrame = window()->frameGeometry();
+  const bool created = radiiPanel_ == nullptr;
   CWavelengthPlotSelectDlg::Setup(radiiPanel_, old, this, {sheetFrame.left() + 30, sheetFrame.bottom() + 5}, oldGrid,
                                   newGrid);
+  if (created) radiiPanel_->installEventFilter(this);
   // A page not on show keeps its panel hidden until it is; a page on show
   // has it beside the preferences, off them.
   if (!isVisible())
     radiiPanel_->hide();
   else
-    WindowPlaceOffOwner(*radiiPanel_, *window());
+    RadiiPanelPlace();
 }
 
 bool CPreferenceDcdt::OnKillActive() {

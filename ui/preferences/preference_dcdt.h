@@ -85,10 +85,16 @@ class CPreferenceDcdt : public CPreferencePage {
   // Shows the radii of `newGrid` in the panel with the marks of `oldGrid`'s
   // radii carried over.
   void RadiiPanelSetup(const brunvel::RadialGrid& oldGrid, const brunvel::RadialGrid& newGrid);
+  // Puts the radii panel beside or below the preferences, never over them.
+  void RadiiPanelPlace();
+  // A window system that places or sizes the panel after the page did (as it
+  // maps a new window) may leave it over the preferences: it is placed again.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   brunvel::SettingsForm<brunvel::PlotOptionsBlock> form_;
   brunvel::RadialGrid radiusGrid_;
   bool gridFillInProgress_ = false;
   brunvel::CWavelengthPlotSelectDlg* radiiPanel_ = nullptr;
+  bool radiiPlacePending_ = false;
   CSwatch* swatches_[3] = {nullptr, nullptr, nullptr};
 };

@@ -151,7 +151,8 @@ int32_t CPreferenceFitting::PositionCodeSet(int32_t code, int index) {
 
 CPreferenceFitting::CPreferenceFitting(QWidget* parent)
     : CPreferencePage("Fitting", parent), form_(*this, FittingBinding(), PreferencesTable) {
-  auto* layout = new QGridLayout(this);
+  // Rows of columns that stand side by side where the page is wide enough.
+  auto* layout = new QVBoxLayout(this);
 
   // Method, criterion and initial simplex.
   QGroupBox* method = NewGroup(this, "Fit method");
@@ -170,11 +171,9 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent)
          {{kSimplexDiagonalRadio, "Positive increment to diagonal elements"},
           {kSimplexAlternatingRadio, "Alternating sign changes to all parameters"},
           {kSimplexPowerRadio, "MOD+INT power of 1.01"}});
-  auto* top = new QHBoxLayout;
-  top->addWidget(method);
-  top->addWidget(criterion);
-  top->addWidget(simplex);
-  layout->addLayout(top, 0, 0, 1, 2);
+  auto* top = new FlowLayout;
+  for (QGroupBox* group : {method, criterion, simplex}) top->addColumn(group, 1);
+  layout->addLayout(top);
 
   // Exit tests.
   auto* exits = new QGridLayout;
@@ -193,7 +192,6 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent)
   }
   exits->addWidget(NewLabel(this, "Maximum iterations", kMaxIterationsLabel), 8, 0);
   exits->addWidget(NewEdit(this, kMaxIterationsEdit), 8, 1);
-  layout->addLayout(exits, 1, 0);
 
   // Perturb and refit.
   QGroupBox* perturb = NewGroup(this, "Perturb fit and redo");
@@ -220,7 +218,6 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent)
                             "Apply perturbation to the additional fits done for bootstrap or Monte Carlo. If not "
                             "checked, only the original fit is perturbed.");
   perturbLayout->addWidget(all, 4, 0, 1, 4);
-  layout->addWidget(perturb, 2, 0, 1, 2);
 
   // Plots.
   auto* plots = new QGridLayout;
@@ -266,8 +263,6 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent)
   }
   axes->addWidget(position);
   plots->setRowStretch(6, 1);
-  layout->addLayout(plots, 1, 1);
-  layout->addLayout(axes, 3, 0);
 
   // Curves and data samples.
   auto* samples = new QVBoxLayout;
@@ -316,7 +311,16 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent)
   }
   samples->addWidget(points);
   samples->addStretch();
-  layout->addLayout(samples, 3, 1);
+  auto* settingsRow = new FlowLayout;
+  ColumnAdd(this, settingsRow, exits);
+  ColumnAdd(this, settingsRow, plots, 1);
+  layout->addLayout(settingsRow);
+  layout->addWidget(perturb);
+  auto* plotRow = new FlowLayout;
+  ColumnAdd(this, plotRow, axes, 1);
+  ColumnAdd(this, plotRow, samples, 1);
+  layout->addLayout(plotRow);
+  layout->addStretch(1);
 
   UpDownBuddy(minimumSpin, Edit(kPerturbMinEdit), 0, 99);
   UpDownBuddy(maximumSpin, Edit(kPerturbMaxEdit), 0, 99);

@@ -30,6 +30,7 @@
 #include "ui/preferences/system_panels.h"
 #include "config/preferences_file.h"
 #include "ui/files/folder_browse.h"
+#include "ui/framework/flow_layout.h"
 #include "platform/app_profile.h"
 #include "ui/controls/keyboard_list.h"
 #include "ui/controls/message_box_dlg.h"
@@ -115,11 +116,17 @@ CPreferenceGeneral::CPreferenceGeneral(AppProfile& profile, QWidget* parent)
 }
 
 void CPreferenceGeneral::Build() {
-  auto* layout = new QHBoxLayout(this);
-  auto* left = new QGridLayout;
-  auto* right = new QVBoxLayout;
-  layout->addLayout(left, 0);
-  layout->addLayout(right, 1);
+  // The machine panels stand right of the settings where the screen has room
+  // for both, else below them: nothing scrolls sideways on a small screen.
+  auto* layout = new FlowLayout(this);
+  auto* settingsColumn = new QWidget(this);
+  auto* panelsColumn = new QWidget(this);
+  auto* left = new QGridLayout(settingsColumn);
+  auto* right = new QVBoxLayout(panelsColumn);
+  left->setContentsMargins(0, 0, 0, 0);
+  right->setContentsMargins(0, 0, 0, 0);
+  layout->addColumn(settingsColumn, 0);
+  layout->addColumn(panelsColumn, 1);
 
   users_ = Named(new QComboBox(this), kUsersCombo);
   users_->setEditable(true);

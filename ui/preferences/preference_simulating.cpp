@@ -84,10 +84,8 @@ CPreferenceSimulating::CPreferenceSimulating(QWidget* parent)
         std::pair{kWriteScanFilesCheck, "Output individual scan files (*.IPS, *.RAS, etc)"},
         std::pair{kWriteControlFileCheck,
                   "Output a prototype control file (*.abc), which can be used to fit the simulated data. If you choose "
-                  "this, you probably also want to select \"Output a cell data file\"."}}) {
-    QCheckBox* check = NewCheck(this, id, text);
-    layout->addWidget(check);
-  }
+                  "this, you probably also want to select \"Output a cell data file\"."}})
+    NewWrappingCheck(this, layout, id, text);
   QGroupBox* exists = NewGroup(this, "If the output cell data file exists");
   auto* existsLayout = new QVBoxLayout(exists);
   auto* existsGroup = new QButtonGroup(this);

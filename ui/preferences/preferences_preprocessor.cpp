@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -179,11 +180,12 @@ CPreferences_Preprocessor::CPreferences_Preprocessor(QWidget* parent)
                   "not be able to read it)"}})
     layout->addWidget(NewCheck(this, id, text));
 
-  auto* grid = new QGridLayout;
-  layout->addLayout(grid);
+  // Three columns, side by side where the page is wide enough.
+  auto* columns = new FlowLayout;
+  layout->addLayout(columns);
 
   // Column 0: scans to plot, tolerances, scan summary.
-  auto* left = new QVBoxLayout;
+  QVBoxLayout* left = NewColumn(this, columns, 1);
   left->addWidget(NewLabel(this, "Default number of scans to plot in preprocessor window"));
   auto* scansRow = new QHBoxLayout;
   QLineEdit* scansToPlot = NewEdit(this, kScansToPlotEdit);
@@ -241,10 +243,9 @@ CPreferences_Preprocessor::CPreferences_Preprocessor(QWidget* parent)
               {kAbrNameNoPrefixRadio, "No prefix"}});
   left->addWidget(output);
   left->addStretch();
-  grid->addLayout(left, 0, 0);
 
   // Column 1: the initial view, scan selection and rescaling.
-  auto* middle = new QVBoxLayout;
+  QVBoxLayout* middle = NewColumn(this, columns);
   QGroupBox* view = NewGroup(this, "Initial View menu settings");
   auto* viewLayout = new QGridLayout(view);
   viewLayout->addWidget(NewCheck(view, kShowNumberOfScansCheck, "Show number of scans"), 0, 0, 1, 4);
@@ -282,10 +283,9 @@ CPreferences_Preprocessor::CPreferences_Preprocessor(QWidget* parent)
               {kRescaleUnlessUserScaledRadio, "Only if scaling wasn't changed by user"}});
   middle->addWidget(rescale);
   middle->addStretch();
-  grid->addLayout(middle, 0, 1);
 
   // Column 2: the approach-to-equilibrium window and the plot symbol.
-  auto* right = new QVBoxLayout;
+  QVBoxLayout* right = NewColumn(this, columns);
   right->addWidget(NewLabel(this, "For the scan comparison plot\nshowing the approach to equilibrium"));
   right->addWidget(NewCheck(this, kApproachShowRmsdCheck, "Show RMSD"));
   right->addWidget(NewCheck(this, kApproachShowAngleCheck, "Show angle"));
@@ -303,8 +303,6 @@ CPreferences_Preprocessor::CPreferences_Preprocessor(QWidget* parent)
   right->addWidget(picker_);
   right->addStretch();
   for (QLabel* label : {neither, symbolText}) label->setMaximumWidth(220);
-  grid->addLayout(right, 0, 2);
-  grid->setColumnStretch(0, 1);
 
   connect(wavelengthCheck, &QCheckBox::clicked, this, [this] { WavelengthControlsEnable(); });
   connect(compress, &QCheckBox::clicked, this, [this](bool checked) {

@@ -254,7 +254,7 @@ std::string WriteFailureReason(int errorNumber) {
     case EDQUOT:
       return "your disk quota is used up";
     case EFBIG:
-      return "it would be larger than the system allows a file to be";
+      return "it would exceed the file-size limit (set for this session, or of its disk)";
     case EROFS:
       return "its folder is on a read-only disk";
     case EACCES:

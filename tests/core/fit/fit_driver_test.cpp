@@ -210,7 +210,7 @@ TEST_F(FitDriverOutputTest, AFullDiskStopsTheRunNamesTheFileAndLeavesNothingThat
   ASSERT_LE(boxes_.size(), 2u) << shown;
   const std::string& last = boxes_.back();
   EXPECT_EQ(last.rfind("The run was stopped because its results could not be written:\nThe file ", 0), 0u) << shown;
-  EXPECT_NE(last.find("could not be written: it would be larger than the system allows a file to be."),
+  EXPECT_NE(last.find("could not be written: it would exceed the file-size limit"),
             std::string::npos)
       << shown;
   EXPECT_NE(StatusText().find(last), std::string::npos);

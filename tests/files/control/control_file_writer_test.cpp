@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
 #include "files/control/control_file_format.h"
 #include "tests/files/control/control_test_support.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace brunvel {
@@ -241,6 +245,41 @@ TEST_F(ControlFileWriterTest, RefusedTextAndFailedWriteKeepTheOldFile) {
   std::stringstream written;
   written << std::ifstream(path).rdbuf();
   EXPECT_TRUE(written.str().starts_with("Brunvel 5 794 F \"" + path + "\"  Last modified "));
+}
+
+// A store that cannot be written, over a file-size limit or on a full disk,
+// is told in one sentence naming the file and why, and the earlier file stays.
+TEST_F(ControlFileWriterTest, AnOverSizeOrFullDiskStoreIsToldAndKeepsTheEarlierFile) {
+  testing::TempDir dir;
+  const std::filesystem::path folder = dir / "runs";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "fit.abc").string();
+  const std::string kept = "The earlier file is kept unchanged.";
+  {
+    std::ofstream(path) << "old";
+    testing::PromptCatcher prompts;
+    const testing::FileSizeLimit limit(64);
+    ASSERT_TRUE(limit.set());
+    EXPECT_FALSE(ControlFileWrite(screen_, path));
+    ASSERT_EQ(prompts.texts.size(), 1u);
+    EXPECT_EQ(prompts.texts[0], "The file " + path +
+                                    " could not be written: it would exceed the file-size limit (set for this "
+                                    "session, or of its disk).\n" + kept);
+  }
+  std::stringstream after;
+  after << std::ifstream(path).rdbuf();
+  EXPECT_EQ(after.str(), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+      << "a temporary file left beside it";
+
+  const testing::SmallDisk disk(folder, 64 << 10);
+  if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+  std::ofstream(path) << "old";
+  disk.Fill("filler");
+  testing::PromptCatcher prompts;
+  EXPECT_FALSE(ControlFileWrite(screen_, path));
+  ASSERT_EQ(prompts.texts.size(), 1u);
+  EXPECT_EQ(prompts.texts[0], "The file " + path + " could not be written: no space is left on its disk.\n" + kept);
 }
 
 }  // namespace

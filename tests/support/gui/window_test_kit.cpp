@@ -7,6 +7,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 
 #include <cmath>
@@ -154,6 +158,41 @@ void Screenshot(QWidget& widget, const std::string& name) { Screenshot(widget.gr
 void Screenshot(const QImage& image, const std::string& name) {
   const std::filesystem::path path = ScreenshotFolder() / (name + ".png");
   EXPECT_TRUE(image.save(QString::fromStdString(path.string()))) << "screenshot not saved: " << path;
+}
+
+std::vector<std::string> SidewaysScrolling(const QWidget& window) {
+  std::vector<std::string> found;
+  for (const QScrollArea* scroll : window.findChildren<QScrollArea*>()) {
+    if (scroll->window() != &window || !scroll->isVisible() || scroll->widget() == nullptr) continue;
+    const int shown = scroll->viewport()->width();
+    const int content = std::max(scroll->widget()->width(), scroll->widget()->minimumSizeHint().width());
+    if (content > shown || scroll->horizontalScrollBar()->maximum() > 0) {
+      found.push_back("\"" + scroll->objectName().toStdString() + "\" shows " + std::to_string(shown) + " of " +
+                      std::to_string(content) + " pixels");
+    }
+  }
+  return found;
+}
+
+std::vector<std::string> TabsNotNamedWhole(const QWidget& window) {
+  std::vector<std::string> found;
+  for (const QTabBar* bar : window.findChildren<QTabBar*>()) {
+    if (bar->window() != &window || !bar->isVisible()) continue;
+    // A tab as wide as its name and the style's room around it shows its name whole.
+    const int room = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    for (int tab = 0; tab < bar->count(); ++tab) {
+      const QString name = bar->tabText(tab);
+      const QRect place = bar->tabRect(tab);
+      if (place.width() < bar->fontMetrics().horizontalAdvance(name) + room) {
+        found.push_back(name.toStdString() + " narrower than its name");
+      } else if (!bar->usesScrollButtons() && place.right() >= bar->width()) {
+        found.push_back(name.toStdString() + " beyond the row, which has no scroll buttons");
+      }
+    }
+    // The row itself shows whole, not cut by a scroll area around it.
+    if (bar->visibleRegion().boundingRect() != bar->rect()) found.push_back("the tab row is cut");
+  }
+  return found;
 }
 
 std::string ScreenName() {

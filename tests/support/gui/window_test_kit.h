@@ -18,6 +18,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace brunvel::testing {
 
@@ -78,6 +79,17 @@ bool SettleUntil(const std::function<bool()>& done, int timeoutMilliseconds = 10
 // The smallest rectangle holding every pixel darker than mid grey: where a
 // control's text is drawn, and which way it runs (empty when nothing is).
 QRect InkBounds(const QImage& image);
+
+// The scroll areas holding the window's own controls (a window fitted to a
+// small screen, a page that scrolls; not those of its companion windows) whose content is wider than they show, so that
+// the user would scroll sideways, each named with both widths; empty when
+// every control is reached by scrolling down at most.
+std::vector<std::string> SidewaysScrolling(const QWidget& window);
+
+// The tabs of every tab row in the window whose names do not show whole
+// (elided or cut off by the row's end), each named; empty when each tab's
+// name is readable, in the row or after its scroll buttons.
+std::vector<std::string> TabsNotNamedWhole(const QWidget& window);
 
 // Screenshots of windows for a person to look at: <name>.png in the
 // screenshots folder beside the test program (build/tests/screenshots).

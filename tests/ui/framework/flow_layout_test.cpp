@@ -95,5 +95,34 @@ TEST(FlowLayout, NarrowTheRowWrapsWithinTheWidthAndKeepsACaptionWithItsBox) {
   EXPECT_LT(row.window.minimumSizeHint().width(), oneLine / 3);
 }
 
+// Columns of unequal height: side by side they start level at the line's top
+// and take its height; narrower than both, the second stands below the first.
+TEST(FlowLayout, ColumnsStartLevelSideBySideAndStackWhereNarrow) {
+  QWidget window;
+  auto* row = new FlowLayout(&window);
+  std::vector<QWidget*> columns;
+  for (int rows : {2, 6}) {
+    auto* column = new QWidget(&window);
+    auto* layout = new QVBoxLayout(column);
+    for (int k = 0; k < rows; ++k) layout->addWidget(new QLineEdit(column));
+    layout->addStretch();
+    row->addColumn(column);
+    columns.push_back(column);
+  }
+  const int oneLine = window.sizeHint().width();
+  window.resize(oneLine, window.heightForWidth(oneLine));
+  window.show();
+  testing::SettleUntil([&] { return columns[1]->isVisible(); });
+  window.layout()->activate();
+  EXPECT_EQ(columns[0]->y(), columns[1]->y());
+  EXPECT_EQ(columns[0]->height(), columns[1]->height());
+  EXPECT_LT(columns[0]->x(), columns[1]->x());
+  const int narrow = columns[0]->width() + 10;
+  window.resize(narrow, window.heightForWidth(narrow));
+  window.layout()->activate();
+  EXPECT_EQ(columns[0]->x(), columns[1]->x());
+  EXPECT_GT(columns[1]->y(), columns[0]->geometry().bottom());
+}
+
 }  // namespace
 }  // namespace brunvel

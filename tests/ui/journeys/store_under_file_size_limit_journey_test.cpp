@@ -70,14 +70,20 @@ TEST_F(StoreUnderFileSizeLimitJourney, DISABLED_ChildStoresAControlFileOverAnEar
   Press('F');
   ASSERT_GT(earlier.size(), kLimitBytes) << "the earlier store failed";
   const std::vector<std::string> told = MessagesSinceStart();
-  std::string reason, all;
+  // Told as a full disk is told: the file, why, and that the earlier file stays.
+  const std::string expected = "The file " + stored.string() +
+                               " could not be written: it would exceed the file-size limit (set for this session, or "
+                               "of its disk).\nThe earlier file is kept unchanged.";
+  std::string all, reason;
+  int naming = 0;
   for (size_t k = toldBefore; k < told.size(); ++k) {
-    all += told[k] + "\n";
-    if (told[k].find("limited.abc") != std::string::npos &&
-        told[k].find("File too large") != std::string::npos)
-      reason = told[k];
+    all += told[k] + "\n--\n";
+    if (told[k].find(stored.string()) == std::string::npos) continue;
+    ++naming;
+    reason = told[k];
   }
-  ASSERT_FALSE(reason.empty()) << "the failed store is told with its file and why; told:\n" << all;
+  EXPECT_EQ(naming, 1) << "one message names the file; told:\n" << all;
+  EXPECT_EQ(reason, expected);
   EXPECT_EQ(FileText(stored), earlier) << "the earlier file whole";
   for (const auto& entry : fs::directory_iterator(folder))
     EXPECT_EQ(entry.path().filename(), stored.filename()) << "left beside it";

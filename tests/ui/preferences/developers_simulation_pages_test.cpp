@@ -114,7 +114,17 @@ TEST_F(SimulationPagesTest, SimulatingDefaultsReadOnlyOrEdited) {
   EXPECT_FALSE(Child<QLineEdit>(*page, CPreferenceSimulating::kBaseEdit)->isEnabled());
   EXPECT_TRUE(Child<QLabel>(*page, CPreferenceSimulating::kNoticeLabel)->isVisibleTo(page));
   EXPECT_TRUE(Child<QCheckBox>(*page, CPreferenceSimulating::kWriteAbrCheck)->isEnabled());
-  Child<QCheckBox>(*page, CPreferenceSimulating::kWriteAbrCheck)->setChecked(true);
+  // The long caption wraps beside its box; a click on it is a click on the box.
+  auto* writeAbr = Child<QCheckBox>(*page, CPreferenceSimulating::kWriteAbrCheck);
+  QLabel* caption = nullptr;
+  for (QLabel* label : page->findChildren<QLabel*>())
+    if (label->buddy() == writeAbr) caption = label;
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text().left(26), "Output a cell data file (*");
+  const bool before = writeAbr->isChecked();
+  testing::MouseClick(caption, caption->rect().center());
+  EXPECT_NE(writeAbr->isChecked(), before);
+  if (!writeAbr->isChecked()) testing::MouseClick(caption, caption->rect().center());
   Child<QLineEdit>(*page, CPreferenceSimulating::kTotalScansEdit)->setText("many");
   Child<QLineEdit>(*page, CPreferenceSimulating::kBaseEdit)->setText("7.1");
   Child<QRadioButton>(*page, CPreferenceSimulating::kVelocityRadio)->setChecked(true);

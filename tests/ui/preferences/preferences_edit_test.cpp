@@ -79,6 +79,42 @@ TEST_F(PreferencesEditTest, OkWithoutChangesRewritesTheFileAndSavesTheUsersInOne
   EXPECT_TRUE(answerer_.messages().empty());
 }
 
+// Every page opened and left untouched: OK writes each value back as the file
+// held it (a switched-off speed tolerance of 0 stays 0, not "[none]").
+TEST_F(PreferencesEditTest, OkOnUntouchedPagesWritesEveryValueBackAsItWas) {
+  // Every value as a new profile has it (a page refuses a value outside its
+  // range, which would keep the sheet open), the users and paths kept.
+  PreferenceSet& p = thePreferences;
+  const PreferenceSet users = p;
+  PreferenceDefaultsSet(PreferencesTable);
+  p.preferencesDirectory = users.preferencesDirectory;
+  p.preferenceUserCount = users.preferenceUserCount;
+  p.preferenceUserIndex = users.preferenceUserIndex;
+  for (int user = 0; user < PreferenceValues::kMaxUsers; ++user) p.preferenceUsers[user] = users.preferenceUsers[user];
+  p.owner = users.owner;
+  p.defPathData = p.actualPathData = users.defPathData;
+  p.defPathModel = p.actPathModel = users.defPathModel;
+  p.speedTolerance = 0;
+  ASSERT_TRUE(PreferenceFileWrite(*profile_).ok);
+  const std::string before = FileText(Path("Preferences.txt"));
+  bool closed = false;
+  WhenShown<CPropertySheet>([&closed](CPropertySheet& sheet) {
+    for (int page = 0; page < sheet.PageCount(); ++page) {
+      EXPECT_TRUE(sheet.SetActivePage(page)) << "page " << page << " refused to be left";
+      testing::Settle();
+    }
+    testing::ClickOk(sheet);
+    closed = !sheet.isVisible();
+    if (!closed) sheet.reject();  // a page that refuses OK must not hold the test
+  });
+  PreferencesEdit(*profile_);
+  EXPECT_TRUE(closed) << "OK left the sheet open";
+  const std::string after = FileText(Path("Preferences.txt"));
+  EXPECT_NE(after.find("\nspeedTolerance\t0\t"), std::string::npos);
+  EXPECT_EQ(after.substr(after.find('\n')), before.substr(before.find('\n')));
+  EXPECT_TRUE(MessageTexts().empty()) << ::testing::PrintToString(MessageTexts());
+}
+
 TEST_F(PreferencesEditTest, ANewDatabaseKeyRewritesTheExperimentDatabase) {
   const std::string database = Path("ExperimentDatabase.txt");
   theExperimentDatabase.experimentDatabasePath = database;

@@ -234,11 +234,32 @@ TEST_F(WorkflowWindowsFitTest, QuorbinFits) {
   EXPECT_TRUE(shown);
 }
 
+// Every page of the preferences (and every page of the sheets a page holds),
+// each tab named whole (a row scrolls where the names cannot all show) and
+// nothing to scroll sideways to.
 TEST_F(WorkflowWindowsFitTest, PreferencesFit) {
   bool shown = false;
+  const auto check = [](CPropertySheet& sheet, const std::string& name, const std::string& caption) {
+    ExpectFits(sheet, name);
+    for (const std::string& sideways : SidewaysScrolling(sheet)) ADD_FAILURE() << caption << ": " << sideways;
+    for (const std::string& tab : TabsNotNamedWhole(sheet)) ADD_FAILURE() << caption << ": tab " << tab;
+  };
   WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
     shown = true;
-    ExpectFits(sheet, "preferences");
+    for (int page = 0; page < sheet.PageCount(); ++page) {
+      ASSERT_TRUE(sheet.SetActivePage(page));
+      const std::string name = page == 0 ? "preferences" : "preferences_" + std::to_string(page);
+      const std::string caption = sheet.Page(page)->caption().toStdString();
+      check(sheet, name, caption);
+      for (QTabWidget* inner : sheet.Page(page)->findChildren<QTabWidget*>()) {
+        if (!inner->isVisible()) continue;
+        for (int tab = 1; tab < inner->count(); ++tab) {
+          inner->setCurrentIndex(tab);
+          check(sheet, name + "_" + std::to_string(tab), caption + " / " + inner->tabText(tab).toStdString());
+        }
+        inner->setCurrentIndex(0);
+      }
+    }
     sheet.QDialog::done(QDialog::Rejected);
   });
   PreferencesEdit(*profile_);
@@ -268,7 +289,17 @@ TEST_F(WorkflowWindowsFitTest, TheWdaRadiiPanelOpensClearOfThePreferences) {
         << "panel " << brunvel::Text(panel->frameGeometry()) << " over the preferences "
         << brunvel::Text(sheet.frameGeometry());
     EXPECT_TRUE(area.contains(sheet.frameGeometry())) << "preferences " << brunvel::Text(sheet.frameGeometry());
+    for (const std::string& sideways : SidewaysScrolling(*panel)) ADD_FAILURE() << "radii panel: " << sideways;
     Screenshot(*panel, "window_fit_" + ScreenName() + "_wda_radii_panel");
+    // A window system that maps the panel where it was first asked to go, or
+    // at its own choice, after the page placed it (seen under X11 with a
+    // window manager) leaves it over the preferences: it goes off them again.
+    panel->move(sheet.frameGeometry().center() - panel->rect().center());
+    SettleUntil([&] { return !panel->frameGeometry().intersects(sheet.frameGeometry()); });
+    EXPECT_FALSE(panel->frameGeometry().intersects(sheet.frameGeometry()))
+        << "panel " << brunvel::Text(panel->frameGeometry()) << " left over the preferences "
+        << brunvel::Text(sheet.frameGeometry());
+    EXPECT_TRUE(area.contains(panel->frameGeometry())) << "panel " << brunvel::Text(panel->frameGeometry());
     sheet.QDialog::done(QDialog::Rejected);
   });
   PreferencesEdit(*profile_);
