@@ -162,10 +162,14 @@ PackagePlaces PackagePlacesOf(const PreferenceSet& preferences, const std::strin
   return places;
 }
 
+std::string PackageControlBase(const std::string& controlFilePath) {
+  return fs::path(controlFilePath).replace_extension().string();
+}
+
 int PackageMinimumFilesAdd(const std::string& controlFilePath, std::vector<FileListEntry>& list) {
   int added = 0;
   if (controlFilePath.size() <= 4) return added;
-  const fs::path base(controlFilePath.substr(0, controlFilePath.size() - 4));
+  const fs::path base(PackageControlBase(controlFilePath));
   const std::string prefix = base.filename().string() + "_";
   std::map<int, int> highest;  // fit number -> highest output number
   std::error_code error;

@@ -61,6 +61,10 @@ struct PackageOptions {
 // current user's preferences file) with the given current data folder.
 PackagePlaces PackagePlacesOf(const PreferenceSet& preferences, const std::string& currentDataDir);
 
+// The control file's path without its extension, as the fit names its
+// output files after it; a name without an extension is kept whole.
+std::string PackageControlBase(const std::string& controlFilePath);
+
 // One entry of the export list.
 struct FileListEntry {
   std::string path;  // the file stored

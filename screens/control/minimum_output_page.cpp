@@ -12,10 +12,17 @@ namespace brunvel {
 namespace {
 
 constexpr int32_t kFirstPair = 0, kMiddlePair = -2, kLastPair = -3;
-constexpr int kChoiceEveryNth = 1, kChoiceUniform = 2;
+constexpr int kChoiceEveryNth = 1, kChoiceUniform = 2, kChoiceSelected = 3;
 
 // The base-10 integer at the start of text after white space; 0 when there is none.
 int64_t LeadingInteger(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+
+// The text a schedule box shows for its code.
+std::string ScheduleText(int32_t code) {
+  std::string text;
+  ScanPairNumberFormat(code, &text);
+  return text;
+}
 
 }  // namespace
 
@@ -67,17 +74,24 @@ std::string MinimumScheduleBoxName(int index) {
 
 std::optional<std::string> MinimumOutputTextsRead(const MinimumOutputTexts& texts, MinimumOutputPageData& data) {
   std::array<int32_t, 16> schedule = data.schedule;
+  const int32_t choice = schedule[12];
+  const bool scheduleUsed = !data.brief && choice == kChoiceSelected;
   for (int i = 0; i < 12; ++i) {
+    // A box left as the page showed it keeps its value, even one that is no
+    // pair number (the -1 that marks an unset schedule shows as "-999").
+    if (texts.schedule[i] == ScheduleText(schedule[i])) continue;
     const std::optional<int32_t> code = ScanPairNumberCheck(texts.schedule[i]);
-    if (!code)
-      return "The scan pair \"" + texts.schedule[i] + "\" in the box " + MinimumScheduleBoxName(i) +
+    if (code) {
+      schedule[i] = *code;
+      continue;
+    }
+    if (!scheduleUsed) continue;  // a disabled box the choice does not use is never refused
+    return "The scan pair \"" + texts.schedule[i] + "\" in the box " + MinimumScheduleBoxName(i) +
              " is not a pair number (such as 12, N, N-3, N/2 or 2N/3+1; a divisor from 1 to 999, an offset from -1000 "
              "to 999).";
-    schedule[i] = *code;
   }
   const int64_t everyNth = LeadingInteger(texts.everyNth);
   const int64_t largest = LeadingInteger(texts.largestCount);
-  const int32_t choice = schedule[12];
   if (!data.brief && choice == kChoiceEveryNth && (everyNth < 1 || everyNth > INT32_MAX))
     return std::string("The number n of \"First, last, every nth\" must be 1 or more.");
   if (!data.brief && choice == kChoiceUniform && (largest < 1 || largest > INT32_MAX))

@@ -49,9 +49,12 @@ struct MinimumOutputTexts {
 };
 
 // Reads the texts into data (its brief and its choice, schedule[12], already set). An explicit pair
-// outside 1..9801 is no pair. A schedule text without a usable code, and the
-// count the current choice uses ("every nth" or "no more than") below 1,
-// are refused: the result is the message naming the box and data is unchanged.
+// outside 1..9801 is no pair. A schedule box whose text is the one its value
+// shows keeps that value as it is; a changed text without a usable code keeps
+// the old value in a box the choice does not use, and is refused when the
+// choice is "Selected". A refusal, as for the count the current choice uses
+// ("every nth" or "no more than") below 1, is the message naming the box, and
+// data is unchanged.
 std::optional<std::string> MinimumOutputTextsRead(const MinimumOutputTexts& texts, MinimumOutputPageData& data);
 
 // The names of the twelve schedule boxes as the refusal quotes them.

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,15 +46,9 @@ constexpr char kImportFit[] =
     "model will be added to your model file if necessary. ";
 
 template <class Widget>
-Widget* Placed(Widget* widget, int id, const QRect& place) {
+Widget* Named(Widget* widget, int id) {
   widget->setObjectName(QString::number(id));
-  widget->setGeometry(place);
   return widget;
-}
-
-// A check box or radio button at least as wide as its text needs.
-void WidenToText(QWidget* widget) {
-  widget->resize(std::max(widget->width(), widget->sizeHint().width()), widget->height());
 }
 
 // Text broken between words so that each line fits width in metrics.
@@ -106,42 +101,73 @@ CPackageDlg::CPackageDlg(PackageExportInput input, PackageModelList* models, QWi
   setObjectName(QStringLiteral("206"));
   setWindowTitle(QStringLiteral("Import or export a package file"));
   setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
-  auto at = [this](int x, int y, int width, int height) { return DialogUnitsRect(font(), x, y, width, height); };
-  resize(at(0, 0, 540, 367).size());
+  auto at = [this](int width, int height) { return DialogUnitsRect(font(), 0, 0, width, height).size(); };
+  resize(at(540, 367));
 
-  exportRadio_ =
-      Placed(new QRadioButton(QStringLiteral("Create package for export"), this), kExportRadio, at(11, 6, 94, 10));
-  importRadio_ =
-      Placed(new QRadioButton(QStringLiteral("Import files from package"), this), kImportRadio, at(11, 25, 91, 10));
-  description_ = Placed(new QLabel(this), kDescriptionLabel, at(112, 7, 344, 74));
+  // Laid out rather than placed, so that on a small or scaled screen the
+  // description wraps and the path and the list narrow, and the buttons at the
+  // top right stay in sight without a sideways scroll.
+  exportRadio_ = Named(new QRadioButton(QStringLiteral("Create package for export"), this), kExportRadio);
+  importRadio_ = Named(new QRadioButton(QStringLiteral("Import files from package"), this), kImportRadio);
+  description_ = Named(new QLabel(this), kDescriptionLabel);
   description_->setWordWrap(true);
   description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   description_->setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+  description_->setMinimumWidth(at(150, 0).width());
+  description_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   BackgroundSet(description_, QColor(224, 255, 224));
-  Placed(new QGroupBox(QStringLiteral("Include in output"), this), -1, at(2, 320, 93, 28))->lower();
+  auto* include = new QGroupBox(QStringLiteral("Include in output"), this);
   experimentInformation_ =
-      Placed(new QCheckBox(QStringLiteral("Experiment information"), this), kExperimentInfoCheck, at(7, 328, 82, 10));
-  sessionFiles_ = Placed(new QCheckBox(QStringLiteral("Session files"), this), kSessionFilesCheck, at(7, 337, 53, 10));
-  ok_ = Placed(new QPushButton(this), 1, at(468, 7, 65, 22));
+      Named(new QCheckBox(QStringLiteral("Experiment information"), include), kExperimentInfoCheck);
+  sessionFiles_ = Named(new QCheckBox(QStringLiteral("Session files"), include), kSessionFilesCheck);
+  ok_ = Named(new QPushButton(this), 1);
   ok_->setDefault(true);
-  cancel_ = Placed(new QPushButton(this), 2, at(468, 32, 65, 22));
-  path_ = Placed(new QLineEdit(this), kPathEdit, at(51, 95, 477, 12));
+  cancel_ = Named(new QPushButton(this), 2);
+  for (QPushButton* button : {ok_, cancel_}) button->setFixedSize(at(65, 22));
+  path_ = Named(new QLineEdit(this), kPathEdit);
   path_->installEventFilter(this);
-  pathCaption_ = Placed(new QLabel(this), kPathCaption, at(7, 91, 37, 19));
-  pathCaption_->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  pathCaption_->setWordWrap(true);
-  listCaption_ = Placed(new QLabel(this), kListCaption, at(7, 121, 32, 28));
+  pathCaption_ = Named(new QLabel(this), kPathCaption);
+  pathCaption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  listCaption_ = Named(new QLabel(this), kListCaption);
   listCaption_->setWordWrap(true);
-  browse_ = Placed(new QPushButton(QStringLiteral("Browse..."), this), kBrowseButton, at(501, 74, 32, 14));
-  list_ = Placed(new QListWidget(this), kFileList, at(41, 117, 487, 194));
+  listCaption_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  listCaption_->setFixedWidth(at(32, 0).width());
+  browse_ = Named(new QPushButton(QStringLiteral("Browse..."), this), kBrowseButton);
+  list_ = Named(new QListWidget(this), kFileList);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list_->setMinimumHeight(at(0, 40).height());
   BackgroundSet(list_, QColor(224, 224, 224));
 
-  for (QWidget* widget : std::initializer_list<QWidget*>{exportRadio_, importRadio_, experimentInformation_, sessionFiles_})
-    WidenToText(widget);
-  // The captions take the lines their texts need in this font.
-  listCaption_->resize(listCaption_->width(), at(0, 0, 0, 40).height());
-  pathCaption_->resize(pathCaption_->width(), at(0, 0, 0, 25).height());
+  auto* modes = new QVBoxLayout;
+  modes->addWidget(exportRadio_);
+  modes->addWidget(importRadio_);
+  modes->addStretch();
+  auto* ends = new QVBoxLayout;
+  ends->addWidget(ok_);
+  ends->addWidget(cancel_);
+  ends->addStretch();
+  auto* top = new QHBoxLayout;
+  top->addLayout(modes);
+  top->addWidget(description_, 1);
+  top->addLayout(ends);
+  auto* pathRow = new QHBoxLayout;
+  pathRow->addWidget(pathCaption_);
+  pathRow->addWidget(path_, 1);
+  pathRow->addWidget(browse_);
+  auto* listRow = new QHBoxLayout;
+  listRow->addWidget(listCaption_);
+  listRow->addWidget(list_, 1);
+  auto* includeLayout = new QVBoxLayout(include);
+  includeLayout->addWidget(experimentInformation_);
+  includeLayout->addWidget(sessionFiles_);
+  auto* includeRow = new QHBoxLayout;
+  includeRow->addWidget(include);
+  includeRow->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(pathRow);
+  layout->addLayout(listRow, 1);
+  layout->addLayout(includeRow);
 
   connect(exportRadio_, &QRadioButton::clicked, this, &CPackageDlg::OnCreatePackage);
   connect(importRadio_, &QRadioButton::clicked, this, &CPackageDlg::OnImportPackage);
@@ -156,7 +182,7 @@ CPackageDlg::CPackageDlg(PackageExportInput input, PackageModelList* models, QWi
 
   places_ = PackagePlacesOf(thePreferences, CurrentDataDir);
   const std::string& control = input_.controlFilePath;
-  packagePath_ = control.size() >= 5 ? control.substr(0, control.size() - 4) + "_Package.zip"
+  packagePath_ = control.size() >= 5 ? PackageControlBase(control) + "_Package.zip"
                                      : places_.userDataDir + "/NoControlFile_Package.zip";
   OnCreatePackage();
 }

@@ -216,7 +216,12 @@ void CFittingOutputsConcR::RadialPointsShow() {
 }
 
 bool CFittingOutputsConcR::OnKillActive() {
-  const std::optional<int32_t> frequency = ConcRFrequencyRead(TextOf(frequency_));
+  // The frequency the page showed and the user left alone is kept as it came,
+  // even one outside 1..9999 (a 0 from an older control file, which the
+  // writer takes as 1).
+  const bool frequencyShown = frequency_->text().trimmed() == QString::number(data.frequency);
+  const std::optional<int32_t> frequency =
+      frequencyShown ? std::optional<int32_t>(data.frequency) : ConcRFrequencyRead(TextOf(frequency_));
   if (!frequency) {
     Error(kConcRFrequencyRefused);
     frequency_->setFocus();

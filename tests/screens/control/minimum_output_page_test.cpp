@@ -133,6 +133,46 @@ TEST(MinimumOutputPage, RefusalsNameTheBoxAndLeaveTheDataAlone) {
   }
 }
 
+// The -1 that marks an unset schedule shows as "-999", which is no pair
+// number: left as shown it is kept under every choice; a box the choice does
+// not use keeps its value whatever it holds; only a changed text the choice
+// "Selected" uses is refused.
+TEST(MinimumOutputPage, AValueLeftAsShownOrInAnUnusedBoxIsNeverRefused) {
+  const struct {
+    int choice;
+    bool brief;
+    const char* earlyStart;
+    int32_t stored;  // 1: refused
+  } cases[] = {
+      {0, false, "-999", -1}, {3, false, "-999", -1}, {3, true, "-999", -1}, {1, false, "-999", -1},
+      {0, false, "N/", -1},   {2, true, "-4", -1},    {3, false, "N", -2003000}, {0, false, "", 0},
+      {3, false, "-998", 1},  {3, false, "N/", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.earlyStart) + " choice " + std::to_string(c.choice) + (c.brief ? " brief" : ""));
+    MinimumOutputPageData data;
+    data.brief = c.brief;
+    data.schedule[0] = -1;
+    data.schedule[12] = c.choice;
+    MinimumOutputTexts texts;
+    texts.schedule.fill("0");
+    texts.schedule[0] = c.earlyStart;
+    texts.everyNth = texts.largestCount = "1";
+    const std::optional<std::string> refusal = MinimumOutputTextsRead(texts, data);
+    if (c.stored == 1) {
+      ASSERT_TRUE(refusal.has_value());
+      EXPECT_NE(refusal->find("Early Start"), std::string::npos) << *refusal;
+      EXPECT_EQ(data.schedule[0], -1);
+      continue;
+    }
+    EXPECT_EQ(refusal, std::nullopt);
+    EXPECT_EQ(data.schedule[0], c.stored);
+  }
+  std::string shown;
+  ScanPairNumberFormat(-1, &shown);
+  EXPECT_EQ(shown, "-999");
+}
+
 TEST(MinimumOutputPage, ExampleNameFromTheControlFile) {
   EXPECT_EQ(MinimumFileExampleName("/data/any/run7.abc", false), "run7_rr.min");
   EXPECT_EQ(MinimumFileExampleName("C:\\runs\\run7.abc", true), "run7_rrMinnnn.txt");

@@ -112,6 +112,26 @@ TEST_F(PackageDlgTest, OpensInExportModeWithTheListAndTheDefaultPath) {
   EXPECT_EQ(without.packagePath(), thePreferences.actualPathData + "/NoControlFile_Package.zip");
 }
 
+// The package is named after the whole control file name, whatever its
+// extension, and one without an extension is not cut short.
+TEST_F(PackageDlgTest, DefaultPackageNameKeepsTheWholeControlFileName) {
+  const fs::path folder = control_.parent_path();
+  const struct {
+    const char* control;
+    const char* package;
+  } cases[] = {{"onespecies", "onespecies_Package.zip"},
+               {"fit2x", "fit2x_Package.zip"},
+               {"run1.abc", "run1_Package.zip"},
+               {"run1.fitcontrol", "run1_Package.zip"},
+               {"two.dots.abc", "two.dots_Package.zip"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    input_.controlFilePath = (folder / c.control).string();
+    CPackageDlg dialog(input_, nullptr);
+    EXPECT_EQ(dialog.packagePath(), (folder / c.package).string());
+  }
+}
+
 TEST_F(PackageDlgTest, ExportWritesThePackageAndCloses) {
   CPackageDlg dialog(input_, nullptr);
   Child<QPushButton>(dialog, 1)->click();
