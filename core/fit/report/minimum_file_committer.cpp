@@ -2,6 +2,7 @@
 // first hand-over, that lives until the program ends.
 #include "core/fit/report/minimum_file_committer.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -40,7 +41,7 @@ class Committer {
   void hand(Handed handed) {
     std::unique_lock hold(lock_);
     start();
-    if (handed.name == writing_) writingSuperseded_ = true;
+    if (handed.name == writing_) writingSuperseded_.store(true);
     for (Handed& waiting : waiting_) {
       if (waiting.name == handed.name) {
         waiting = std::move(handed);  // the older minimum is never written
@@ -65,21 +66,18 @@ class Committer {
 
   // The file written whole; false (the old file kept) with the system's
   // error number of the failure, 0 when the failure was not the system's. A
-  // file whose newer minimum came while it was written is dropped before its
-  // sync: the newer one follows at once, and a fit that finds minima faster
-  // than their files are written does not wait for the files between.
+  // file whose newer minimum came while it was written is given up, at the
+  // latest before its sync: the newer one follows at once, and a fit that
+  // finds minima faster than their files are written does not wait for the
+  // files between, nor its end for more than its last file.
   bool commit(const Handed& handed, int& errorNumber) {
     WholeFileWriter file(handed.name, std::nullopt, StaleTemporaries::RemovedAlready);
-    if (file.ok() && !handed.produce(file)) file.fail({});
-    if (file.ok() && superseded()) return true;  // the temporary file goes with the writer
+    const bool produced = file.ok() && handed.produce(file, writingSuperseded_);
+    if (writingSuperseded_.load()) return true;  // the temporary file goes with the writer
+    if (file.ok() && !produced) file.fail({});
     const bool committed = file.ok() && file.commit();
     errorNumber = file.errorNumber();
     return committed;
-  }
-
-  bool superseded() {
-    const std::lock_guard hold(lock_);
-    return writingSuperseded_;
   }
 
   void serve() {
@@ -97,7 +95,7 @@ class Committer {
         Handed next = std::move(waiting_.front());
         waiting_.pop_front();
         writing_ = next.name;
-        writingSuperseded_ = false;
+        writingSuperseded_.store(false);
         hold.unlock();
         int error = 0;
         const bool committed = commit(next, error);
@@ -117,7 +115,7 @@ class Committer {
   std::deque<Handed> waiting_;
   std::vector<MinimumFileFailure> failures_;
   std::string writing_;  // the file being written
-  bool writingSuperseded_ = false;
+  std::atomic<bool> writingSuperseded_ = false;  // set under lock_, read without it while writing
   bool busy_ = false;
   bool ending_ = false;
   std::thread thread_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -132,7 +133,9 @@ class MinimumFile {
   void close() {
     std::shared_ptr<const MinimumFileContent> content = std::move(content_);
     MinimumFileCommitLater(run_, std::move(name_),
-                           [content](WholeFileWriter& file) { return content->writeTo(file); });
+                           [content](WholeFileWriter& file, const std::atomic<bool>& superseded) {
+                             return content->writeTo(file, superseded);
+                           });
   }
 
  private:
