@@ -3,6 +3,7 @@
 #include "core/fit/report/minimum_file_content.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -24,28 +25,38 @@ namespace {
 
 const std::string kGroupBlanks(55, ' ');
 
-// A column of the points of c..d for which holds(j) is true (an unbroken
-// range: each condition bounds j from below, above or both), each point's
-// numbers from value(j).
-template <class Holds, class Values>
-MinimumFileTable::Column ColumnTake(int32_t c, int32_t d, const Holds& holds, const Values& values) {
-  MinimumFileTable::Column column;
-  int32_t j = c;
-  while (j <= d && !holds(j)) ++j;
-  column.first = j;
-  for (; j <= d && holds(j); ++j) {
-    const auto [radius, observed, calculated] = values(j);
-    column.radius.push_back(radius);
-    column.observed.push_back(observed);
-    column.calculated.push_back(calculated);
+// The points c..d where every array named holds the point, a range since
+// each array bounds the point from below and above; first > last when none.
+struct PointRange {
+  int64_t first, last;
+  void narrow(int64_t lo, int64_t hi) {
+    first = std::max(first, lo);
+    last = std::min(last, hi);
   }
-  column.last = j - 1;
-  return column;
-}
-
-struct Point {
-  double radius, observed, calculated;
+  // The array holds (j, rest...) exactly for j within its first dimension
+  // when it holds the rest.
+  template <class Array, class... Rest>
+  void narrowTo(const Array& array, Rest... rest) {
+    if (array.extent(1) == 0 || !array.holds(array.lbound(1), rest...))
+      last = first - 1;
+    else
+      narrow(array.lbound(1), array.ubound(1));
+  }
 };
+
+// A column of the points of the range, its numbers copied from the columns
+// that start at firsts(range.first): radius, observed and calculated (the
+// first index of each array runs over the points, so its column lies in
+// order). An empty column starts after d, as a search of c..d ends.
+template <class Firsts>
+MinimumFileTable::Column ColumnTake(int32_t d, const PointRange& range, const Firsts& firsts) {
+  if (range.first > range.last) return {d + 1, d, {}, {}, {}};
+  const auto j = static_cast<int32_t>(range.first);
+  const auto count = static_cast<size_t>(range.last - range.first + 1);
+  const std::array<const double*, 3> columns = firsts(j);
+  const auto copy = [count](const double* first) { return std::vector<double>(first, first + count); };
+  return {j, static_cast<int32_t>(range.last), copy(columns[0]), copy(columns[1]), copy(columns[2])};
+}
 
 }  // namespace
 
@@ -55,12 +66,18 @@ MinimumFileTable MinimumFileVelocityTable(int32_t run, int32_t w, int32_t c, int
   for (size_t p = 0; p < selected.size(); ++p) {
     if (!selected[p]) continue;
     const auto k = static_cast<int32_t>(p + 1);
-    const auto holds = [&](int32_t j) {
-      return k <= kMaxScans && RUNINFO::NSTART(k, run) <= j && j <= RUNINFO::NCUTOFF(k, run) &&
-             SCANDATA::OBS.holds(j, w, k, run) && SCANDATA::RADII.holds(j, k, run) && calculated.holds(j, w, k);
-    };
-    table.columns.push_back(ColumnTake(c, d, holds, [&](int32_t j) {
-      return Point{SCANDATA::RADII(j, k, run), SCANDATA::OBS(j, w, k, run), calculated(j, w, k)};
+    PointRange range{c, d};
+    if (k > kMaxScans) {
+      range.last = range.first - 1;
+    } else {
+      range.narrow(RUNINFO::NSTART(k, run), RUNINFO::NCUTOFF(k, run));
+      range.narrowTo(SCANDATA::OBS, w, k, run);
+      range.narrowTo(SCANDATA::RADII, k, run);
+      range.narrowTo(calculated, w, k);
+    }
+    table.columns.push_back(ColumnTake(d, range, [&](int32_t j) {
+      return std::array<const double*, 3>{&SCANDATA::RADII(j, k, run), &SCANDATA::OBS(j, w, k, run),
+                                          &calculated(j, w, k)};
     }));
   }
   return table;
@@ -69,12 +86,13 @@ MinimumFileTable MinimumFileVelocityTable(int32_t run, int32_t w, int32_t c, int
 MinimumFileTable MinimumFileEquilibriumTable(int32_t run, int32_t w, int32_t c, int32_t d) {
   MinimumFileTable table{c, d, {}};
   for (int32_t s = 1; s <= RUNINFO::NSCANS(run); ++s) {
-    const auto holds = [&](int32_t j) {
-      return SCANDATA::SCANSEQ.holds(j, w, s, run) && CLAVERIEINFO::SCANSEQHAT.holds(j, w, s, run) &&
-             SCANDATA::RADII.holds(j, s, run);
-    };
-    table.columns.push_back(ColumnTake(c, d, holds, [&](int32_t j) {
-      return Point{SCANDATA::RADII(j, s, run), SCANDATA::SCANSEQ(j, w, s, run), CLAVERIEINFO::SCANSEQHAT(j, w, s, run)};
+    PointRange range{c, d};
+    range.narrowTo(SCANDATA::SCANSEQ, w, s, run);
+    range.narrowTo(CLAVERIEINFO::SCANSEQHAT, w, s, run);
+    range.narrowTo(SCANDATA::RADII, s, run);
+    table.columns.push_back(ColumnTake(d, range, [&](int32_t j) {
+      return std::array<const double*, 3>{&SCANDATA::RADII(j, s, run), &SCANDATA::SCANSEQ(j, w, s, run),
+                                          &CLAVERIEINFO::SCANSEQHAT(j, w, s, run)};
     }));
   }
   return table;
