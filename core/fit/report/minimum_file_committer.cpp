@@ -21,7 +21,7 @@ namespace {
 // The most files written at once (one for each run of a fit), and the
 // threads that sync them.
 constexpr size_t kBatchFiles = kMaxRuns;
-constexpr int32_t kSyncThreads = 8;
+constexpr size_t kSyncThreads = 8;
 
 struct Handed {
   int32_t run = 0;
@@ -96,14 +96,19 @@ class Committer {
       if (file->ok() && !produced) file->fail({});
       if (file->ok()) file->startWriteOut();
     }
-    // A sync waits on the disk, not on a processor: the threads sync at once.
-    const auto count = static_cast<int32_t>(batch.size());
+    // A sync waits on the disk, not on a processor: a few threads sync at once.
     std::vector<int> errors(batch.size(), -1);  // -1: committed or given up
-#pragma omp parallel for num_threads(std::min(count, kSyncThreads)) schedule(dynamic) if (count > 1)
-    for (int32_t k = 0; k < count; ++k) {
-      if (!superseded[k]->load() && !files[k]->commit()) errors[k] = files[k]->errorNumber();
-      files[k].reset();  // a given-up temporary file goes with its writer
-    }
+    std::atomic<size_t> next = 0;
+    const auto syncInTurn = [&] {
+      for (size_t k = next++; k < batch.size(); k = next++) {
+        if (!superseded[k]->load() && !files[k]->commit()) errors[k] = files[k]->errorNumber();
+        files[k].reset();  // a given-up temporary file goes with its writer
+      }
+    };
+    std::vector<std::jthread> helpers;
+    for (size_t t = 1; t < std::min(batch.size(), kSyncThreads); ++t) helpers.emplace_back(syncInTurn);
+    syncInTurn();
+    helpers.clear();  // joined
     std::vector<MinimumFileFailure> failures;
     for (size_t k = 0; k < batch.size(); ++k)
       if (errors[k] >= 0) failures.push_back({batch[k].run, batch[k].name, errors[k]});
