@@ -18,6 +18,7 @@ void InstallEquationServices() {
   table.valueOf = EqnValueOf;
   table.symbolReal = EqnSymbolReal;
   table.symbolsDump = EqnSymbolsDump;
+  table.symbolsMakeUp = EqnSymbolsMakeUp;
 }
 
 }  // namespace brunvel

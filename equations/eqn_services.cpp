@@ -412,6 +412,11 @@ bool PlainName(std::string_view name) {
 
 }  // namespace
 
+uint64_t EqnSymbolsMakeUp() {
+  Lock lock(SymbolTableMutex());
+  return TheSymbolTable().generation;
+}
+
 bool EqnSymbolReal(std::string_view name, int32_t n, const int32_t* subscripts, double& value) {
   // A very long name would be cut where the evaluator's text is made: leave it to that road.
   if (name.size() > 100 || !PlainName(name) || n < 0 || n > kArrayMaxSubscripts) return false;

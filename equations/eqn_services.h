@@ -70,6 +70,10 @@ int32_t EqnValueOf(std::string_view text, int32_t checkEquation, int32_t& positi
 // as one identifier, a function, an unknown symbol, another type, a subscript
 // count or value the array refuses): those references go to EqnValueOf.
 bool EqnSymbolReal(std::string_view name, int32_t n, const int32_t* subscripts, double& value);
+// The table's generation (see SymbolTable), read under its lock: equal
+// readings mean that no symbol was defined or moved and no array's storage
+// made or dropped in between.
+uint64_t EqnSymbolsMakeUp();
 // Lists the symbols into buffer, one terminated line each, ended by an empty
 // line; lines that do not fit are left out.
 void EqnSymbolsDump(char* buffer, int32_t capacity, int32_t skipBuiltins);

@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/chemistry/equilibrium_tables.h"
 #include "core/data/numerics/quantity_convert.h"
@@ -51,6 +54,8 @@ namespace CS = COMMON_SPECIES;
 namespace SA = SELFASSOCINFO;
 
 
+// Log lines are built only where a log takes them: an evaluation of a fit
+// of many runs passes here for every run.
 bool Log() { return FITINFO::GNLOG != 0; }
 void LogLine(const std::string& line) {
   if (Log()) UNITTABLE::GeneralLogWrite(line);
@@ -76,10 +81,53 @@ double Parameter(int32_t type, int32_t cell, int32_t index, double missing, int3
   return record > 0 ? Value(Symbol(record), n, a, b) : missing;
 }
 
+// The parameter values (bit for bit) of an evaluation's last publication and
+// taking back, and the equation table's make-up then, where no equation ran
+// and nothing was listed between the two and the taking back changed no
+// value and the make-up stayed. Publishing only stores values into places
+// the make-up fixes, so while the make-up and the values stay as they were
+// (the steps between two runs read symbols and write none), a publication
+// would store what every place already holds and taking back would bring
+// back the same values: the next run of the evaluation leaves both out. A
+// fit of many runs publishes every run's parameters for every run, the
+// larger part of its work outside the loop over runs.
+struct PublishedParameters {
+  bool unchanged = false;
+  uint64_t makeUp = 0;
+  std::vector<double> values;
+};
+
+std::vector<double> ParameterValues(int32_t total) {
+  std::vector<double> values(static_cast<size_t>(std::max(total, 0)));
+  for (int32_t k = 1; k <= total; ++k) values[static_cast<size_t>(k - 1)] = PARAMTABLE(k).VALUE;
+  return values;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+bool EquationsListed() {
+  brunvel::FixedText<200> first;
+  return CSTRINGLIST_TO_FSTRINGS(DATAXFERCONTROL::XF_EQUATIONS.data(), DATAXFERCONTROL::kEquationsLength, 1, first) != 0;
+}
+
 // Steps 2 to 5: publish, equations, read back. Returns false on Cancel.
-bool Equations(int32_t run) {
+bool Equations(int32_t run, PublishedParameters& published) {
   const int32_t total = COMMON_PARAMETERS::NPARAMTABLE;
   const int32_t runs = RUNINFO::NRUNS;
+  const bool plain = FITINFO::SHOWSYMBOLS == 0 && !EquationsListed();
+  std::vector<double> before;
+  std::optional<uint64_t> makeUp;
+  if (plain) {
+    before = ParameterValues(total);
+    makeUp = brunvel::CoreEqnSymbolsMakeUp();
+    if (published.unchanged && makeUp == published.makeUp && SameBits(before, published.values)) {
+      FITINFO::NEQNEVAL = 0;
+      return true;
+    }
+  }
+  published.unchanged = false;
   brunvel::CoreEqnParamsPublish(total, PARAMTABLE.data(), runs);
   if (Log() && FITINFO::SHOWSYMBOLS != 0)
     GOODNESSOFFIT_LOGGING::SYMBOLS_LOGOUTPUT("::::: Symbols BEFORE evaluating eqns");
@@ -124,6 +172,11 @@ bool Equations(int32_t run) {
   if (FITINFO::SHOWSYMBOLS != 0) GOODNESSOFFIT_LOGGING::SYMBOLS_LOGOUTPUT("::::: Symbols AFTER evaluating eqns");
   brunvel::CoreEqnParamsRetrieve(total, PARAMTABLE.data());
   FITINFO::NEQNEVAL = i - 1;
+  if (plain && makeUp && brunvel::CoreEqnSymbolsMakeUp() == makeUp && SameBits(ParameterValues(total), before)) {
+    published.unchanged = true;
+    published.makeUp = *makeUp;
+    published.values = std::move(before);
+  }
   if (cancelled) COMMON_UNCLASSIFIED::STOPWANTED = 1;
   return !cancelled;
 }
@@ -265,10 +318,11 @@ bool Hydrodynamics(int32_t run) {
   const bool calculator = FITINFO::KINETICCALCULATOR != 0;
   if (!calculator && !brunvel::RunQuantitiesUsable(run, equilibrium)) return false;
   for (int32_t s = 1; s <= CS::NSPECIES; ++s) {
-    const std::string name = CS::SPECIESNAME(s).trimmed();
     if (equilibrium) {
       CS::DOVERS(s, run) = brunvel::kGasConstant * t / (CS::MOLARMASS(s) * CS::DENSINCR(s, run));
-      LogLine(FortranWrite("(I2,1X,A,T20,ES23.16,2F10.5)", s, name, CS::MOLARMASS(s), CS::DENSINCR(s, run), t));
+      if (Log())
+        LogLine(FortranWrite("(I2,1X,A,T20,ES23.16,2F10.5)", s, CS::SPECIESNAME(s).trimmed(), CS::MOLARMASS(s),
+                             CS::DENSINCR(s, run), t));
     } else {
       int32_t converted = 0;
       QUANTITYCONVERT(FITINFO::MOLPARSETCODE, brunvel::kGasConstant * t, brunvel::kWaterViscosity * RUNINFO::VISCOSITYRATIO(run),
@@ -277,8 +331,9 @@ bool Hydrodynamics(int32_t run) {
       CS::DISOFORCED =
           SA::NSELFASSN == 1 && FITINFO::DEVELOPEROPTIONS(34) != 0 ? CS::DIFF0(1, run) : 0.0;
       CS::DOVERS(s, run) = brunvel::kGasConstant * t / (CS::MOLARMASS(s) * CS::DENSINCR(s, run));
-      LogLine(FortranWrite("(I3,1X,A,T20,5ES23.15,F9.2)", s, name, CS::MOLARMASS(s), CS::SED0(s), CS::DIFF0(s, run),
-                           CS::DENSINCR(s, run), CS::FRICT(s), t));
+      if (Log())
+        LogLine(FortranWrite("(I3,1X,A,T20,5ES23.15,F9.2)", s, CS::SPECIESNAME(s).trimmed(), CS::MOLARMASS(s),
+                             CS::SED0(s), CS::DIFF0(s, run), CS::DENSINCR(s, run), CS::FRICT(s), t));
       // A named quantity first: a missing input also makes the conversion fail.
       if (!calculator &&
           (!brunvel::SpeciesQuantitiesUsable(s, run, false) || !brunvel::ConversionUsable(converted, s, run)))
@@ -354,10 +409,11 @@ double SPECIESPARAMS_EVALUATE(int32_t& status) {
   for (int32_t r = 1; r <= RUNINFO::NRUNS; ++r)
     for (int32_t s = 1; s <= ns; ++s) CONCLOAD(s, r) = 0.0;
 
+  PublishedParameters published;
   for (int32_t r = 1; r <= runs; ++r) {
-    LogLine(FortranWrite("('_SetParams: Values for run ',I0,'/',I0,1X,A)", r, runs, std::string(25, '.')));
+    if (Log()) LogLine(FortranWrite("('_SetParams: Values for run ',I0,'/',I0,1X,A)", r, runs, std::string(25, '.')));
     status = 0;
-    if (!Equations(r)) {
+    if (!Equations(r, published)) {
       status = kSpeciesParamsCancelled;
       return 0.0;
     }

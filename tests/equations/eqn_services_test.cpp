@@ -8,7 +8,10 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/equation_services.h"
@@ -201,6 +204,37 @@ TEST_F(EqnServicesTest, PublishedParametersFollowTheTableAsItChanges) {
   publishThenRead(2.0);
   EXPECT_EQ(Real("L(3, 2)"), 1.4);
   EXPECT_EQ(Real("L(2, 1)"), NO_VALUE);
+}
+
+// The make-up count that lets a fit leave out a publication that would store
+// what every place holds: it moves with every new symbol and new or dropped
+// array storage, and stays while values are stored and taken back.
+TEST_F(EqnServicesTest, TheMakeUpCountMovesWithTheTablesShapeAndNotWithItsValues) {
+  std::vector<PARAMETERDATATYPE> params = {Param(7, 2001, "L", 0.4), Param(15, 1001, "d", 0.26)};
+  uint64_t count = EqnSymbolsMakeUp();
+  const auto moved = [&count] {
+    const uint64_t now = EqnSymbolsMakeUp();
+    return std::exchange(count, now) != now;
+  };
+  EqnParamsPublish(2, params.data(), 2);
+  EXPECT_TRUE(moved()) << "the first publication defines L and d and makes their arrays";
+  EqnParamsRetrieve(2, params.data());
+  params[0].VALUE = 0.5;
+  EqnParamsPublish(2, params.data(), 2);
+  EqnSymbolSetReal("L(2, 1)", 0.6);
+  EqnParamsRetrieve(2, params.data());
+  EXPECT_FALSE(moved()) << "values stored and taken back";
+  EXPECT_EQ(params[0].VALUE, 0.6);
+  EXPECT_EQ(CoreEqnSymbolsMakeUp(), std::optional<uint64_t>(count)) << "the core reads the same count";
+  EqnSymbolSetReal("x", 1.0);
+  EXPECT_TRUE(moved()) << "a new symbol";
+  const int32_t lows[2] = {1, 1}, highs[2] = {4, 4};
+  EqnSymbolDeclareArray("L", 2, lows, highs, kExprReal);
+  EXPECT_TRUE(moved()) << "new storage for L";
+  EqnSymbolSetReal("L", 2.0);
+  EXPECT_TRUE(moved()) << "a single value in place of L's array";
+  equationServices() = EquationServices{};
+  EXPECT_EQ(CoreEqnSymbolsMakeUp(), std::nullopt) << "nothing installed";
 }
 
 // The direct read answers only where the evaluator would give the same real;

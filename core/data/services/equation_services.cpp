@@ -74,6 +74,11 @@ bool CoreEqnSymbolReal(std::string_view name, int32_t n, const int32_t* subscrip
   return f && f(name, n, subscripts, value);
 }
 
+std::optional<uint64_t> CoreEqnSymbolsMakeUp() {
+  if (auto& f = equationServices().symbolsMakeUp) return f();
+  return std::nullopt;
+}
+
 void CoreEqnSymbolsDump(char* buffer, int32_t capacity, int32_t skipBuiltins) {
   if (auto& f = equationServices().symbolsDump) {
     f(buffer, capacity, skipBuiltins);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,10 @@ struct EquationServices {
   std::function<bool(std::string_view, int32_t, const int32_t*, double&)> symbolReal;
   // buffer, capacity, skipBuiltins
   std::function<void(char*, int32_t, int32_t)> symbolsDump;
+  // A count that changes whenever the table's make-up changes (a symbol
+  // defined or moved, an array's storage made or dropped) and never when a
+  // value is stored
+  std::function<uint64_t()> symbolsMakeUp;
 };
 
 // The process-wide table; written only while no job runs (start-up, tests).
@@ -53,5 +58,8 @@ int32_t CoreEqnValueOf(std::string_view text, int32_t checkEquation, int32_t& po
 void CoreEqnSymbolsDump(char* buffer, int32_t capacity, int32_t skipBuiltins);
 // False, and no trace, when nothing is installed: the caller asks CoreEqnValueOf.
 bool CoreEqnSymbolReal(std::string_view name, int32_t n, const int32_t* subscripts, double& value);
+// The table's make-up count (symbolsMakeUp); none, and no trace, when nothing
+// is installed.
+std::optional<uint64_t> CoreEqnSymbolsMakeUp();
 
 }  // namespace brunvel

@@ -163,6 +163,12 @@ void WholeFileWriter::fail(std::string reason) {
   if (ok()) error_ = reason.empty() ? "Writing " + target_.string() + " failed" : std::move(reason);
 }
 
+bool WholeFileWriter::startWriteOut() {
+  if (!ok() || committed_ || finished_ || !flush()) return false;
+  ::sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: the sync at finish decides
+  return true;
+}
+
 bool WholeFileWriter::commit() { return finish() && replace(); }
 
 bool WholeFileWriter::finish() {

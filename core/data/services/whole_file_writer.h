@@ -49,6 +49,11 @@ class WholeFileWriter {
   bool write(const void* data, size_t size);
   // Marks the write as failed (for example when the producer found bad data).
   void fail(std::string reason);
+  // Flushes what has been collected and asks the system to start writing the
+  // file out to its disk without waiting for it: a writer of many files
+  // starts each before it finishes any, so that their syncs overlap instead
+  // of following one another. Only a failed write is a failure.
+  bool startWriteOut();
   // Flushes, syncs and renames over the target; false (and the old file kept) on any failure.
   bool commit();
   // The two steps of commit, for a caller that must act between them (a

@@ -2,15 +2,26 @@
 // first hand-over, that lives until the program ends.
 #include "core/fit/report/minimum_file_committer.h"
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
 
+#include "core/data/records/core_capacities.h"
+
 namespace brunvel {
 
 namespace {
+
+// The most files written at once (one for each run of a fit), and the
+// threads that sync them.
+constexpr size_t kBatchFiles = kMaxRuns;
+constexpr size_t kSyncThreads = 8;
 
 struct Handed {
   int32_t run = 0;
@@ -40,7 +51,7 @@ class Committer {
   void hand(Handed handed) {
     std::unique_lock hold(lock_);
     start();
-    if (handed.name == writing_) writingSuperseded_ = true;
+    if (const auto writing = writing_.find(handed.name); writing != writing_.end()) writing->second->store(true);
     for (Handed& waiting : waiting_) {
       if (waiting.name == handed.name) {
         waiting = std::move(handed);  // the older minimum is never written
@@ -63,23 +74,45 @@ class Committer {
     if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
   }
 
-  // The file written whole; false (the old file kept) with the system's
-  // error number of the failure, 0 when the failure was not the system's. A
-  // file whose newer minimum came while it was written is dropped before its
-  // sync: the newer one follows at once, and a fit that finds minima faster
-  // than their files are written does not wait for the files between.
-  bool commit(const Handed& handed, int& errorNumber) {
-    WholeFileWriter file(handed.name, std::nullopt, StaleTemporaries::RemovedAlready);
-    if (file.ok() && !handed.produce(file)) file.fail({});
-    if (file.ok() && superseded()) return true;  // the temporary file goes with the writer
-    const bool committed = file.ok() && file.commit();
-    errorNumber = file.errorNumber();
-    return committed;
-  }
+  using Flag = std::shared_ptr<std::atomic<bool>>;
 
-  bool superseded() {
-    const std::lock_guard hold(lock_);
-    return writingSuperseded_;
+  // Writes the batch's files whole and returns those that failed, each with
+  // the system's error number of its failure (0 when the failure was not the
+  // system's); a failed file leaves the old one in place. Every file is
+  // written and its writing-out to the disk started before any is synced,
+  // and they are synced together, so that a fit of many runs does not wait
+  // for one sync after another. A file whose
+  // newer minimum came while it was written (its flag set) is given up, at
+  // the latest before its sync: the newer one follows at once, and a fit
+  // that finds minima faster than their files are written does not wait for
+  // the files between, nor its end for more than its last files.
+  static std::vector<MinimumFileFailure> commit(const std::vector<Handed>& batch, const std::vector<Flag>& superseded) {
+    std::vector<std::unique_ptr<WholeFileWriter>> files;
+    for (size_t k = 0; k < batch.size(); ++k) {
+      auto& file = files.emplace_back(
+          std::make_unique<WholeFileWriter>(batch[k].name, std::nullopt, StaleTemporaries::RemovedAlready));
+      const bool produced = file->ok() && batch[k].produce(*file, *superseded[k]);
+      if (superseded[k]->load()) continue;
+      if (file->ok() && !produced) file->fail({});
+      if (file->ok()) file->startWriteOut();
+    }
+    // A sync waits on the disk, not on a processor: a few threads sync at once.
+    std::vector<int> errors(batch.size(), -1);  // -1: committed or given up
+    std::atomic<size_t> next = 0;
+    const auto syncInTurn = [&] {
+      for (size_t k = next++; k < batch.size(); k = next++) {
+        if (!superseded[k]->load() && !files[k]->commit()) errors[k] = files[k]->errorNumber();
+        files[k].reset();  // a given-up temporary file goes with its writer
+      }
+    };
+    std::vector<std::jthread> helpers;
+    for (size_t t = 1; t < std::min(batch.size(), kSyncThreads); ++t) helpers.emplace_back(syncInTurn);
+    syncInTurn();
+    helpers.clear();  // joined
+    std::vector<MinimumFileFailure> failures;
+    for (size_t k = 0; k < batch.size(); ++k)
+      if (errors[k] >= 0) failures.push_back({batch[k].run, batch[k].name, errors[k]});
+    return failures;
   }
 
   void serve() {
@@ -94,17 +127,19 @@ class Committer {
         StaleTemporariesRemove(targets);
         hold.lock();
       } else {
-        Handed next = std::move(waiting_.front());
-        waiting_.pop_front();
-        writing_ = next.name;
-        writingSuperseded_ = false;
+        std::vector<Handed> batch;
+        std::vector<Flag> superseded;
+        while (!waiting_.empty() && batch.size() < kBatchFiles) {
+          batch.push_back(std::move(waiting_.front()));
+          waiting_.pop_front();
+          superseded.push_back(writing_[batch.back().name] = std::make_shared<std::atomic<bool>>(false));
+        }
         hold.unlock();
-        int error = 0;
-        const bool committed = commit(next, error);
-        next.produce = nullptr;  // the minimum's numbers go before the lock is taken
+        std::vector<MinimumFileFailure> failed = commit(batch, superseded);
+        for (Handed& handed : batch) handed.produce = nullptr;  // the minima's numbers go before the lock is taken
         hold.lock();
-        writing_.clear();
-        if (!committed) failures_.push_back({next.run, std::move(next.name), error});
+        for (const Handed& handed : batch) writing_.erase(handed.name);
+        for (MinimumFileFailure& failure : failed) failures_.push_back(std::move(failure));
       }
       busy_ = false;
       if (waiting_.empty() && sweeps_.empty()) settled_.notify_all();
@@ -116,8 +151,9 @@ class Committer {
   std::vector<std::filesystem::path> sweeps_;
   std::deque<Handed> waiting_;
   std::vector<MinimumFileFailure> failures_;
-  std::string writing_;  // the file being written
-  bool writingSuperseded_ = false;
+  // The files being written, each with its flag: set (under lock_) when a
+  // newer text of the file is handed over, read without the lock.
+  std::map<std::string, Flag> writing_;
   bool busy_ = false;
   bool ending_ = false;
   std::thread thread_;

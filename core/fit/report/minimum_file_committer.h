@@ -3,10 +3,11 @@
 // a temporary file, syncs it and renames it over the run's file, so the file
 // is still replaced whole or not at all, and the fit goes on meanwhile.
 // A file handed over while an earlier one of the same target still waits
-// replaces it, and one being written is dropped before its sync: the newest
-// minimum is always the one left in place.
+// replaces it, and one being written is given up (before its sync at the
+// latest): the newest minimum is always the one left in place.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,8 +24,10 @@ struct MinimumFileFailure {
   int errorNumber = 0;  // the system's error number of the failed write, sync or rename
 };
 
-// Writes the file's whole text; false when a write failed.
-using MinimumFileProducer = std::function<bool(WholeFileWriter& file)>;
+// Writes the file's whole text; false when a write failed. superseded turns
+// true when a newer text of the same file has been handed over: a producer
+// may then stop at once (and return false), since its file is dropped.
+using MinimumFileProducer = std::function<bool(WholeFileWriter& file, const std::atomic<bool>& superseded)>;
 
 // The targets of a fit's minimum files, before its first file is handed
 // over: their leftover temporary files are removed once, one listing of each

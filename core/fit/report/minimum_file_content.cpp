@@ -3,6 +3,8 @@
 #include "core/fit/report/minimum_file_content.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -23,28 +25,38 @@ namespace {
 
 const std::string kGroupBlanks(55, ' ');
 
-// A column of the points of c..d for which holds(j) is true (an unbroken
-// range: each condition bounds j from below, above or both), each point's
-// numbers from value(j).
-template <class Holds, class Values>
-MinimumFileTable::Column ColumnTake(int32_t c, int32_t d, const Holds& holds, const Values& values) {
-  MinimumFileTable::Column column;
-  int32_t j = c;
-  while (j <= d && !holds(j)) ++j;
-  column.first = j;
-  for (; j <= d && holds(j); ++j) {
-    const auto [radius, observed, calculated] = values(j);
-    column.radius.push_back(radius);
-    column.observed.push_back(observed);
-    column.calculated.push_back(calculated);
+// The points c..d where every array named holds the point, a range since
+// each array bounds the point from below and above; first > last when none.
+struct PointRange {
+  int64_t first, last;
+  void narrow(int64_t lo, int64_t hi) {
+    first = std::max(first, lo);
+    last = std::min(last, hi);
   }
-  column.last = j - 1;
-  return column;
-}
-
-struct Point {
-  double radius, observed, calculated;
+  // The array holds (j, rest...) exactly for j within its first dimension
+  // when it holds the rest.
+  template <class Array, class... Rest>
+  void narrowTo(const Array& array, Rest... rest) {
+    if (array.extent(1) == 0 || !array.holds(array.lbound(1), rest...))
+      last = first - 1;
+    else
+      narrow(array.lbound(1), array.ubound(1));
+  }
 };
+
+// A column of the points of the range, its numbers copied from the columns
+// that start at firsts(range.first): radius, observed and calculated (the
+// first index of each array runs over the points, so its column lies in
+// order). An empty column starts after d, as a search of c..d ends.
+template <class Firsts>
+MinimumFileTable::Column ColumnTake(int32_t d, const PointRange& range, const Firsts& firsts) {
+  if (range.first > range.last) return {d + 1, d, {}, {}, {}};
+  const auto j = static_cast<int32_t>(range.first);
+  const auto count = static_cast<size_t>(range.last - range.first + 1);
+  const std::array<const double*, 3> columns = firsts(j);
+  const auto copy = [count](const double* first) { return std::vector<double>(first, first + count); };
+  return {j, static_cast<int32_t>(range.last), copy(columns[0]), copy(columns[1]), copy(columns[2])};
+}
 
 }  // namespace
 
@@ -54,12 +66,18 @@ MinimumFileTable MinimumFileVelocityTable(int32_t run, int32_t w, int32_t c, int
   for (size_t p = 0; p < selected.size(); ++p) {
     if (!selected[p]) continue;
     const auto k = static_cast<int32_t>(p + 1);
-    const auto holds = [&](int32_t j) {
-      return k <= kMaxScans && RUNINFO::NSTART(k, run) <= j && j <= RUNINFO::NCUTOFF(k, run) &&
-             SCANDATA::OBS.holds(j, w, k, run) && SCANDATA::RADII.holds(j, k, run) && calculated.holds(j, w, k);
-    };
-    table.columns.push_back(ColumnTake(c, d, holds, [&](int32_t j) {
-      return Point{SCANDATA::RADII(j, k, run), SCANDATA::OBS(j, w, k, run), calculated(j, w, k)};
+    PointRange range{c, d};
+    if (k > kMaxScans) {
+      range.last = range.first - 1;
+    } else {
+      range.narrow(RUNINFO::NSTART(k, run), RUNINFO::NCUTOFF(k, run));
+      range.narrowTo(SCANDATA::OBS, w, k, run);
+      range.narrowTo(SCANDATA::RADII, k, run);
+      range.narrowTo(calculated, w, k);
+    }
+    table.columns.push_back(ColumnTake(d, range, [&](int32_t j) {
+      return std::array<const double*, 3>{&SCANDATA::RADII(j, k, run), &SCANDATA::OBS(j, w, k, run),
+                                          &calculated(j, w, k)};
     }));
   }
   return table;
@@ -68,12 +86,13 @@ MinimumFileTable MinimumFileVelocityTable(int32_t run, int32_t w, int32_t c, int
 MinimumFileTable MinimumFileEquilibriumTable(int32_t run, int32_t w, int32_t c, int32_t d) {
   MinimumFileTable table{c, d, {}};
   for (int32_t s = 1; s <= RUNINFO::NSCANS(run); ++s) {
-    const auto holds = [&](int32_t j) {
-      return SCANDATA::SCANSEQ.holds(j, w, s, run) && CLAVERIEINFO::SCANSEQHAT.holds(j, w, s, run) &&
-             SCANDATA::RADII.holds(j, s, run);
-    };
-    table.columns.push_back(ColumnTake(c, d, holds, [&](int32_t j) {
-      return Point{SCANDATA::RADII(j, s, run), SCANDATA::SCANSEQ(j, w, s, run), CLAVERIEINFO::SCANSEQHAT(j, w, s, run)};
+    PointRange range{c, d};
+    range.narrowTo(SCANDATA::SCANSEQ, w, s, run);
+    range.narrowTo(CLAVERIEINFO::SCANSEQHAT, w, s, run);
+    range.narrowTo(SCANDATA::RADII, s, run);
+    table.columns.push_back(ColumnTake(d, range, [&](int32_t j) {
+      return std::array<const double*, 3>{&SCANDATA::RADII(j, s, run), &SCANDATA::SCANSEQ(j, w, s, run),
+                                          &CLAVERIEINFO::SCANSEQHAT(j, w, s, run)};
     }));
   }
   return table;
@@ -83,7 +102,8 @@ namespace {
 
 // The data lines are most of a large minimum file, and their numbers most of
 // its cost: each field takes a direct path where the answer is certain and
-// the general editor's otherwise, so that every text is the editor's.
+// the general editor's otherwise, so that every text is the editor's. The
+// fields are written straight into the line, with no text of their own.
 
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -98,39 +118,48 @@ bool ClearlyRounded(double scaled, uint64_t& rounded) {
   return true;
 }
 
-// Appends the count lowest decimal digits of n, leading zeros included.
-void DigitsAppend(std::string& out, uint64_t n, int count) {
-  char digits[20];
-  for (int k = count - 1; k >= 0; --k) {
-    digits[k] = static_cast<char>('0' + n % 10);
+// Writes the count lowest decimal digits of n, leading zeros included, ending
+// before end; returns where they start.
+char* DigitsBefore(char* end, uint64_t n, int count) {
+  for (int k = 0; k < count; ++k) {
+    *--end = static_cast<char>('0' + n % 10);
     n /= 10;
   }
-  out.append(digits, static_cast<size_t>(count));
+  return end;
 }
 
-void RightJustified(std::string& out, const std::string_view text, size_t w) {
-  out.append(w - text.size(), ' ');
-  out.append(text);
-}
-
-// F10.5 of value below 1000 in magnitude (at most ten characters).
+// F10.5 of value below 1000 in magnitude that fits ten characters.
 bool FixedAppend(std::string& out, double value) {
   const double magnitude = std::fabs(value);
   uint64_t n = 0;
   if (!(magnitude < 1000.0) || !ClearlyRounded(magnitude * 1e5, n)) return false;
-  std::string text = std::signbit(value) ? "-" : "";
-  text += std::to_string(n / 100000);
-  text += '.';
-  DigitsAppend(text, n % 100000, 5);
-  RightJustified(out, text, 10);
+  const bool negative = std::signbit(value);
+  const uint64_t whole = n / 100000;
+  const int wholeDigits = whole >= 1000 ? 4 : whole >= 100 ? 3 : whole >= 10 ? 2 : 1;
+  if (wholeDigits + (negative ? 1 : 0) > 4) return false;  // the editor's stars
+  char field[10];
+  std::fill(field, field + 10, ' ');
+  char* at = DigitsBefore(field + 10, n % 100000, 5);
+  *--at = '.';
+  at = DigitsBefore(at, whole, wholeDigits);
+  if (negative) *--at = '-';
+  out.append(field, 10);
   return true;
+}
+
+// The decimal exponent of a positive finite magnitude, or one less: floor of
+// log10 of its power of two (78913 / 2^18 is log10 2 a little below).
+int DecimalExponentEstimate(double magnitude) {
+  int binary = 0;
+  std::frexp(magnitude, &binary);
+  return ((binary - 1) * 78913) >> 18;
 }
 
 // ES15.5 of a nonzero value whose exponent has two digits.
 bool ScientificAppend(std::string& out, double value) {
   const double magnitude = std::fabs(value);
   if (!std::isfinite(magnitude) || magnitude == 0.0) return false;
-  auto exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  int exponent = DecimalExponentEstimate(magnitude);
   double mantissa = 0.0;  // magnitude / 10^(exponent - 5), in [1e5, 1e6)
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int shift = exponent - 5;
@@ -151,17 +180,17 @@ bool ScientificAppend(std::string& out, double value) {
     ++exponent;
   }
   if (exponent > 99 || exponent < -99) return false;
-  char text[16];
-  size_t size = 0;
-  if (std::signbit(value)) text[size++] = '-';
-  text[size++] = static_cast<char>('0' + n / 100000);
-  text[size++] = '.';
-  for (uint64_t rest = n % 100000, unit = 10000; unit > 0; unit /= 10) text[size++] = static_cast<char>('0' + rest / unit % 10);
-  text[size++] = 'E';
-  text[size++] = exponent < 0 ? '-' : '+';
-  text[size++] = static_cast<char>('0' + std::abs(exponent) / 10);
-  text[size++] = static_cast<char>('0' + std::abs(exponent) % 10);
-  RightJustified(out, std::string_view(text, size), 15);
+  char field[15];
+  char* at = field + 15;
+  at = DigitsBefore(at, static_cast<uint64_t>(std::abs(exponent)), 2);
+  *--at = exponent < 0 ? '-' : '+';
+  *--at = 'E';
+  at = DigitsBefore(at, n % 100000, 5);
+  *--at = '.';
+  *--at = static_cast<char>('0' + n / 100000);
+  if (std::signbit(value)) *--at = '-';
+  std::fill(field, at, ' ');
+  out.append(field, 15);
   return true;
 }
 
@@ -177,55 +206,66 @@ void GroupAppend(std::string& line, double radius, double observed, double calcu
   line += FortranWrite("(F10.5,3ES15.5)", radius, observed, calculated, difference);
 }
 
-void TableLineWrite(std::string& line, const MinimumFileTable& table, int32_t j) {
-  line.clear();
+// Appends line j of the table and its line end to text.
+void TableLineAppend(std::string& text, const MinimumFileTable& table, int32_t j) {
+  const size_t start = text.size();
   if (j >= 0 && j <= 99999) {
-    line.append("   ");
-    const std::string number = std::to_string(j);
-    line.append(5 - number.size(), ' ');
-    line.append(number);
+    char number[8];
+    std::fill(number, number + 8, ' ');
+    DigitsBefore(number + 8, static_cast<uint64_t>(j), j >= 10000 ? 5 : j >= 1000 ? 4 : j >= 100 ? 3 : j >= 10 ? 2 : 1);
+    text.append(number, 8);
   } else {
-    line = FortranWrite("(3X,I5)", j);
+    text += FortranWrite("(3X,I5)", j);
   }
   for (const MinimumFileTable::Column& column : table.columns) {
     if (j < column.first || j > column.last) {
-      line.append(kGroupBlanks);
+      text.append(kGroupBlanks);
       continue;
     }
     const auto at = static_cast<size_t>(j - column.first);
-    GroupAppend(line, column.radius[at], column.observed[at], column.calculated[at]);
+    GroupAppend(text, column.radius[at], column.observed[at], column.calculated[at]);
   }
-  line.resize(TrailingBlanksTrimmed(line).size());
+  text.resize(start + TrailingBlanksTrimmed(std::string_view(text).substr(start)).size());
+  text += '\n';
 }
 
-// A table's lines in blocks, formatted by a team of the processors free at
-// the moment (the text is the same whatever the team): the data lines are
-// nearly all of a large file, and the fit's end waits for its last file.
-std::vector<std::string> TableBlocks(const MinimumFileTable& table) {
+// Writes the table's lines in blocks, formatted by a team of the processors
+// free at the moment and written in their order as each is ready (the text is
+// the same whatever the team): the data lines are nearly all of a large file,
+// and the fit's end waits for its last file. Each thread keeps its block's
+// storage from block to block. False when a write failed or abandoned turned
+// true first.
+bool TableWrite(const MinimumFileTable& table, WholeFileWriter& file, const std::atomic<bool>& abandoned) {
   constexpr int32_t kBlockLines = 64;
   const int32_t lines = std::max(table.last - table.first + 1, 0);
   const int32_t blocks = (lines + kBlockLines - 1) / kBlockLines;
-  std::vector<std::string> texts(static_cast<size_t>(blocks));
   const int32_t team = std::clamp(TeamSize(), 1, std::max(blocks, 1));
-#pragma omp parallel for num_threads(team) schedule(dynamic) if (team > 1)
-  for (int32_t b = 0; b < blocks; ++b) {
-    std::string& text = texts[static_cast<size_t>(b)];
-    std::string line;
-    const int32_t first = table.first + b * kBlockLines;
-    for (int32_t j = first; j <= std::min(first + kBlockLines - 1, table.last); ++j) {
-      TableLineWrite(line, table, j);
-      text += line;
-      text += '\n';
+  std::atomic<bool> going = true;
+#pragma omp parallel num_threads(team) if (team > 1)
+  {
+    std::string text;
+#pragma omp for ordered schedule(static, 1)
+    for (int32_t b = 0; b < blocks; ++b) {
+      text.clear();
+      const int32_t first = table.first + b * kBlockLines;
+      if (going.load(std::memory_order_relaxed))
+        for (int32_t j = first; j <= std::min(first + kBlockLines - 1, table.last); ++j) TableLineAppend(text, table, j);
+#pragma omp ordered
+      if (going.load(std::memory_order_relaxed) && (abandoned.load(std::memory_order_relaxed) || !file.write(text)))
+        going.store(false, std::memory_order_relaxed);
     }
   }
-  return texts;
+  return going.load();
 }
+
+const std::atomic<bool> kNeverAbandoned = false;
 
 }  // namespace
 
 std::string MinimumFileTableLine(const MinimumFileTable& table, int32_t j) {
   std::string line;
-  TableLineWrite(line, table, j);
+  TableLineAppend(line, table, j);
+  line.pop_back();
   return line;
 }
 
@@ -240,11 +280,12 @@ void MinimumFileContent::table(MinimumFileTable table) {
   parts_.emplace_back();
 }
 
-bool MinimumFileContent::writeTo(WholeFileWriter& file) const {
+bool MinimumFileContent::writeTo(WholeFileWriter& file) const { return writeTo(file, kNeverAbandoned); }
+
+bool MinimumFileContent::writeTo(WholeFileWriter& file, const std::atomic<bool>& abandoned) const {
   for (const Part& part : parts_) {
-    if (!file.write(part.text)) return false;
-    for (const std::string& block : TableBlocks(part.table))
-      if (!file.write(block)) return false;
+    if (abandoned.load(std::memory_order_relaxed) || !file.write(part.text) || !TableWrite(part.table, file, abandoned))
+      return false;
   }
   return true;
 }

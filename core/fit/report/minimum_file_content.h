@@ -5,6 +5,7 @@
 // of numbers for a velocity run of many scans).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ class MinimumFileContent {
   void table(MinimumFileTable table);
   // Writes every line, each with its line end; false when a write failed.
   bool writeTo(WholeFileWriter& file) const;
+  // The same, given up (false) once abandoned turns true: a newer text of the
+  // file has come while this one was written.
+  bool writeTo(WholeFileWriter& file, const std::atomic<bool>& abandoned) const;
 
  private:
   // The lines before each table; the last part's table is empty.

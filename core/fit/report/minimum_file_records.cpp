@@ -45,11 +45,17 @@ std::string MinimumFileCellLine(int32_t run) {
   return std::string(TrailingBlanksTrimmed("Cell data file: " + std::string(path.substr(0, path.find('\0')))));
 }
 
-std::vector<std::string> MinimumFileValueLines(std::span<const double> x, double crit, int32_t run) {
+std::vector<double> MinimumFileParameterValues(std::span<const double> x, int32_t run) {
+  std::vector<double> values;
+  for (int32_t j = 1; j <= FittedCount(x); ++j) values.push_back(ParameterValue(x, j, run));
+  return values;
+}
+
+std::vector<std::string> MinimumFileValueLines(std::span<const double> values, double crit) {
   std::vector<std::string> lines{"*%* " + std::string(FITINFO::FITTYPENAME.view()) + "  = " + Real(crit) + " Params:"};
-  for (int32_t j = 1; j <= FittedCount(x); ++j) {
-    if (j > static_cast<int32_t>(kValuesPerLine) && (j - 1) % kValuesPerLine == 0) lines.emplace_back();
-    lines.back() += Real(ParameterValue(x, j, run));
+  for (size_t j = 1; j <= values.size(); ++j) {
+    if (j > kValuesPerLine && (j - 1) % kValuesPerLine == 0) lines.emplace_back();
+    lines.back() += Real(values[j - 1]);
   }
   return lines;
 }
@@ -65,12 +71,12 @@ std::vector<std::string> MinimumFileCodeLines() {
   return lines;
 }
 
-std::vector<std::string> MinimumFileNameLines(std::span<const double> x, double crit, int32_t run) {
+std::vector<std::string> MinimumFileNameLines(std::span<const double> values, double crit) {
   std::vector<std::string> lines{std::string(FITINFO::FITTYPENAME.view()) + "  = " + Real(crit)};
-  const int32_t n = std::min<int32_t>(FittedCount(x), COMMON_PARAMETERS::PARAMNAME.size());
+  const int32_t n = std::min<int32_t>(static_cast<int32_t>(values.size()), COMMON_PARAMETERS::PARAMNAME.size());
   for (int32_t j = 1; j <= n; ++j) {
     if (j > static_cast<int32_t>(kNamesPerLine) && (j - 1) % kNamesPerLine == 0) lines.emplace_back();
-    lines.back() += "  " + COMMON_PARAMETERS::PARAMNAME(j).trimmed() + "  = " + Real(ParameterValue(x, j, run));
+    lines.back() += "  " + COMMON_PARAMETERS::PARAMNAME(j).trimmed() + "  = " + Real(values[static_cast<size_t>(j - 1)]);
   }
   return lines;
 }

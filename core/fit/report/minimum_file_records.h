@@ -21,13 +21,15 @@ using MinimumFileLineSink = std::function<void(std::string_view line)>;
 std::string MinimumFileRunLine(int32_t run, int32_t minimumCount, int32_t iteration);
 // "Cell data file: " and the run's cell data file path.
 std::string MinimumFileCellLine(int32_t run);
+// The physical value for the run of every fitted parameter of the point x.
+std::vector<double> MinimumFileParameterValues(std::span<const double> x, int32_t run);
 // "*%* ", the criterion's name, "  = ", crit, " Params:" and three values a
-// line of every fitted parameter (physical values for the run).
-std::vector<std::string> MinimumFileValueLines(std::span<const double> x, double crit, int32_t run);
+// line of every fitted parameter, given by MinimumFileParameterValues.
+std::vector<std::string> MinimumFileValueLines(std::span<const double> values, double crit);
 // "Param codes:" and (type, identifier) of every fitted parameter, ten a line.
 std::vector<std::string> MinimumFileCodeLines();
 // The criterion and every fitted parameter by name, 99 parameters a line.
-std::vector<std::string> MinimumFileNameLines(std::span<const double> x, double crit, int32_t run);
+std::vector<std::string> MinimumFileNameLines(std::span<const double> values, double crit);
 
 // The MWL line before wavelength w of a multi-wavelength run.
 std::string MinimumFileMwlLine(int32_t run, int32_t w);

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -132,7 +134,9 @@ class MinimumFile {
   void close() {
     std::shared_ptr<const MinimumFileContent> content = std::move(content_);
     MinimumFileCommitLater(run_, std::move(name_),
-                           [content](WholeFileWriter& file) { return content->writeTo(file); });
+                           [content](WholeFileWriter& file, const std::atomic<bool>& superseded) {
+                             return content->writeTo(file, superseded);
+                           });
   }
 
  private:
@@ -141,14 +145,52 @@ class MinimumFile {
   std::unique_ptr<MinimumFileContent> content_;
 };
 
-void HeadRecordsWrite(MinimumFile& file, int32_t run, std::span<const double> x, double crit) {
+// The records that list the fitted parameters, made again only for a run
+// whose parameter values differ (bit for bit) from the last run's: a fit of
+// many runs writes the same lists into many files at every minimum.
+class ParameterRecords {
+ public:
+  ParameterRecords(std::span<const double> x, double crit) : x_(x), crit_(crit) {}
+  const std::vector<std::string>& values(int32_t run) { return of(run).values; }
+  const std::vector<std::string>& names(int32_t run) { return of(run).names; }
+  const std::vector<std::string>& codes() {
+    if (codes_.empty()) codes_ = MinimumFileCodeLines();
+    return codes_;
+  }
+
+ private:
+  struct Lines {
+    std::vector<double> parameters;
+    std::vector<std::string> values, names;
+  };
+  const Lines& of(int32_t run) {
+    std::vector<double> parameters = MinimumFileParameterValues(x_, run);
+    const bool same = made_ && parameters.size() == lines_.parameters.size() &&
+                      std::memcmp(parameters.data(), lines_.parameters.data(), parameters.size() * sizeof(double)) == 0;
+    if (!same) {
+      lines_.values = MinimumFileValueLines(parameters, crit_);
+      lines_.names = MinimumFileNameLines(parameters, crit_);
+      lines_.parameters = std::move(parameters);
+      made_ = true;
+    }
+    return lines_;
+  }
+
+  std::span<const double> x_;
+  double crit_;
+  bool made_ = false;
+  Lines lines_;
+  std::vector<std::string> codes_;
+};
+
+void HeadRecordsWrite(MinimumFile& file, int32_t run, ParameterRecords& parameters) {
   for (int32_t i = 1; i <= std::min(OUTPUTHEADERDATA::NOUTPUTHEADERLINES, 2); ++i)
     file.line(OUTPUTHEADERDATA::OUTPUTHEADERLINES(i).trimmed());
   const int32_t iteration = COMMON_PARAMETERS::ITER.size() >= 1 ? COMMON_PARAMETERS::ITER(1) : 0;
   file.line(MinimumFileRunLine(run, MINFILES::MINIMUMCOUNT, iteration));
   file.line(MinimumFileCellLine(run));
-  file.lines(MinimumFileValueLines(x, crit, run));
-  file.lines(MinimumFileCodeLines());
+  file.lines(parameters.values(run));
+  file.lines(parameters.codes());
 }
 
 void WavelengthRecordsWrite(MinimumFile& file, int32_t run, int32_t w, bool brief, int32_t c, int32_t d,
@@ -202,12 +244,13 @@ void MINFILEWRITE(std::span<const double> x, const double& crit) {
     MinimumFilesSweepLater(std::move(targets));
     Failures().swept = true;
   }
+  ParameterRecords parameters(x, crit);
   for (int32_t run = 1; run <= runs; ++run) {
     const bool wanted = filesWanted && !Failures().failed[static_cast<size_t>(run)];
     std::unique_ptr<MinimumFile> file;
     if (wanted) {
       file = std::make_unique<MinimumFile>(run, MINFILENAME(run));
-      HeadRecordsWrite(*file, run, x, crit);
+      HeadRecordsWrite(*file, run, parameters);
     }
 
     const int32_t nwl = std::max(RUNINFO::NWAVELENGTHS(run), 0);
@@ -236,7 +279,7 @@ void MINFILEWRITE(std::span<const double> x, const double& crit) {
     if (plotted <= nwl) ResidualMapFill(run, plotted, c, d, calculated);
     if (listing) {
       if (SCANDATA::DCDTINMIN.COUNT > 0) MinimumFileDcdtSection(run, [&](std::string_view line) { file->line(line); });
-      file->lines(MinimumFileNameLines(x, crit, run));
+      file->lines(parameters.names(run));
       file->close();
     }
   }

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -30,7 +32,7 @@ namespace brunvel {
 namespace {
 
 MinimumFileProducer Written(const std::string& text) {
-  return [text](WholeFileWriter& file) { return file.write(text); };
+  return [text](WholeFileWriter& file, const std::atomic<bool>&) { return file.write(text); };
 }
 
 std::string Contents(const std::filesystem::path& path) {
@@ -54,6 +56,23 @@ TEST(MinimumFileCommitter, TheNewestTextOfEveryFileIsInPlaceOnceSettled) {
     EXPECT_EQ(Contents(dir / ("cell_0" + std::to_string(run) + ".min")), "Run " + std::to_string(run) + " Minimum 20");
   // Only the three files: every temporary file was renamed or discarded.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 3);
+}
+
+TEST(MinimumFileCommitter, AFileBeingWrittenIsGivenUpForItsNewerText) {
+  testing::TempDir dir;
+  const auto target = dir / "cell_01.min";
+  std::atomic<bool> writing = false;
+  MinimumFileCommitLater(1, target.string(), [&writing](WholeFileWriter& file, const std::atomic<bool>& superseded) {
+    file.write("the older minimum, never finished");
+    writing = true;
+    while (!superseded.load()) std::this_thread::yield();
+    return false;
+  });
+  while (!writing.load()) std::this_thread::yield();
+  MinimumFileCommitLater(1, target.string(), Written("the newer minimum"));
+  EXPECT_TRUE(MinimumFilesSettle().empty()) << "a file given up is no failure";
+  EXPECT_EQ(Contents(target), "the newer minimum");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(MinimumFileCommitter, AFileThatCannotReplaceItsTargetIsAFailureOfItsRun) {
@@ -95,7 +114,7 @@ TEST(MinimumFileCommitter, AFileWhoseTextCannotBeWrittenIsAFailureAndTheOldFileS
   testing::TempDir dir;
   const auto target = dir / "cell_01.min";
   std::ofstream(target) << "the last minimum";
-  MinimumFileCommitLater(1, target.string(), [](WholeFileWriter&) { return false; });
+  MinimumFileCommitLater(1, target.string(), [](WholeFileWriter&, const std::atomic<bool>&) { return false; });
   const std::vector<MinimumFileFailure> failures = MinimumFilesSettle();
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].run, 1);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -78,6 +79,37 @@ TEST(MinimumFileContent, DataLinesAreTheGeneralEditorsForEveryKindOfNumber) {
   table.last = column.last;
   for (int32_t j = table.first - 3; j <= table.last + 1; ++j)
     ASSERT_EQ(MinimumFileTableLine(table, j), EditorLine(table, j)) << j;
+}
+
+// A table of many blocks, as a team formats it, against its lines one by one;
+// and a text given up writes no more.
+TEST(MinimumFileContent, ATableOfManyBlocksIsWrittenLineByLineInOrderUnlessAbandoned) {
+  MinimumFileTable table{1, 3000, {}};
+  for (int32_t k = 0; k < 5; ++k) {
+    MinimumFileTable::Column& column = table.columns.emplace_back();
+    column.first = 1 + 400 * k;
+    column.last = 3000 - 300 * k;
+    for (int32_t j = column.first; j <= column.last; ++j) {
+      column.radius.push_back(5.9 + 1e-4 * j);
+      column.observed.push_back(std::sin(0.01 * j + k));
+      column.calculated.push_back(std::cos(0.02 * j - k));
+    }
+  }
+  std::string expected = "head\n";
+  for (int32_t j = table.first; j <= table.last; ++j) expected += MinimumFileTableLine(table, j) + "\n";
+  MinimumFileContent content;
+  content.line("head");
+  content.table(table);
+  testing::TempDir dir;
+  WholeFileWriter file(dir / "content.txt");
+  ASSERT_TRUE(content.writeTo(file));
+  ASSERT_TRUE(file.commit());
+  std::ifstream in(dir / "content.txt");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), expected);
+
+  const std::atomic<bool> abandoned = true;
+  WholeFileWriter given(dir / "given up.txt");
+  EXPECT_FALSE(content.writeTo(given, abandoned));
 }
 
 TEST(MinimumFileContent, LinesAndTablesAreWrittenInTheirOrder) {

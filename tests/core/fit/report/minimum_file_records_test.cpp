@@ -60,7 +60,7 @@ TEST_F(MinimumFileRecords, SevenParametersGiveThreeValueLinesOneCodeLineAndOneNa
   Parameters(7);
   COMMON_PARAMETERS::PARAMTABLE(2).USELOG = 1;  // x holds ln of its value
   const std::vector<double> x = {1.5, std::log(2.0), -0.25, 4.0, 5.0, 6.0, 7.0};
-  const V values = MinimumFileValueLines(x, 0.125, 1);
+  const V values = MinimumFileValueLines(MinimumFileParameterValues(x, 1), 0.125);
   ASSERT_EQ(values.size(), 3u);
   EXPECT_EQ(values[0],
             "*%* StdDev   =   1.2500000000000000E-001 Params:  1.5000000000000000E+000  2.0000000000000000E+000 "
@@ -69,7 +69,7 @@ TEST_F(MinimumFileRecords, SevenParametersGiveThreeValueLinesOneCodeLineAndOneNa
   EXPECT_EQ(values[2], "  7.0000000000000000E+000");
   EXPECT_EQ(MinimumFileCodeLines(), (V{"Param codes:   11   1001   12   1002   13   1003   14   1004   15   1005   16"
                                        "   1006   17   1007"}));
-  const V names = MinimumFileNameLines(x, 0.125, 1);
+  const V names = MinimumFileNameLines(MinimumFileParameterValues(x, 1), 0.125);
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(names[0].substr(0, 102),
             "StdDev   =   1.2500000000000000E-001  p1  =   1.5000000000000000E+000  p2  =   2.0000000000000000E+000");
@@ -83,10 +83,10 @@ TEST_F(MinimumFileRecords, LongParameterListsWrapAtTenCodesAndNinetyNineNames) {
   EXPECT_EQ(codes[1],
             "   21   1011   22   1012   23   1013   24   1014   25   1015   26   1016   27   1017   28   "
             "1018   29   1019   30   1020");
-  const V names = MinimumFileNameLines(x, 1.0, 1);
+  const V names = MinimumFileNameLines(MinimumFileParameterValues(x, 1), 1.0);
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[1], "  p100  =   1.0000000000000000E+000");
-  EXPECT_EQ(MinimumFileValueLines(x, 1.0, 1).size(), 34u);
+  EXPECT_EQ(MinimumFileValueLines(MinimumFileParameterValues(x, 1), 1.0).size(), 34u);
 }
 
 TEST_F(MinimumFileRecords, VelocityLinesLeaveAPairOutsideItsRangeBlank) {
