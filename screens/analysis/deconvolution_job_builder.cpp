@@ -1,4 +1,4 @@
-// The deconvolution's job from its screen's state.
+// The deconvolution's job from its screen's state, and the work that runs it.
 #include "screens/analysis/deconvolution_job_builder.h"
 
 #include <memory>
@@ -19,12 +19,19 @@ std::string DeconvolutionJobPrepare(const DeconvolutionWindowState& state, Decon
   job.debug = state.debug;
   job.detail = state.detail;
   job.userDataDirectory = state.userDataDirectory;
+  job.settings = std::make_shared<const CellDataJobSettings>(state.settings);
   return std::string();
 }
 
-std::string DeconvolutionJobInputsWrite(const DeconvolutionJob& job, CellDataJobSettings settings) {
-  CellDataJobSettingsSet(std::move(settings));
-  return DeconvolutionCoreSetUp(job);
+DeconvolutionOutcome DeconvolutionJobRun(const DeconvolutionJob& job, const std::function<void(int)>& progress,
+                                         std::stop_token stop) {
+  const CellDataJobSettingsOnThisThread settings(job.settings);
+  if (std::string failure = DeconvolutionCoreSetUp(job); !failure.empty()) {
+    DeconvolutionOutcome outcome;
+    outcome.failure = std::move(failure);
+    return outcome;
+  }
+  return DeconvolutionRun(job, progress, std::move(stop));
 }
 
 }  // namespace brunvel

@@ -1,8 +1,12 @@
 // The deconvolution's job from its screen's state, without widgets: the
-// check of the rows and the run before the job gate is asked for, then the
-// core's inputs written once the gate has granted the job.
+// check of the rows and the run before the job gate is asked for, and the
+// work its worker runs once the gate has granted the job (the core's inputs
+// written from the job, then every scan solved, with the settings the job
+// carries).
 #pragma once
 
+#include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -22,17 +26,20 @@ struct DeconvolutionWindowState {
   bool debug = false;                  // "Debug output file"
   DebugOutputFile detail;              // the "Deconv_Detail" entry
   std::string userDataDirectory;
+  CellDataJobSettings settings;  // the preferences and experiment database as the job starts
 };
 
-// Checks the state and fills `job` with the checked rows and a copy of the
-// run; writes nothing into the core. Returns the message that refuses the
-// job, empty when it may start.
+// Checks the state and fills `job` with the checked rows, a copy of the run
+// and the settings; writes nothing into the core. Returns the message that
+// refuses the job, empty when it may start.
 std::string DeconvolutionJobPrepare(const DeconvolutionWindowState& state, DeconvolutionJob& job);
 
-// Writes the core's inputs of a prepared job: the job settings (the
-// preferences and experiment database as the job starts), the species and
-// their spectra. Call it while holding the job gate, which has put the
-// core's records back to their initial values. Returns the failure, or empty.
-std::string DeconvolutionJobInputsWrite(const DeconvolutionJob& job, CellDataJobSettings settings);
+// Runs a prepared job on the calling thread, which holds the job gate (the
+// gate has put the core's records back to their initial values): writes the
+// species and their spectra into the core, then solves every scan, the
+// service reads using the job's settings. A set-up that fails is the
+// outcome's failure. progress and stop as DeconvolutionRun takes them.
+DeconvolutionOutcome DeconvolutionJobRun(const DeconvolutionJob& job, const std::function<void(int)>& progress,
+                                         std::stop_token stop);
 
 }  // namespace brunvel

@@ -90,8 +90,8 @@ int QuorbinDefaultScanChoice(const std::vector<QuorbinScanChoice>& choices) {
   return static_cast<int>(choices.size()) - 1;
 }
 
-std::array<uint32_t, kScanBitWords> QuorbinScanMask(int scan) {
-  std::array<uint32_t, kScanBitWords> mask{};
+QuorbinScanBits QuorbinScanMask(int scan) {
+  QuorbinScanBits mask{};
   if (scan >= 0 && scan < kScanBitWords * 32) mask[static_cast<size_t>(scan / 32)] = 1u << (scan % 32);
   return mask;
 }

@@ -15,6 +15,9 @@ namespace brunvel {
 
 class CellScanData2;
 
+// The scans an analysis may take, one bit each (scan k: bit k % 32 of word k / 32).
+using QuorbinScanBits = std::array<uint32_t, kScanBitWords>;
+
 // The face colours of the ten curve buttons (w, n, Y1, Y2, z, z+1 of plots 1
 // and 2, then Hy, z, w, z+1 of plot 3), then the colour of plot 4's points;
 // 0x00BBGGRR.
@@ -110,7 +113,7 @@ QuorbinFileScans QuorbinFileScanChoices(const std::string& path);
 int QuorbinDefaultScanChoice(const std::vector<QuorbinScanChoice>& choices);
 // The analysis's scan mask for one scan: the analysis takes the first scan
 // its mask holds.
-std::array<uint32_t, kScanBitWords> QuorbinScanMask(int scan);
+QuorbinScanBits QuorbinScanMask(int scan);
 
 // The message that names the table and plot files an analysis of the cell
 // data file wrote (two folders above it, where a user would not look).

@@ -20,7 +20,7 @@ namespace brunvel {
 // What the Quorbin window holds when it asks for an analysis.
 struct QuorbinWindowState {
   std::string cellDataPath;  // the chosen cell data file
-  std::array<uint32_t, kScanBitWords> scanMask{};
+  QuorbinScanBits scanMask{};
   QuorbinBoxTexts boxes;  // the edit boxes as typed
   bool quadratics = false;
   bool errorBars = false;

@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 
-#include "core/data/records/core_capacities.h"
 #include "files/file_info.h"
 #include "screens/analysis/quorbin_dialog_model.h"
 #include "screens/analysis/quorbin_job_builder.h"
@@ -128,7 +127,7 @@ class CQuorbinDlg : public QDialog {
   std::string experimentName_;
   std::string experimentFolder_;
   CFileInfo selectedFile_;
-  std::array<uint32_t, kScanBitWords> scanMask_{};
+  QuorbinScanBits scanMask_{};
   QFont labelFont_, symbolFont_, buttonFont_;
 
   CComboBoxFile* experiments_ = nullptr;

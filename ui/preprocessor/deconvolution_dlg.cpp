@@ -41,7 +41,7 @@ QString FieldText(const char* field, size_t size) { return QString::fromStdStrin
 
 DeconvolutionOutcome Work(const std::shared_ptr<DeconvolutionJob>& job, ProgressReporter<int>& progress,
                           std::stop_token stop) {
-  return DeconvolutionRun(*job, [&progress](int scan) { progress.report(scan); }, stop);
+  return DeconvolutionJobRun(*job, [&progress](int scan) { progress.report(scan); }, stop);
 }
 
 QPushButton* BrowseButton(QWidget* parent, const QString& id) {
@@ -244,6 +244,7 @@ bool CDeconvolutionDlg::OnDeconvolve() {
   state.debug = debug_->isChecked();
   state.detail = thePreferences.debugOutputFiles[1];
   state.userDataDirectory = thePreferences.defPathData;
+  state.settings = CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase);
   auto job = std::make_shared<DeconvolutionJob>();
   const std::string refused = DeconvolutionJobPrepare(state, *job);
   if (!refused.empty()) {
@@ -256,12 +257,6 @@ bool CDeconvolutionDlg::OnDeconvolve() {
   JobGateHold hold = JobGate::begin("The deconvolution", kDeconvolutionJob, busy);
   if (!hold) {
     CoreMessageShow(PromptIcon::Warning, busy);
-    return false;
-  }
-  const std::string failure =
-      DeconvolutionJobInputsWrite(*job, CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
-  if (!failure.empty()) {
-    CoreMessageShow(PromptIcon::Error, failure);
     return false;
   }
   job_ = job;

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/data/records/fit_screen_style.h"
+#include "config/preference_set.h"
 #include "screens/shell/main_menu_model.h"
 
 class CScriptSelectDlg;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/records/fit_screen_style.h"
+#include "config/preference_set.h"
 #include "files/file_info.h"
 
 class CMainMenu;

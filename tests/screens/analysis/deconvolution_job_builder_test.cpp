@@ -1,6 +1,6 @@
 // The deconvolution started as its screen starts it, without widgets: the
-// screen's state checked, the gate taken, the core's inputs written and every
-// scan solved. The run is mixed from known spectra and concentrations, so the
+// screen's state checked, the gate taken, and the worker's work run (the
+// core's inputs written, every scan solved). The run is mixed from known spectra and concentrations, so the
 // concentrations found are known.
 #include "screens/analysis/deconvolution_job_builder.h"
 
@@ -45,17 +45,19 @@ TEST_F(DeconvolutionJobBuilderTest, TheScreensRowsBecomeEachSpeciesConcentration
   // A blank row between the first two; no folder typed.
   state.rows = {{"alpha", spectra[0], "a"}, {}, {"beta", spectra[1], "b"}, {"gamma", spectra[2], "c"}};
   state.defaultOutputDirectory = dir_.path().string();
+  state.settings.read.stdDevAbsorbance = 0.0125;
   DeconvolutionJob job;
   ASSERT_EQ(DeconvolutionJobPrepare(state, job), "");
   EXPECT_EQ(job.outputDirectory, dir_.path().string());
   ASSERT_NE(job.run, nullptr);
   EXPECT_NE(job.run.get(), &run);  // the worker gets a copy
+  ASSERT_NE(job.settings, nullptr);  // and the settings as the job starts
+  EXPECT_EQ(job.settings->read.stdDevAbsorbance, 0.0125);
 
   std::string refusal;
   const JobGateHold hold = JobGate::begin("The deconvolution", kDeconvolutionJob, refusal);
   ASSERT_TRUE(hold) << refusal;
-  ASSERT_EQ(DeconvolutionJobInputsWrite(job, CellDataJobSettings{}), "");
-  const DeconvolutionOutcome outcome = DeconvolutionRun(job, {}, {});
+  const DeconvolutionOutcome outcome = DeconvolutionJobRun(job, {}, {});
   ASSERT_EQ(outcome.failure, "");
   EXPECT_TRUE(outcome.unsolvedScans.empty());
   for (int k = 1; k <= testruns::kMixedSpecies; ++k) {

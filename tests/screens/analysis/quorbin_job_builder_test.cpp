@@ -176,8 +176,7 @@ TEST_F(QuorbinJobBuilderTest, AnAnalysisAfterOtherJobsGivesItsFirstAnswerBitForB
     std::string refusal;
     const JobGateHold hold = JobGate::begin("The deconvolution", kDeconvolutionJob, refusal);
     ASSERT_TRUE(hold) << refusal;
-    ASSERT_EQ(DeconvolutionJobInputsWrite(job, CellDataJobSettings{}), "");
-    ASSERT_EQ(DeconvolutionRun(job, {}, {}).failure, "");
+    ASSERT_EQ(DeconvolutionJobRun(job, {}, {}).failure, "");
   }
 
   const QUORBIN::QuorbinAnalyzeArgs again = Analyse(state);

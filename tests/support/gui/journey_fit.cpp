@@ -1,6 +1,7 @@
 // The fitting road of a journey.
 #include "tests/support/gui/journey_fit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,12 +12,17 @@
 
 #include <cmath>
 
+#include "config/preference_set.h"
+#include "platform/app_profile.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/developer/developer_options_dlg.h"
 #include "ui/fitting/ext_coeff_file_dlg.h"
 #include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_screen.h"
+#include "ui/framework/property_sheet.h"
+#include "ui/preferences/preference_general.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel::testing {
@@ -133,6 +139,30 @@ std::filesystem::path FitJourneyTest::EquilibriumRunPreprocessed(const std::file
   run.times = {72000, 79200, 86400};
   run.absorbance = gradient;
   return Preprocess(InstrumentAbsorbanceScansWrite(folder, run), {true, "6.9", "7.2", "6.92", "7.18", cellName.c_str()});
+}
+
+bool FitJourneyTest::DeveloperModeSwitchOn() {
+  constexpr int kAccessCode = 4711;
+  if (!AppProfile::Instance().ProfileIntWrite("Developer", "AccessCode", kAccessCode)) return false;
+  WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
+    Type(*sheet.findChild<CPreferenceGeneral*>(), CPreferenceGeneral::kKeyEdit, std::to_string(kAccessCode).c_str());
+    ClickOk(sheet);
+    StillOpenClose(sheet);
+  });
+  Press('Q');
+  return thePreferences.developerMode;
+}
+
+void FitJourneyTest::DeveloperOptionsSet(CFitParamsDlg& screen, const std::vector<int>& options,
+                                         const std::vector<std::pair<int, const char*>>& params) {
+  WhenShown<CDeveloperOptionsDlg>([&](CDeveloperOptionsDlg& dialog) {
+    for (const int option : options)
+      Child<QCheckBox>(dialog, CDeveloperOptionsDlg::kOptionFirst + option - 1)->setChecked(true);
+    for (const auto& [param, text] : params) Type(dialog, CDeveloperOptionsDlg::kParamFirst + param - 1, text);
+    Child<QPushButton>(dialog, CDeveloperOptionsDlg::kOkButton)->click();
+  });
+  Child<QPushButton>(screen, CFitParamsDlg::kDeveloperOptionsButton)->click();
+  Settle();
 }
 
 }  // namespace brunvel::testing

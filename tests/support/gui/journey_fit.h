@@ -56,6 +56,15 @@ class FitJourneyTest : public JourneyTest {
   // was stored.
   std::filesystem::path EquilibriumRunPreprocessed(const std::filesystem::path& folder, double M,
                                                    const std::string& cellName);
+  // Switches developer mode on as a developer does: the installation's access
+  // code written into the profile, the same number typed as the key on the
+  // preferences' General page. True when the preferences then say so.
+  bool DeveloperModeSwitchOn();
+  // On the control screen (developer mode on): the developer options opened,
+  // each option of `options` ticked (numbered from 1), each parameter of
+  // `params` typed (numbered from 1), and taken with OK.
+  static void DeveloperOptionsSet(CFitParamsDlg& screen, const std::vector<int>& options,
+                                  const std::vector<std::pair<int, const char*>>& params = {});
 
  private:
   // Opens the spectrum files of data set 1 from its row's menu on the

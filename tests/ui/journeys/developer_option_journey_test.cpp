@@ -6,21 +6,13 @@
 // the text of the file the control screen stored.
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
-#include <QPushButton>
-
-
 #include "config/preference_set.h"
-#include "platform/app_profile.h"
 #include "tests/support/file_text.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/developer/developer_options_dlg.h"
 #include "ui/fitting/fit_params_dlg.h"
-#include "ui/framework/property_sheet.h"
-#include "ui/preferences/preference_general.h"
 
 namespace brunvel {
 namespace {
@@ -28,7 +20,6 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-constexpr int kAccessCode = 4711;
 constexpr int kControlFileCopyOption = 20;  // "Append copy of control file to report"
 
 class DeveloperOptionJourney : public FitJourneyTest {};
@@ -36,15 +27,7 @@ class DeveloperOptionJourney : public FitJourneyTest {};
 TEST_F(DeveloperOptionJourney, JourneyADeveloperOptionTickedOnTheControlScreenShowsInTheFitsReport) {
   ASSERT_TRUE(Start());
   ASSERT_FALSE(thePreferences.developerMode);
-  // The access code is the installation's; the key is the user's preference.
-  ASSERT_TRUE(AppProfile::Instance().ProfileIntWrite("Developer", "AccessCode", kAccessCode));
-  WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
-    Type(*sheet.findChild<CPreferenceGeneral*>(), CPreferenceGeneral::kKeyEdit, std::to_string(kAccessCode).c_str());
-    ClickOk(sheet);
-    StillOpenClose(sheet);
-  });
-  Press('Q');
-  ASSERT_TRUE(thePreferences.developerMode) << "the key did not switch developer mode on";
+  ASSERT_TRUE(DeveloperModeSwitchOn()) << "the key did not switch developer mode on";
 
   ModelAdd(IdealSpeciesModelRecord("Ideal"));
   const fs::path experiment = DataFolder() / "developer";
@@ -69,14 +52,7 @@ TEST_F(DeveloperOptionJourney, JourneyADeveloperOptionTickedOnTheControlScreenSh
        .loadingConcentrations = {"0.5"},
        .fitted = {MolecularBox(1)},
        .name = "developer_option",
-       .beforeStart = [](CFitParamsDlg& screen) {
-         WhenShown<CDeveloperOptionsDlg>([](CDeveloperOptionsDlg& dialog) {
-           Child<QCheckBox>(dialog, CDeveloperOptionsDlg::kOptionFirst + kControlFileCopyOption - 1)->setChecked(true);
-           Child<QPushButton>(dialog, CDeveloperOptionsDlg::kOkButton)->click();
-         });
-         Child<QPushButton>(screen, CFitParamsDlg::kDeveloperOptionsButton)->click();
-         Settle();
-       }});
+       .beforeStart = [](CFitParamsDlg& screen) { DeveloperOptionsSet(screen, {kControlFileCopyOption}); }});
   ASSERT_FALSE(HasFailure());
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
 

@@ -1,10 +1,10 @@
 // A user fits a multi-wavelength equilibrium run: two ideal species of
 // different molar masses and different known spectra, simulated from the
-// control screen to sedimentation equilibrium with noise at five wavelengths
+// control screen to sedimentation equilibrium with seeded noise at five wavelengths
 // picked beside the spectra, written as scan files named by their run ID,
 // preprocessed from the main menu into one cell data file, then fitted from
 // the control screen with each species' spectrum file: both masses come back
-// within 1 % and both loadings within their noise, the fit screen offers the
+// within 0.1 % and both loadings within their noise, the fit screen offers the
 // run's wavelengths and its pane names the one chosen. A spectrum file gone
 // by the next fit stops that fit with its name.
 #include <gtest/gtest.h>
@@ -59,12 +59,16 @@ constexpr double kJourneyNoise = 0.002;
 constexpr double kJourneyRpm = 16000.0, kJourneyMeniscus = 6.9, kJourneyBase = 7.2;
 constexpr double kJourneyDensityIncrement = 0.27, kJourneyKelvin = 293.15;
 constexpr double kJourneyFitFrom = 6.92, kJourneyFitTo = 7.18;
-// The simulation draws its noise afresh on every run (it is seeded from the
-// clock unless a developer fixes the seed), so each check of a noisy value
-// allows this many standard deviations: the journey's seven such checks (five
-// noise levels, two loadings) then fail together by chance about once in
-// 250,000 runs (two-sided 5.7e-7 each), where three would fail once in 50.
-constexpr double kChecksSigmas = 5.0;
+// The simulation's noise and the fit's random starts are seeded (developer
+// option 28: the seed's two words), so every run draws the same noise. The
+// limits below hold what this noise gives against the values the data were
+// made with: each wavelength's root mean square within two of its scatters,
+// both masses within 0.1 %, both loadings within one of their scatters.
+constexpr int kSeedOption = 28;
+const std::vector<std::pair<int, const char*>> kSeed = {{1, "2"}, {2, "1105"}, {3, "424242"}};
+constexpr double kNoiseScatters = 2.0;
+constexpr double kMassFraction = 0.001;
+constexpr double kLoadingScatters = 1.0;
 
 // A and B, each its own component, with the equilibrium parameters the
 // model editor offers a new model.
@@ -111,6 +115,7 @@ class FitMultiWavelengthJourney : public FitJourneyTest {
       type(page, 2801, kJourneyLoadingB);
       Type(page, CFitSimulateDialog::kFirstScanEdit, "172800");  // two days: long past equilibrium
       type(page, CFitSimulateDialog::kNoiseEdit, kJourneyNoise);
+      DeveloperOptionsSet(screen, {kSeedOption}, kSeed);
       Child<QCheckBox>(page, CFitSimulateDialog::kMultiWavelengthCheck)->click();
       auto* format = Child<QComboBox>(page, CFitSimulateDialog::kScanFormatCombo);
       format->setCurrentIndex(format->findData(3));  // files named by run ID
@@ -224,6 +229,7 @@ class FitMultiWavelengthJourney : public FitJourneyTest {
 
 TEST_F(FitMultiWavelengthJourney, JourneyTwoSpeciesSeenAtFiveWavelengthsGiveBothMassesAndAGoneSpectrumStopsTheNextFit) {
   ASSERT_TRUE(Start());
+  ASSERT_TRUE(DeveloperModeSwitchOn());
   ModelAdd(TwoSpeciesModelRecord("Two ideal"));
   const fs::path experiment = DataFolder() / "spectra";
   fs::create_directories(experiment);
@@ -250,10 +256,9 @@ TEST_F(FitMultiWavelengthJourney, JourneyTwoSpeciesSeenAtFiveWavelengthsGiveBoth
       ++points;
     }
     ASSERT_GT(points, 100) << scans[w];
-    // The root mean square of n deviates of the noise scatters by
-    // noise/sqrt(2n); the limit is kChecksSigmas of that scatter.
+    // The root mean square of n deviates of the noise scatters by noise/sqrt(2n).
     EXPECT_NEAR(std::sqrt(squares / points), kJourneyNoise,
-                kChecksSigmas * kJourneyNoise / std::sqrt(2.0 * points)) << scans[w];
+                kNoiseScatters * kJourneyNoise / std::sqrt(2.0 * points)) << scans[w];
   }
   const fs::path stored = Preprocess(scans, {true, "6.9", "7.2", "6.92", "7.18", "spectra"}, 1);
   ASSERT_FALSE(stored.empty());
@@ -270,20 +275,21 @@ TEST_F(FitMultiWavelengthJourney, JourneyTwoSpeciesSeenAtFiveWavelengthsGiveBoth
                        .yOffset = "0",
                        .fitted = {MolecularBox(0, 0), MolecularBox(0, 1)},
                        .spectra = {spectrumA, spectrumB},
-                       .name = "fit_multi_wavelength"};
+                       .name = "fit_multi_wavelength",
+                       .beforeStart = [](CFitParamsDlg& screen) { DeveloperOptionsSet(screen, {kSeedOption}, kSeed); }};
   const std::map<std::string, double> fitted = Fit(setUp);
   ASSERT_FALSE(HasFailure());
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
   ASSERT_TRUE(fitted.contains("MW(A)") && fitted.contains("MW(B)")) << "the fit screen lists both masses";
-  EXPECT_NEAR(fitted.at("MW(A)"), kJourneyMassA, 0.01 * kJourneyMassA);
-  EXPECT_NEAR(fitted.at("MW(B)"), kJourneyMassB, 0.01 * kJourneyMassB);
+  EXPECT_NEAR(fitted.at("MW(A)"), kJourneyMassA, kMassFraction * kJourneyMassA);
+  EXPECT_NEAR(fitted.at("MW(B)"), kJourneyMassB, kMassFraction * kJourneyMassB);
   // At equilibrium each species' mean over the sector is its loading (no mass
   // is lost), in units of its own spectrum: a loading within its noise is
   // each wavelength's extinction coefficient within its noise.
   ASSERT_TRUE(fitted.contains("Ld01(A)") && fitted.contains("Ld01(B)"));
   const std::array<double, 2> scatter = LoadingScatter(FittedRadii(scans.front()));
-  EXPECT_NEAR(fitted.at("Ld01(A)"), kJourneyLoadingA, kChecksSigmas * scatter[0]);
-  EXPECT_NEAR(fitted.at("Ld01(B)"), kJourneyLoadingB, kChecksSigmas * scatter[1]);
+  EXPECT_NEAR(fitted.at("Ld01(A)"), kJourneyLoadingA, kLoadingScatters * scatter[0]);
+  EXPECT_NEAR(fitted.at("Ld01(B)"), kJourneyLoadingB, kLoadingScatters * scatter[1]);
 
   // The wavelength choice opens for the run, and its pane names the wavelength chosen.
   CMainMenu& menu = *App().mainWindow();

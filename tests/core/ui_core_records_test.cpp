@@ -1,10 +1,14 @@
-// No window writes the core's process-wide records. The core's records serve
-// one job at a time: a job's inputs are written by widget-free code after the
-// job gate grants the job, and a window only reads, the progress words while
-// the job runs and the results after its end; it stops a job through the
-// gate (JobGate::stop). A window that writes a record itself bypasses the
-// gate's reset and races the job's worker, so this test reads the sources of
-// ui/ and lists every file and line that writes one.
+// No window reads or writes the core's process-wide records. The core's
+// records serve one job at a time: a job's inputs are written by widget-free
+// code after the job gate grants the job, and its results and progress reach
+// a window through the screen's engine in screens/, which reads them at the
+// times the job allows; a window stops a job through the gate
+// (JobGate::stop). A window that writes a record itself bypasses the gate's
+// reset and races the job's worker; one that reads a record ties its drawing
+// to the core's layout and to the job's timing. So this test reads the
+// sources of ui/ and lists every file and line that includes a header of
+// core/data/records/ or names a record, and, in the folders not yet held to
+// that, every line that writes one.
 //
 // The records are found in core/'s headers, not in a list: the variables (not
 // constants) that a header declares inline at namespace scope, by the
@@ -14,11 +18,11 @@
 // a file that opens the namespace (`namespace X {`, `using namespace X;`,
 // `using X::NAME;`). What counts as a write is the shared textual reading of
 // tests/support/source_code_reading.h. Limits of reading text: a `using
-// namespace` inside a function counts for the whole file; a record passed to
-// a function that takes a non-const reference, a write through a pointer or
-// reference kept from an earlier line, a name reached through a namespace
-// alias, and a write through a core function that returns a reference to a
-// record are not seen.
+// namespace` inside a function counts for the whole file; a record reached
+// through a pointer or reference kept from a header outside core/, a name
+// reached through a namespace alias, and a record reached through a core
+// function that returns a reference to it are not seen; of writes, also a
+// record passed to a function that takes a non-const reference.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,14 +32,17 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/source_code_reading.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using brunvel::testing::FileText;
 using brunvel::testing::IdentifierChar;
 using brunvel::testing::SourceCode;
 using brunvel::testing::SourceCodeOf;
@@ -158,8 +165,14 @@ CoreRecords CoreRecordsOfTree(const fs::path& root) {
   return records;
 }
 
-// Every write of a core record in one file's code, as "line: NAMESPACE::NAME".
-std::vector<std::string> CoreWritesIn(const std::string& code, const CoreRecords& records) {
+// One use of a core record in a file's code.
+struct CoreRecordUse {
+  std::string text;  // "line: NAMESPACE::NAME"
+  bool writes = false;
+};
+
+// Every use of a core record in one file's code, in order.
+std::vector<CoreRecordUse> CoreRecordUsesIn(const std::string& code, const CoreRecords& records) {
   std::set<std::string> opened;
   static const std::regex opening(R"re(\b(using\s+namespace|namespace)\s+([\w:]+)\s*[;{])re");
   for (auto it = std::sregex_iterator(code.begin(), code.end(), opening); it != std::sregex_iterator(); ++it)
@@ -173,7 +186,7 @@ std::vector<std::string> CoreWritesIn(const std::string& code, const CoreRecords
     return found != records.end() && found->second.contains(name);
   };
 
-  std::vector<std::string> writes;
+  std::vector<CoreRecordUse> uses;
   int line = 1;
   for (size_t i = 0; i < code.size();) {
     if (code[i] == '\n') ++line;
@@ -197,12 +210,35 @@ std::vector<std::string> CoreWritesIn(const std::string& code, const CoreRecords
       if (const auto used = usedNames.find(name); used != usedNames.end() && declares(used->second, name))
         space = used->second;
     }
-    if (!space.empty() && !qualifier && WritesAt(code, i, end))
-      writes.push_back(std::to_string(line) + ": " + space + "::" + name);
+    if (!space.empty() && !qualifier)
+      uses.push_back({std::to_string(line) + ": " + space + "::" + name, WritesAt(code, i, end)});
     i = end;
   }
-  return writes;
+  return uses;
 }
+
+// The uses of CoreRecordUsesIn that write, or all of them, as their texts.
+std::vector<std::string> CoreRecordUseTexts(const std::string& code, const CoreRecords& records, bool writesOnly) {
+  std::vector<std::string> texts;
+  for (const CoreRecordUse& use : CoreRecordUsesIn(code, records))
+    if (use.writes || !writesOnly) texts.push_back(use.text);
+  return texts;
+}
+
+// The headers of core/data/records/ a file includes, as "line: header".
+std::vector<std::string> RecordHeadersIncludedIn(const std::string& text) {
+  static const std::regex include(R"re(^\s*#\s*include\s*[<"](core/data/records/[^>"]+)[>"])re");
+  std::vector<std::string> headers;
+  std::istringstream lines(text);
+  int line = 0;
+  for (std::string row; std::getline(lines, row);) {
+    ++line;
+    std::smatch found;
+    if (std::regex_search(row, found, include)) headers.push_back(std::to_string(line) + ": " + found[1].str());
+  }
+  return headers;
+}
+
 
 // The header shapes the core uses: module values, lists, a struct's fields
 // kept under the module's names, functions, constants and structs beside them.
@@ -234,7 +270,7 @@ inline FitScreenStyleRecord FitScreenStyleCore;
 }
 )cpp";
 
-TEST(UiCoreWrites, TheCoresRecordsAreFoundByTheirNamespaceInItsHeaders) {
+TEST(UiCoreRecords, TheCoresRecordsAreFoundByTheirNamespaceInItsHeaders) {
   CoreRecords records;
   RecordsDeclaredIn(SourceCodeOf(kHeaderFixture), records);
   const CoreRecords expected = {{"RUNINFO", {"NRUNS", "RRANGE0", "RRANGE1", "FITSTAT", "REPLOT", "LIMITS", "COUNT"}},
@@ -243,7 +279,7 @@ TEST(UiCoreWrites, TheCoresRecordsAreFoundByTheirNamespaceInItsHeaders) {
   EXPECT_EQ(records, expected);
 }
 
-TEST(UiCoreWrites, WritesAreToldFromReads) {
+TEST(UiCoreRecords, WritesAreToldFromReads) {
   CoreRecords records;
   RecordsDeclaredIn(SourceCodeOf(kHeaderFixture), records);
   struct Case {
@@ -270,31 +306,94 @@ TEST(UiCoreWrites, WritesAreToldFromReads) {
       {"void F(Row& row, Row* p) { row.NRUNS = 2; p->NRUNS = 3; OTHER::NRUNS = 4; }", {}},
       {"// RUNINFO::NRUNS = 2;\n/* RUNINFO::NRUNS = 2; */ Say(\"RUNINFO::NRUNS = 2\");", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(CoreWritesIn(SourceCodeOf(c.code), records), c.writes) << c.code;
+  for (const Case& c : cases)
+    EXPECT_EQ(CoreRecordUseTexts(SourceCodeOf(c.code), records, true), c.writes) << c.code;
 }
 
-TEST(UiCoreWrites, NoWindowWritesACoreRecord) {
-  const fs::path root = BRUNVEL_SOURCE_DIR;
-  const CoreRecords records = CoreRecordsOfTree(root);
-  // The rule must have something to hold: the module records and the fit screen's copy.
-  ASSERT_TRUE(records.contains("RUNINFO") && records.at("RUNINFO").contains("NRUNS"));
-  ASSERT_TRUE(records.contains("brunvel") && records.at("brunvel").contains("FitScreenStyleCore"));
-  std::vector<fs::path> files;
+TEST(UiCoreRecords, EveryUseAndEveryIncludedRecordHeaderIsListed) {
+  CoreRecords records;
+  RecordsDeclaredIn(SourceCodeOf(kHeaderFixture), records);
+  const std::string text =
+      "#include \"core/data/records/run_info.h\"\n"
+      "#include \"core/data/services/job_gate.h\"\n"
+      "  #  include <core/data/records/core_capacities.h>\n"
+      "// #include \"core/data/records/fit_info.h\"\n"
+      "int n = RUNINFO::NRUNS + RUNINFO::kRuns;\n"
+      "void F() { using namespace DCDT; if (wdaChosen) RUNINFO::REPLOT(n); }\n"
+      "// RUNINFO::NRUNS\n"
+      "Say(\"RUNINFO::NRUNS\"); row.NRUNS = 1;\n";
+  EXPECT_EQ(RecordHeadersIncludedIn(text),
+            (std::vector<std::string>{"1: core/data/records/run_info.h", "3: core/data/records/core_capacities.h"}));
+  EXPECT_EQ(CoreRecordUseTexts(SourceCodeOf(text), records, false),
+            (std::vector<std::string>{"5: RUNINFO::NRUNS", "6: DCDT::wdaChosen", "6: RUNINFO::REPLOT"}));
+}
+
+// The folders whose windows are being moved onto their screen's engine and
+// still read the core's records meanwhile: only their writes are listed.
+// Each entry goes when its folder reads none.
+const std::vector<std::string> kFoldersStillReadingRecords = {
+    "ui/fitting/",
+    "ui/dcdt/",
+};
+
+// The program's window sources (ui/), relative to the source folder, in order.
+std::vector<std::string> WindowSources(const fs::path& root) {
+  std::vector<std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(root / "ui")) {
     const std::string extension = entry.path().extension().string();
-    if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp")) files.push_back(entry.path());
+    if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp"))
+      files.push_back(fs::relative(entry.path(), root).generic_string());
   }
   std::sort(files.begin(), files.end());
+  return files;
+}
+
+CoreRecords CoreRecordsHeld(const fs::path& root) {
+  const CoreRecords records = CoreRecordsOfTree(root);
+  // The rule must have something to hold: the module records and the fit screen's copy.
+  EXPECT_TRUE(records.contains("RUNINFO") && records.at("RUNINFO").contains("NRUNS"));
+  EXPECT_TRUE(records.contains("brunvel") && records.at("brunvel").contains("FitScreenStyleCore"));
+  return records;
+}
+
+std::string Listed(const std::string& heading, const std::vector<std::string>& offenders) {
+  std::string list = heading;
+  for (const std::string& offender : offenders) list += "\n  " + offender;
+  return list;
+}
+
+TEST(UiCoreRecords, NoWindowWritesACoreRecord) {
+  const fs::path root = BRUNVEL_SOURCE_DIR;
+  const CoreRecords records = CoreRecordsHeld(root);
   std::vector<std::string> offenders;
-  for (const fs::path& path : files) {
-    const std::string file = fs::relative(path, root).generic_string();
-    for (const std::string& write : CoreWritesIn(SourceCode(path), records)) offenders.push_back(file + ":" + write);
+  for (const std::string& file : WindowSources(root))
+    for (const std::string& write : CoreRecordUseTexts(SourceCode(root / file), records, true))
+      offenders.push_back(file + ":" + write);
+  EXPECT_TRUE(offenders.empty()) << Listed("windows that write the core's records:", offenders);
+}
+
+TEST(UiCoreRecords, NoWindowIncludesARecordHeaderOrNamesARecord) {
+  const fs::path root = BRUNVEL_SOURCE_DIR;
+  const CoreRecords records = CoreRecordsHeld(root);
+  std::vector<std::string> offenders;
+  std::map<std::string, size_t> exemptReads;  // by exempt folder
+  for (const std::string& folder : kFoldersStillReadingRecords) exemptReads[folder] = 0;
+  for (const std::string& file : WindowSources(root)) {
+    std::vector<std::string> reads = RecordHeadersIncludedIn(FileText(root / file));
+    for (std::string& use : CoreRecordUseTexts(SourceCode(root / file), records, false)) reads.push_back(std::move(use));
+    const auto exempt = std::find_if(exemptReads.begin(), exemptReads.end(),
+                                     [&](const auto& folder) { return file.starts_with(folder.first); });
+    if (exempt != exemptReads.end()) {
+      exempt->second += reads.size();
+      continue;
+    }
+    for (const std::string& read : reads) offenders.push_back(file + ":" + read);
   }
-  EXPECT_TRUE(offenders.empty()) << [&] {
-    std::string list = "windows that write the core's records:";
-    for (const std::string& offender : offenders) list += "\n  " + offender;
-    return list;
-  }();
+  EXPECT_TRUE(offenders.empty()) << Listed("windows that include a header of the core's records or name a record:",
+                                           offenders);
+  // An exemption lasts only as long as its folder needs it.
+  for (const auto& [folder, reads] : exemptReads)
+    EXPECT_GT(reads, 0u) << folder << " reads no core record any more: take it off kFoldersStillReadingRecords";
 }
 
 }  // namespace
