@@ -1,15 +1,17 @@
 // Small pieces shared by the preference pages and dialogs: controls created
-// with their identifiers as object names, number texts as the pages read and
-// show them, and the warning and error boxes through the prompt service.
+// with their identifiers as object names, check boxes whose captions wrap and
+// columns that stand side by side or one below another as the page's width
+// allows, number texts as the pages read and show them, and the warning and
+// error boxes through the prompt service.
 #pragma once
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -148,7 +150,6 @@ inline void NoticeLook(QLabel* label) {
 
 }  // namespace brunvel::pages
 
-#include <QHBoxLayout>
 #include <QToolButton>
 
 namespace brunvel::pages {

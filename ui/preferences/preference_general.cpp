@@ -119,14 +119,10 @@ void CPreferenceGeneral::Build() {
   // The machine panels stand right of the settings where the screen has room
   // for both, else below them: nothing scrolls sideways on a small screen.
   auto* layout = new FlowLayout(this);
-  auto* settingsColumn = new QWidget(this);
-  auto* panelsColumn = new QWidget(this);
-  auto* left = new QGridLayout(settingsColumn);
-  auto* right = new QVBoxLayout(panelsColumn);
-  left->setContentsMargins(0, 0, 0, 0);
-  right->setContentsMargins(0, 0, 0, 0);
-  layout->addColumn(settingsColumn, 0);
-  layout->addColumn(panelsColumn, 1);
+  auto* left = new QGridLayout;
+  auto* right = new QVBoxLayout;
+  ColumnAdd(this, layout, left);
+  ColumnAdd(this, layout, right, 1);
 
   users_ = Named(new QComboBox(this), kUsersCombo);
   users_->setEditable(true);
