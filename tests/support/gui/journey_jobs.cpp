@@ -210,7 +210,7 @@ void JourneyJobs::JobInputsPrepare(const fs::path& folder) {
     dialog.accept();
   });
   Press('P');
-  JourneyJobStoredRun(inputs.mixtureScans, "mixture");
+  ASSERT_FALSE(JourneyJobStoredRun(inputs.mixtureScans, "mixture").empty());
 
   // The dimerisation's course from pure monomer.
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
