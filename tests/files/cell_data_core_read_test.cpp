@@ -302,8 +302,8 @@ TEST_F(CoreReadFixture, CoreFetchThroughTheServiceTable) {
   EXPECT_FLOAT_EQ(CELLDATA::Y_XL(2, 1, 3), 0.41f);
 }
 
-// The services read with the settings the job handed over when it started; a
-// preference committed while the job runs does not reach them.
+// The services read with the settings the job carries to its thread when it
+// started; a preference committed while the job runs does not reach them.
 TEST_F(CoreReadFixture, ServicesUseTheJobsSettingsNotThePreferences) {
   testing::TempDir dir;
   testing::ScriptedAnswerer answerer;
@@ -320,7 +320,8 @@ TEST_F(CoreReadFixture, ServicesUseTheJobsSettingsNotThePreferences) {
   preferences.stdDevAbsorbanceScans = 0.004;
   preferences.ComprChoiceSV = 2;
   preferences.ComprValueSV = 3.5e-5;
-  CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(preferences, ExperimentDatabase{}));
+  const CellDataJobSettingsOnThisThread job(
+      std::make_shared<const CellDataJobSettings>(CellDataJobSettingsFromPreferences(preferences, ExperimentDatabase{})));
   const PreferenceSet before = thePreferences;
   thePreferences.stdDevAbsorbanceScans = 0.5;
   thePreferences.ComprValueSV = 9.0;
@@ -330,7 +331,6 @@ TEST_F(CoreReadFixture, ServicesUseTheJobsSettingsNotThePreferences) {
   weight.type = 1;   // the default deviation of the data type
   words.word33 = 4;  // a velocity analysis
   runDataServices().cellDataFileRead(args);
-  CellDataJobSettingsSet({});
   thePreferences = before;
   ASSERT_EQ(args.status, 0);
   EXPECT_DOUBLE_EQ(weight.stdDev, 0.004);

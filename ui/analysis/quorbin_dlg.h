@@ -82,6 +82,8 @@ class CQuorbinDlg : public QDialog {
   ~CQuorbinDlg() override;
 
   const QuorbinResultState& Results() const { return results_; }
+  // What the last analysis drew into the four plots.
+  const QUORBIN::QuorbinDrawing& Drawing() const { return drawing_; }
   // True while an analysis runs on its worker.
   bool Analysing() const { return job_.running(); }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "core/data/records/model_records.h"
@@ -57,11 +58,21 @@ class ControlFileReadCoreTest : public ::testing::Test {
   }
 
   // The installed entry, called on a worker as the fit thread calls it.
-  int32_t ReadOnWorker(const std::string& path, std::string& message) {
+  // Reads on a worker that carries `job` as its settings, as a job's worker does.
+  static int32_t ReadOnWorker(const std::string& path, const CellDataJobSettings& job, std::string& message) {
     int32_t status = -1;
-    std::thread fit([&] { status = CoreControlFileRead(path, false, message); });
+    std::thread fit([&] {
+      const CellDataJobSettingsOnThisThread settings(std::make_shared<const CellDataJobSettings>(job));
+      status = CoreControlFileRead(path, false, message);
+    });
     fit.join();
     return status;
+  }
+  // The settings of a job that took the test's preferences.
+  CellDataJobSettings JobWithPreferences() const {
+    CellDataJobSettings job;
+    job.preferences = std::make_shared<const PreferenceValues>(prefs_);
+    return job;
   }
 
   PreferenceValues prefs_;
@@ -73,27 +84,20 @@ class ControlFileReadCoreTest : public ::testing::Test {
 TEST_F(ControlFileReadCoreTest, AStoredFileReachesTheCoreFromTheJobsSnapshot) {
   ModelStore(testing::ControlTestModel("Dimer", {"A", "B"}, {{{0, -2}, {1, 1}}}, {0}, {{4, "M"}, {30, "s"}}));
   const std::string path = ControlFileStore();
-  CellDataJobSettings job;
-  job.preferences = std::make_shared<const PreferenceValues>(prefs_);
-  CellDataJobSettingsSet(std::move(job));
   MODELINFO::MODEL.MODELNAME = "";
   std::string message;
-  EXPECT_EQ(ReadOnWorker(path, message), 0) << message;
+  EXPECT_EQ(ReadOnWorker(path, JobWithPreferences(), message), 0) << message;
   EXPECT_EQ(MODELINFO::MODEL.MODELNAME.trimmed(), "Dimer");
 }
 
 TEST_F(ControlFileReadCoreTest, WhatCannotBeUsedIsStatusFour) {
   std::string message;
-  CellDataJobSettingsSet(CellDataJobSettings{});
-  EXPECT_EQ(ReadOnWorker("/nowhere/fit.abc", message), 4);
+  EXPECT_EQ(ReadOnWorker("/nowhere/fit.abc", CellDataJobSettings{}, message), 4);
   EXPECT_NE(message.find("No settings were handed to this job"), std::string::npos) << message;
 
-  CellDataJobSettings job;
-  job.preferences = std::make_shared<const PreferenceValues>(prefs_);
-  CellDataJobSettingsSet(std::move(job));
-  EXPECT_EQ(ReadOnWorker((folder_ / "fit.abc").string(), message), 4) << "no model file";
+  EXPECT_EQ(ReadOnWorker((folder_ / "fit.abc").string(), JobWithPreferences(), message), 4) << "no model file";
   ModelStore(testing::ControlTestModel("Dimer", {"A", "B"}, {{{0, -2}, {1, 1}}}, {0}, {{4, "M"}, {30, "s"}}));
-  EXPECT_EQ(ReadOnWorker((folder_ / "missing.abc").string(), message), 4);
+  EXPECT_EQ(ReadOnWorker((folder_ / "missing.abc").string(), JobWithPreferences(), message), 4);
   EXPECT_NE(message.find("missing.abc"), std::string::npos) << message;
 }
 

@@ -120,7 +120,7 @@ TEST_F(SimulatedMwlRoundTrip, StoredRunOpensWithItsScans) {
   testing::ScopedCorePrompt prompt(answerer);
   const testing::ScopedTable<SimulatedRunServices> table(simulatedRunServices());
   InstallSimulatedRunServices();
-  CellDataJobSettingsSet(CellDataJobSettings{});
+  const CellDataJobSettingsOnThisThread job(std::make_shared<const CellDataJobSettings>());
   COMMON_SPECIES::NSPECIES = 1;
   COMMON_SPECIES::SPECIESNAME(1) = "Mono";
   MODELINFO::MODEL.MODELNAME = "Monomer";
@@ -165,7 +165,6 @@ TEST_F(SimulatedMwlRoundTrip, StoredRunOpensWithItsScans) {
     }
     EXPECT_EQ(run->simModelName, "Monomer");
   }
-  CellDataJobSettingsSet({});
   RUNINFO::ISMULTIWL(1) = 0;
 }
 

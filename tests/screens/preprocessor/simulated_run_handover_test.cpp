@@ -144,7 +144,7 @@ TEST(SimulatedRunHandOver, MultiWavelengthRunStoredThroughTheServiceTable) {
   CellDataJobSettings job;
   job.read.defaultCellInfo.cellNum = 4;
   job.write.userDataDirectory = "/home/user/Brunvel data";
-  CellDataJobSettingsSet(job);
+  const CellDataJobSettingsOnThisThread settings(std::make_shared<const CellDataJobSettings>(job));
   const SimulatedRunServices& core = simulatedRunServices();
 
   const std::vector<uint16_t> wavelengths = {2600, 2800};
@@ -170,7 +170,6 @@ TEST(SimulatedRunHandOver, MultiWavelengthRunStoredThroughTheServiceTable) {
     }
   }
   ASSERT_EQ(core.write(run, (dir / "sim00001.mws").string(), "Cell1", "mwl.abr", 1700000000, 1), "");
-  CellDataJobSettingsSet({});
 
   const auto back = testruns::StoredRunLoad((dir / "mwl.abr").string());
   ASSERT_NE(back, nullptr);

@@ -80,4 +80,14 @@ std::vector<std::filesystem::path> InstrumentAbsorbanceScansWrite(const std::fil
                                                                   const InstrumentAbsorbanceRun& run,
                                                                   int firstNumber = 1);
 
+// A multi-wavelength run as the instrument writes it: each scan of the run
+// taken at every wavelength in turn, one file each, named by the run's ID
+// ("RunId001-s0001-c1-s0003-w280-n1.RA1": run 1, first speed, cell 1, scan 3,
+// 280 nm). The absorbance at wavelength nm, radius r and time t is
+// absorbance(nm, r, t); run.absorbance and run.wavelength are not used.
+// Returns the paths, scan by scan.
+std::vector<std::filesystem::path> InstrumentRunIdScansWrite(
+    const std::filesystem::path& folder, const InstrumentAbsorbanceRun& run, const std::vector<int>& wavelengths,
+    const std::function<double(int nm, double r, double t)>& absorbance);
+
 }  // namespace brunvel::testing

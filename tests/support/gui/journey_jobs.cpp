@@ -2,23 +2,35 @@
 #include "tests/support/gui/journey_jobs.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <memory>
+
 #include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/parameter_table.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/analysis/quorbin_dlg.h"
+#include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/fitting/fit_simulate_page.h"
+#include "ui/preprocessor/deconvolution_dlg.h"
+#include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel::testing {
@@ -29,11 +41,13 @@ namespace {
 
 // Where JobInputsPrepare keeps each input in its folder.
 struct JourneyJobInputs {
-  fs::path velocityScans, equilibriumScans, simulationFolder;
+  fs::path velocityScans, equilibriumScans, mixtureScans, spectra, simulationFolder;
   fs::path velocityControl, velocityOtherControl, equilibriumControl, kineticsControl, simulationControl;
   explicit JourneyJobInputs(const fs::path& folder)
       : velocityScans(folder / "velocity"),
         equilibriumScans(folder / "equilibrium"),
+        mixtureScans(folder / "mixture"),
+        spectra(folder / "spectra"),
         simulationFolder(folder / "simulated"),
         velocityControl(folder / "velocity_fit.abc"),
         velocityOtherControl(folder / "velocity_other_fit.abc"),
@@ -62,6 +76,23 @@ ModelRecord JourneyJobDimerModel() {
   model.equilibriumParams.defaultValue[0][0] = 14300.0;
   model.equilibriumParams.calcType[0][1] = 1;
   return model;
+}
+
+// The multi-wavelength run to deconvolve: two ideal species at equilibrium,
+// each seen through its own spectrum at four wavelengths.
+constexpr std::array<int, 4> kMixtureWavelengths = {250, 260, 270, 280};  // nm
+constexpr std::array<std::array<double, 4>, 2> kMixtureSpectra = {{{0.9, 1.2, 1.0, 0.6}, {0.2, 0.4, 0.8, 1.1}}};
+const std::array<const char*, 2> kMixtureSpecies = {"light", "heavy"};
+
+// What Quorbin asks on leaving a result not yet saved.
+constexpr const char* kQuorbinSaveQuestion = "Do you want to save the results of this Quorbin calculation?";
+
+// "nm value" per wavelength after a comment line, as a spectrum file holds them.
+fs::path JourneyJobSpectrumWrite(const fs::path& path, const std::array<double, 4>& spectrum) {
+  std::ofstream out(path);
+  out << "// extinction coefficients\n";
+  for (size_t w = 0; w < kMixtureWavelengths.size(); ++w) out << kMixtureWavelengths[w] << ".0 " << spectrum[w] << "\n";
+  return path;
 }
 
 void JourneyJobSimulatedOutputsRemove(const fs::path& folder) {
@@ -142,6 +173,45 @@ void JourneyJobs::JobInputsPrepare(const fs::path& folder) {
     FitScreenClose();
   }
 
+  // A multi-wavelength equilibrium run of a light and a heavy species,
+  // stored with the species to deconvolve it into.
+  fs::create_directories(inputs.mixtureScans);
+  fs::create_directories(inputs.spectra);
+  std::array<fs::path, 2> spectra;
+  for (size_t k = 0; k < spectra.size(); ++k)
+    spectra[k] = JourneyJobSpectrumWrite(inputs.spectra / (std::string(kMixtureSpecies[k]) + ".txt"), kMixtureSpectra[k]);
+  std::array<EquilibriumGradient, 2> species;
+  species[0].M = 20000.0, species[0].atReference = 0.15;
+  species[1].M = 60000.0, species[1].atReference = 0.05;
+  InstrumentAbsorbanceRun mixture;
+  mixture.description = "Two species, four wavelengths";
+  mixture.rpm = species[0].rpm;
+  mixture.firstRadius = 6.80;
+  mixture.lastRadius = 7.25;
+  mixture.times = {72000, 79200, 86400};
+  const std::vector<fs::path> mixtureFiles = InstrumentRunIdScansWrite(
+      inputs.mixtureScans, mixture, {kMixtureWavelengths.begin(), kMixtureWavelengths.end()},
+      [&](int nm, double r, double t) {
+        const auto w = static_cast<size_t>(std::find(kMixtureWavelengths.begin(), kMixtureWavelengths.end(), nm) -
+                                           kMixtureWavelengths.begin());
+        return kMixtureSpectra[0][w] * species[0](r, t) + kMixtureSpectra[1][w] * species[1](r, t);
+      });
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    ScansOpen(dialog, mixtureFiles, static_cast<int>(mixture.times.size()));
+    ASSERT_FALSE(HasFatalFailure());
+    auto* panel = dialog.findChild<CDeconvolutionDlg*>();
+    ASSERT_NE(panel, nullptr) << "the deconvolution screen shows for the multi-wavelength run";
+    for (int k = 0; k < 2; ++k) {
+      Type(*panel, CDeconvolutionDlg::kSpeciesNameFirst + k, kMixtureSpecies[static_cast<size_t>(k)]);
+      Type(*panel, CDeconvolutionDlg::kInputPathFirst + k, spectra[static_cast<size_t>(k)].string().c_str());
+      Type(*panel, CDeconvolutionDlg::kOutputFileFirst + k, kMixtureSpecies[static_cast<size_t>(k)]);
+    }
+    RunStore(dialog, {true, "6.9", "7.2", "6.92", "7.18", "mixture"});
+    dialog.accept();
+  });
+  Press('P');
+  ASSERT_FALSE(JourneyJobStoredRun(inputs.mixtureScans, "mixture").empty());
+
   // The dimerisation's course from pure monomer.
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     auto* models = Child<QComboBox>(screen, kModelCombo);
@@ -179,7 +249,10 @@ void JourneyJobs::JobInputsPrepare(const fs::path& folder) {
 
 JobAnswer JourneyJobs::JobRun(const std::string& job, const fs::path& folder) {
   const JourneyJobInputs inputs(folder);
-  if (job == "dcdt") return DcdtAnswer(JourneyJobStoredRun(inputs.velocityScans, "velocity"));
+  if (job == "dcdt" || job == "wda")
+    return DcdtWindowAnswer(JourneyJobStoredRun(inputs.velocityScans, "velocity"), job == "wda");
+  if (job == "quorbin") return QuorbinAnswer(JourneyJobStoredRun(inputs.equilibriumScans, "equilibrium"));
+  if (job == "deconvolution") return DeconvolutionAnswer(JourneyJobStoredRun(inputs.mixtureScans, "mixture"));
   const std::pair<const char*, fs::path> controls[] = {
       {"velocity", inputs.velocityControl},       {"velocity-other", inputs.velocityOtherControl},
       {"equilibrium", inputs.equilibriumControl}, {"kinetics", inputs.kineticsControl},
@@ -199,6 +272,12 @@ JobAnswer JourneyJobs::JobRun(const std::string& job, const fs::path& folder) {
   }
   ADD_FAILURE() << "no job named " << job;
   return {};
+}
+
+std::vector<std::string> JourneyJobs::MessagesOtherThanJobQuestions() const {
+  std::vector<std::string> messages = MessagesSinceStart();
+  std::erase(messages, kQuorbinSaveQuestion);
+  return messages;
 }
 
 void JourneyJobs::ControlFileRun(char key, const fs::path& control) {
@@ -276,19 +355,90 @@ JobAnswer JourneyJobs::SimulationAnswer(const fs::path& folder) {
   return answer;
 }
 
-// g(s*) of the run by dc/dt, as the dc/dt window draws it.
-JobAnswer JourneyJobs::DcdtAnswer(const fs::path& cellData) {
+// g(s*) of the run by dc/dt, as the dc/dt window draws it; or the wide
+// distribution analysis's curve over every radius, chosen on the radii
+// window once the analysis has ended.
+JobAnswer JourneyJobs::DcdtWindowAnswer(const fs::path& cellData, bool wda) {
   JobAnswer answer;
   WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
-    Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();
+    Child<QRadioButton>(dialog, wda ? CdcdtDlg::kWideDistributionRadio : CdcdtDlg::kDcdtRadio)->click();
     answerer_.nextFileAnswer(cellData.string());
     Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
-    EXPECT_TRUE(SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000)) << "dc/dt ends";
-    answer["g(s*) s*"] = dialog.RightCurveX();
-    answer["g(s*)"] = dialog.RightCurveY();
+    if (wda) {
+      const auto* averages = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
+      EXPECT_TRUE(SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && averages->count() == 3; }, 120000))
+          << "WDA ends";
+      ASSERT_NE(dialog.RadialPanel(), nullptr) << "the radii window opens in WDA mode";
+      Child<QPushButton>(*dialog.RadialPanel(), CWavelengthPlotSelectDlg::kSelectAllPlot)->click();
+    }
+    EXPECT_TRUE(SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); },
+                            120000))
+        << (wda ? "the WDA's curve is drawn" : "dc/dt ends");
+    answer[wda ? "WDA x" : "g(s*) s*"] = dialog.RightCurveX();
+    answer[wda ? "WDA y" : "g(s*)"] = dialog.RightCurveY();
     dialog.reject();
   });
   Press('D');
+  return answer;
+}
+
+// Quorbin's analysis of the run's last scan: the values in its boxes and
+// every series it draws. The user leaves without saving the result.
+JobAnswer JourneyJobs::QuorbinAnswer(const fs::path& cellData) {
+  JobAnswer answer;
+  WhenShown<CQuorbinDlg>([&](CQuorbinDlg& dialog) {
+    answerer_.nextFileAnswer(cellData.string());
+    Child<QPushButton>(dialog, CQuorbinDlg::kBrowseButton)->click();
+    EXPECT_TRUE(SettleUntil([&] { return !dialog.Analysing() && dialog.Results().exists(); }, 120000))
+        << "Quorbin ends";
+    for (const int box : {CQuorbinDlg::kY0Edit, CQuorbinDlg::kMinimumPointsEdit, CQuorbinDlg::kMinimumRangeEdit,
+                          CQuorbinDlg::kCScaleEdit})
+      answer["box " + std::to_string(box)] = {Child<QLineEdit>(dialog, box)->text().toDouble()};
+    for (size_t plot = 0; plot < dialog.Drawing().size(); ++plot) {
+      const std::vector<QUORBIN::QuorbinDrawStep>& steps = dialog.Drawing()[plot].Steps();
+      for (size_t k = 0; k < steps.size(); ++k) {
+        if (steps[k].kind != QUORBIN::QuorbinDrawStep::Kind::Series) continue;
+        const std::string name = "plot " + std::to_string(plot + 1) + " series " + std::to_string(k);
+        for (const auto& [part, values] : {std::pair{" x", &steps[k].x}, std::pair{" y", &steps[k].y},
+                                           std::pair{" x errors", &steps[k].xErr}, std::pair{" y errors", &steps[k].yErr}})
+          answer[name + part] = *values;
+      }
+    }
+    answerer_.nextMessageAnswer(PromptAnswer::No);  // kQuorbinSaveQuestion
+    dialog.reject();
+  });
+  Press('B');
+  return answer;
+}
+
+JobAnswer JourneyJobs::DeconvolutionAnswer(const fs::path& cellData) {
+  JobAnswer answer;
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    answerer_.nextFileAnswer(cellData.string());
+    Child<QPushButton>(dialog, CPreprocessDlg::kCellDataBrowseButton)->click();
+    SettleUntil([&] { return dialog.Engine().CurrentRun() != nullptr && !dialog.PlotRunning(); });
+    auto* panel = dialog.findChild<CDeconvolutionDlg*>();
+    ASSERT_NE(panel, nullptr) << "the deconvolution screen shows for the multi-wavelength run";
+    Child<QPushButton>(*panel, CDeconvolutionDlg::kDeconvolveButton)->click();
+    const auto* done = Child<QLabel>(*panel, CDeconvolutionDlg::kDoneLabel);
+    EXPECT_TRUE(SettleUntil([&] { return done->isVisible(); }, 120000)) << "the deconvolution ends";
+    const fs::path output = Child<QLineEdit>(*panel, CDeconvolutionDlg::kDirectoryEdit)->text().toStdString();
+    for (int k = 0; k < 2; ++k) {
+      const std::string name = Child<QLineEdit>(*panel, CDeconvolutionDlg::kOutputFileFirst + k)->text().toStdString();
+      const std::unique_ptr<CellScanData2> species = testruns::StoredRunLoad((output / (name + ".abr")).string());
+      EXPECT_NE(species, nullptr) << name;
+      if (species == nullptr) continue;
+      for (size_t s = 0; s < species->scans.size(); ++s) {
+        std::vector<double>& values = answer[name + " scan " + std::to_string(s + 1)];
+        for (const ScanPoint& point : species->scans[s].columns[0].points) {
+          values.push_back(point.radius);
+          values.push_back(point.signal);
+        }
+      }
+    }
+    dialog.accept();
+  });
+  Press('P');
   return answer;
 }
 

@@ -1,7 +1,8 @@
 // A user runs many jobs in one session; each job's answer must be the one it
 // gives in a process that ran nothing before it. A velocity fit, an
-// equilibrium fit, a kinetic calculation, a simulation and a dc/dt analysis
-// run in one process in several orders (the same fit again with another
+// equilibrium fit, a kinetic calculation, a simulation, a dc/dt analysis, a
+// wide distribution analysis, a Quorbin analysis and a deconvolution run in
+// one process in several orders (the same fit again with another
 // control file's fit between), and every answer is compared bit for bit with
 // the same job run alone in a fresh process: the same executable started
 // again for the one job, which hands its answer back in a file. The fresh
@@ -55,23 +56,32 @@ class JobOrder : public JourneyJobs {
 
 // The orders a session takes: the jobs one way and the other way round, the
 // velocity fit twice with the other velocity fit between (a fit left values of
-// its control file behind for the next), and every kind of job before a fit,
-// the simulation and the equilibrium fit twice.
+// its control file behind for the next), every kind of job before a fit, the
+// simulation and the equilibrium fit twice, and the analyses of one run after
+// another's.
 // The record families each job of the session names as read: the gate puts
-// those back to their initial values when it grants the job. The dc/dt
-// window may run the wide distribution analysis as well.
-CoreJobs JobReads(const std::string& job) { return job == "dcdt" ? kDcdtJob | kWdaJob : kFitJob; }
+// those back to their initial values when it grants the job; every other
+// family is poisoned before it.
+CoreJobs JobReads(const std::string& job) {
+  const std::map<std::string, CoreJobs> analyses = {
+      {"dcdt", kDcdtJob}, {"wda", kWdaJob}, {"quorbin", kQuorbinJob}, {"deconvolution", kDeconvolutionJob}};
+  const auto found = analyses.find(job);
+  return found == analyses.end() ? kFitJob : found->second;
+}
 
 struct JobOrderCase {
   const char* name;
   std::vector<std::string> jobs;
 };
 const JobOrderCase kJobOrders[] = {
-    {"forwards", {"velocity", "equilibrium", "kinetics", "simulation", "dcdt"}},
-    {"backwards", {"dcdt", "simulation", "kinetics", "equilibrium", "velocity"}},
+    {"forwards",
+     {"velocity", "equilibrium", "kinetics", "simulation", "dcdt", "wda", "quorbin", "deconvolution"}},
+    {"backwards",
+     {"deconvolution", "quorbin", "wda", "dcdt", "simulation", "kinetics", "equilibrium", "velocity"}},
     {"one fit, another control file, the first again", {"velocity", "velocity-other", "velocity"}},
-    {"everything before a fit", {"simulation", "dcdt", "kinetics", "velocity-other", "equilibrium", "simulation",
-                                 "velocity", "equilibrium"}},
+    {"everything before a fit", {"simulation", "dcdt", "quorbin", "kinetics", "deconvolution", "velocity-other",
+                                 "equilibrium", "wda", "simulation", "velocity", "equilibrium"}},
+    {"the analyses after each other", {"wda", "dcdt", "deconvolution", "wda", "quorbin", "dcdt", "quorbin"}},
 };
 
 TEST_F(JobOrder, EveryJobGivesTheAnswerItGivesAloneInAFreshProcessWhateverRanBefore) {
@@ -97,7 +107,7 @@ TEST_F(JobOrder, EveryJobGivesTheAnswerItGivesAloneInAFreshProcessWhateverRanBef
                                        << ") differs from the job alone:" << differences;
     }
   }
-  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  EXPECT_TRUE(MessagesOtherThanJobQuestions().empty()) << MessagesOtherThanJobQuestions().front();
 }
 
 // Run only as the child of the test above (disabled otherwise): a new user
@@ -115,7 +125,7 @@ TEST_F(JobOrder, DISABLED_FreshProcessJobAlone) {
   fs::copy(inputs, ownInputs, fs::copy_options::recursive);
   const JobAnswer answer = JobRun(job, ownInputs);
   ASSERT_FALSE(HasFailure());
-  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  EXPECT_TRUE(MessagesOtherThanJobQuestions().empty()) << MessagesOtherThanJobQuestions().front();
   ASSERT_TRUE(JobAnswerWrite(answer, answerFile));
 }
 
