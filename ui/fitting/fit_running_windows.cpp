@@ -15,7 +15,7 @@
 #include "core/fit/report/fit_plot_data.h"
 #include "core/kinetics/calculator_data.h"
 #include "core/kinetics/conc_t.h"
-#include "screens/shell/kinetic_plot_export.h"
+#include "screens/fit/kinetic_plot_export.h"
 #include "ui/fitting/fit_clavsim_window.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_fstat_plot_window.h"

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/data/records/core_capacities.h"
-#include "screens/shell/fit_screen_layout.h"
-#include "screens/shell/fstat_plot_state.h"
+#include "screens/fit/fit_screen_layout.h"
+#include "screens/fit/fstat_plot_state.h"
 #include "ui/fitting/fit_input_window.h"
 #include "ui/fitting/fit_thread.h"
 #include "ui/fitting/fit_wavelength_dialogs.h"

@@ -13,7 +13,7 @@
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/fstat_status_table.h"
 #include "core/data/records/parameter_table.h"
-#include "screens/shell/fit_status_rows.h"
+#include "screens/fit/fit_status_rows.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_screen_shared.h"
 #include "ui/shell/main_menu.h"

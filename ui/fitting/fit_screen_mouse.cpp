@@ -12,8 +12,8 @@
 
 #include "core/data/records/fit_status.h"
 #include "core/data/records/run_info.h"
-#include "screens/shell/fit_screen_layout.h"
-#include "screens/shell/fit_status_rows.h"
+#include "screens/fit/fit_screen_layout.h"
+#include "screens/fit/fit_status_rows.h"
 #include "ui/fitting/fit_screen_shared.h"
 #include "ui/shell/main_menu.h"
 

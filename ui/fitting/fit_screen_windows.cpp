@@ -9,7 +9,7 @@
 
 #include "config/preference_set.h"
 #include "core/data/records/report_image_paths.h"
-#include "screens/shell/fit_screen_layout.h"
+#include "screens/fit/fit_screen_layout.h"
 #include "ui/controls/screen_capture.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_screen_shared.h"

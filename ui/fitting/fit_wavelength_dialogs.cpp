@@ -7,7 +7,7 @@
 #include "core/data/records/plotted_wavelength.h"
 #include "core/data/records/run_info.h"
 #include "files/cell_scan_data.h"
-#include "screens/shell/fit_pane_scales.h"
+#include "screens/fit/fit_pane_scales.h"
 #include "ui/framework/prompt_service.h"
 
 namespace brunvel {

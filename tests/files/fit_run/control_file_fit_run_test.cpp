@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "core/data/services/job_gate.h"
-#include "screens/shell/fit_job_inputs.h"
+#include "screens/fit/fit_job_inputs.h"
 #include "tests/files/fit_run/control_file_fit_run.h"
 
 namespace brunvel::fitrun {

@@ -15,7 +15,7 @@
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/run_info.h"
-#include "screens/shell/fit_screen_layout.h"
+#include "screens/fit/fit_screen_layout.h"
 #include "tests/support/gui/window_test_kit.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The fit's hand-over to the core at its start.
-#include "screens/shell/fit_job_inputs.h"
+#include "screens/fit/fit_job_inputs.h"
 
 #include <cstring>
 
