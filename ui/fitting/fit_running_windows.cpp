@@ -107,7 +107,7 @@ PlotAppearanceHost GridHost(CMainMenu& main, CFitScreen& screen) {
   QPointer<CMainMenu> mainWindow(&main);
   PlotAppearanceHost host;
   host.style = &main.fitScreenStyle;
-  host.kinetic = [fitScreen] { return fitScreen && fitScreen->record().isKineticCalcRun; };
+  host.kinetic = [fitScreen] { return fitScreen && fitScreen->record().input.kineticCalculator; };
   host.redraw = [fitScreen, mainWindow] {
     if (fitScreen && mainWindow) fitScreen->StyleSet(mainWindow->fitScreenStyle);
   };
@@ -183,7 +183,7 @@ void InstallRunningFitWindows() {
     RunningWindows& w = Windows();
     if (!w.claverie) return;
     if (!w.claverie->isVisible() && !w.claverie->modeChosen())
-      w.claverie->ModeSet(w.screen && w.screen->record().isKineticCalcRun, SpeciesNames());
+      w.claverie->ModeSet(w.screen && w.screen->record().input.kineticCalculator, SpeciesNames());
     Toggle(w.claverie);
   };
   companions.claverieProgressShow = [](const FitProgressTexts& texts) {
@@ -207,7 +207,7 @@ void InstallRunningFitWindows() {
     RunningWindows& w = Windows();
     if (!w.grid) return;
     w.grid->ScalingTextsSet(QString::fromStdString(xCaption), QString::fromStdString(yCaption));
-    if (w.screen) ScalingListRefill(*w.grid, *w.screen, w.screen->record().isKineticCalcRun);
+    if (w.screen) ScalingListRefill(*w.grid, *w.screen, w.screen->record().input.kineticCalculator);
   };
   KineticPlotExportInstall();
   // The plot appearance window's "Go": the kinetic calculator's course again

@@ -29,10 +29,9 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
 #include "core/kinetics/kinetic_step.h"
-#include "files/cell_data_core_services.h"
 #include "files/experiment_database.h"
 #include "files/file_job_settings.h"
-#include "screens/fit/fit_job_inputs.h"
+#include "screens/fit/fit_job_values.h"
 #include "screens/fit/fit_pane_scales.h"
 #include "screens/shell/wavelength_grid_model.h"
 #include "ui/controls/screen_capture.h"
@@ -179,14 +178,19 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
     return;
   }
   SessionLogWriteText(true, "Start fit");
-  FitJobInputsHandOver({.fitScreenStyle = outcome.fitScreenStyle, .numberKCOutputFiles = thePreferences.numberKCOutputFiles});
   main_.fitScreenStyle = outcome.fitScreenStyle;
 
   // A fresh record: a thread of an earlier run may still hold the old one.
+  // The fit's worker reads the runs' cell data files with the settings its
+  // input carries.
   record_ = std::make_shared<FitThreadRecord>();
-  record_->controlFilePath = outcome.controlFilePath.substr(0, kMaxControlPath);
-  record_->isEquilibriumCalcRun = equilibrium;
-  record_->isKineticCalcRun = kinetic;
+  record_->input = {.controlFilePath = outcome.controlFilePath.substr(0, kMaxControlPath),
+                    .equilibriumCalculator = equilibrium,
+                    .kineticCalculator = kinetic,
+                    .fitScreenStyle = outcome.fitScreenStyle,
+                    .numberKCOutputFiles = thePreferences.numberKCOutputFiles,
+                    .cellDataSettings = std::make_shared<const CellDataJobSettings>(
+                        CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase))};
   record_->gate = std::move(gate);
   record_->mode = 1;
   main_.mode = 1;
@@ -225,8 +229,6 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
         Qt::QueuedConnection);
   };
 
-  // The fit driver reads the runs' cell data files on the fit thread.
-  CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
   // A message queued for a screen that is gone, or dropped while no screen
   // was the target, must not hold back this job's posts.
   progressPending.store(0, std::memory_order_release);
@@ -397,7 +399,7 @@ void CFitScreen::Close() {
   CurvesShowAll();
   MenuFaceReturn();
   if (!main_.repeatChoice) return;
-  main_.choice = record_->isEquilibriumCalcRun ? 4 : record_->isKineticCalcRun ? 6 : 2;
+  main_.choice = record_->input.equilibriumCalculator ? 4 : record_->input.kineticCalculator ? 6 : 2;
   SessionLogWrite(true, "Auto choice %d", main_.choice);
   main_.OnMainChoice(0);
 }
@@ -433,7 +435,7 @@ QRect CFitScreen::arrowsRect() const { return ToQRect(layout_.arrowsRect); }
 QRect CFitScreen::statusRect() const { return ToQRect(statusRect_); }
 
 int CFitScreen::panesShown() const {
-  return PanesShown(record_->isKineticCalcRun, main_.fitScreenStyle.maxRunsToPlot, RUNINFO::NRUNS.load());
+  return PanesShown(record_->input.kineticCalculator, main_.fitScreenStyle.maxRunsToPlot, RUNINFO::NRUNS.load());
 }
 
 bool CFitScreen::ArrowsShown() const { return panesShown() < RUNINFO::NRUNS.load(); }

@@ -98,7 +98,7 @@ void CFitScreen::ParameterColumnsBuild() {
 void CFitScreen::ParameterRowsFill(int first, int last) {
   while (last >= first && StatusRowCells(rows_[static_cast<size_t>(last)]).empty()) --last;
   if (last < first) return;
-  const int current = StatusCurrentRow(rows_, first, last, record_->isEquilibriumCalcRun);
+  const int current = StatusCurrentRow(rows_, first, last, record_->input.equilibriumCalculator);
   const NmerResults nmers = NmerResultsRegistered;
   for (int row = first; row <= last; ++row) {
     QTreeWidgetItem* item = list_->topLevelItem(row - 1);

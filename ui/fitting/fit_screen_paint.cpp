@@ -89,7 +89,7 @@ void CFitScreen::StatusBoxPaint(QPainter& painter) {
 // their colour when on and with its tint when off.
 void CFitScreen::TogglesPaint(QPainter& painter) {
   const FitScreenStyleRecord& style = main_.fitScreenStyle;
-  const bool equilibrium = record_->isEquilibriumCalcRun;
+  const bool equilibrium = record_->input.equilibriumCalculator;
   const std::array<int32_t, 3> colours{style.obsColor, style.calc0Color, style.resColor};
   const std::array<const char*, 3> names{"Exp", "Calc", "Diff"};
   const int height = ScaledPixels(14, scale_);
@@ -160,7 +160,7 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   panes.style = main_.fitScreenStyle;
   panes.plotFlags = plotFlags_;
   panes.plotMode = PlotModeChoose(COMMON_UNCLASSIFIED::SIMULATIONU != 0, COMMON_UNCLASSIFIED::EQUILIBRIUMFITU != 0,
-                                  COMMON_UNCLASSIFIED::ISAEQUILIBRIUM != 0, record_->isKineticCalcRun);
+                                  COMMON_UNCLASSIFIED::ISAEQUILIBRIUM != 0, record_->input.kineticCalculator);
   panes.firstRun = firstRun_;
   panes.panes = panesShown();
   panes.plotArea = layout_.plotArea;
