@@ -11,10 +11,6 @@
 
 #include <algorithm>
 
-#include "core/claverie/writers/sim_plot_update.h"
-#include "core/data/records/common_unclassified.h"
-#include "core/data/records/fit_plot_tables.h"
-#include "core/data/records/fit_thread_inputs.h"
 #include "screens/fit/fit_pane_scales.h"
 #include "screens/fit/fit_screen_layout.h"
 #include "screens/fit/fit_status_rows.h"
@@ -125,12 +121,7 @@ void CFitScreen::ArrowsPaint(QPainter& painter) {
   painter.drawPolygon(QPolygon{QPoint(apex, bottom), QPoint(a.left, bottom - base), QPoint(a.right, bottom - base)});
 }
 
-// A fit's plots are ready once its curves were computed; a simulation's as
-// soon as its first scan filled the simulation plot buffers.
-bool CFitScreen::PlotsReady() const {
-  if (FitThreadInputs::plotsAvailable != 0) return true;
-  return COMMON_UNCLASSIFIED::SIMULATIONU != 0 && SIMPLOTDATA::SIMPLOTREADY.load(std::memory_order_acquire) != 0;
-}
+bool CFitScreen::PlotsReady() const { return engine_.plots().plotsReady; }
 
 void CFitScreen::paintEvent(QPaintEvent*) {
   RefreshWantedSet(0);
@@ -156,11 +147,11 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::white);
   painter.drawText(stop, Qt::AlignCenter, main_.mode == 1 ? "STOP" : "CLOSE");
 
+  const FitPlotSnapshot& plots = engine_.plots();
   PaneDrawSettings panes;
   panes.style = main_.fitScreenStyle;
   panes.plotFlags = plotFlags_;
-  panes.plotMode = PlotModeChoose(COMMON_UNCLASSIFIED::SIMULATIONU != 0, COMMON_UNCLASSIFIED::EQUILIBRIUMFITU != 0,
-                                  COMMON_UNCLASSIFIED::ISAEQUILIBRIUM != 0, record_->input.kineticCalculator);
+  panes.plotMode = plots.plotMode;
   panes.firstRun = firstRun_;
   panes.panes = panesShown();
   panes.plotArea = layout_.plotArea;
@@ -171,29 +162,29 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   panes.yAxisStyle = yAxisStyle_;
   panes.curveVisible = curveVisible_;
   PanesFrame(painter);
-  const bool plots = PlotsReady();
-  if (const auto& captions = TheFitCompanionWindows().scalingTextsSet; plots && captions) {
+  const bool ready = plots.plotsReady;
+  if (const auto& captions = TheFitCompanionWindows().scalingTextsSet; ready && captions) {
     if (panes.plotMode == 4)
       captions("For time (x-axis), show", "For conc (y-axis), show");
     else
       captions("For radius (x-axis), show", "For signal (y-axis), show");
   }
-  if (plots && FITPLOTS::WavelengthReplotBusy == 0) {
-    legendBoxes_ = PlotPanesDraw(painter, panes).legendBoxes;
+  if (ready && !plots.replotBusy) {
+    legendBoxes_ = PlotPanesDraw(painter, panes, plots).legendBoxes;
     const auto& residuals = TheFitCompanionWindows().residualsDataSet;
     if (!residualsCurrent_ && residuals) {
-      residuals(COMMON_UNCLASSIFIED::EQUILIBRIUMFITU != 0);
+      residuals(plots.equilibriumFit);
       residualsCurrent_ = true;
     }
   }
   StatusBoxPaint(painter);
-  if (plots) {
+  if (ready) {
     painter.setFont(font());
     TogglesPaint(painter);
     if (ArrowsShown()) ArrowsPaint(painter);
   }
   if (const auto& target = TheFitCompanionWindows().fstatPlotTarget) FStatPlotRedraw(target(), fstat_);
-  if (plots) WavelengthLabelsDraw(painter, panes);
+  if (ready) WavelengthLabelsDraw(painter, panes, plots);
 }
 
 // Every pane framed black, except that the selected pane is framed blue and
@@ -203,7 +194,7 @@ void CFitScreen::PanesFrame(QPainter& painter) const {
   bool multiWavelength = false;
   for (size_t n = 0; n < panes.size(); ++n) {
     const int run = firstRun_ + static_cast<int>(n);
-    if (run >= 0 && run < kMaxRuns && FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] != 0)
+    if (run >= 0 && run < kMaxRuns && engine_.plots().runs[static_cast<size_t>(run)].multiWavelength)
       multiWavelength = true;
   }
   painter.setBrush(Qt::NoBrush);

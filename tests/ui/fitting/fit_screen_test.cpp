@@ -898,6 +898,8 @@ TEST_F(FitScreenTest, ResidualDataIsHandedOverAgainAfterTheRunDataIsSized) {
   EXPECT_TRUE(handed.empty());  // no plots yet
   FitThreadInputs::plotsAvailable = 1;
   COMMON_UNCLASSIFIED::EQUILIBRIUMFITU = 1;
+  FitProgressPost(0, 0);  // the screen reads the core's plots at the fit's next post
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.engine().plots().plotsReady; }, 5000));
   screen.repaint();
   screen.repaint();
   EXPECT_EQ(handed, std::vector<bool>{true});
@@ -1015,6 +1017,8 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return screen.parameterList()->topLevelItemCount() > 0; }, 5000));
   EXPECT_EQ(screen.panesShown(), 1);
   FitThreadInputs::plotsAvailable = 1;
+  FitProgressPost(0, 0);  // the screen reads the core's plots at the fit's next post
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.engine().plots().plotsReady; }, 5000));
   screen.repaint();
   ASSERT_EQ(screen.legendBoxes().size(), static_cast<size_t>(kCurves));
   EXPECT_EQ(captions, std::make_pair(std::string("For time (x-axis), show"), std::string("For conc (y-axis), show")));
