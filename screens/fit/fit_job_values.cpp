@@ -5,10 +5,12 @@
 
 #include "core/claverie/writers/fit_plots_ready.h"
 #include "core/data/records/fit_plot_tables.h"
+#include "core/data/records/fit_screen_style.h"
 #include "core/data/records/fit_thread_inputs.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/text_formats.h"
+#include "core/fit/fit_driver.h"
 #include "core/fit/report/residuals_replot.h"
 #include "files/cell_data_core_services.h"
 #include "util/program_texts.h"
@@ -39,6 +41,8 @@ void HandOver(const FitJobInput& input) {
 }
 
 }  // namespace
+
+FitDriver FitDriverOfCore() { return FITTER_MAIN; }
 
 FitJobResult FitJobRun(const FitJobInput& input, const FitDriver& driver) {
   const CellDataJobSettingsOnThisThread settings(input.cellDataSettings);

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "core/data/records/fit_screen_style.h"
+#include "core/data/records/fit_screen_style_record.h"
 #include "files/file_job_settings.h"
 
 namespace brunvel {
@@ -38,6 +38,9 @@ struct FitJobResult {
 // The fit driver: control-file path, equilibrium flag, kinetic flag (0 or 1),
 // and the status it writes (< 0 interrupted, 0 complete, > 0 error number).
 using FitDriver = std::function<void(std::string& path, int32_t& equilibrium, int32_t& kinetic, int32_t& status)>;
+
+// The core's fit driver.
+FitDriver FitDriverOfCore();
 
 // Runs the fit of the input with the driver on the calling thread, which
 // holds the job gate for the fit: the input's settings serve the reads of

@@ -10,6 +10,8 @@
 #include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/report_image_paths.h"
 #include "core/data/records/species_records.h"
+#include "core/data/services/unit_table.h"
+#include "core/data/text/blank_trim.h"
 #include "core/kinetics/conc_t.h"
 
 namespace brunvel {
@@ -36,6 +38,14 @@ void FitScreenReleaseRun() {
 void FitDriverSyncAnswer() { FitDriverShared::SyncAnswer(); }
 
 std::string FitReportImagePath() { return REPORTIMAGE::REPORTPATH.trimmed(); }
+
+std::vector<FitOutputFile> FitOutputFilesListed() {
+  std::vector<FitOutputFile> files;
+  for (const UNITTABLE::FILEOPENENTRY& entry : UNITTABLE::FilesOpenSnapshot())
+    files.push_back({std::string(WhitespaceTrimmed(entry.path.view())),
+                     std::string(WhitespaceTrimmed(entry.description.view()))});
+  return files;
+}
 
 std::vector<std::string> FitSpeciesNames() {
   std::vector<std::string> names;

@@ -6,8 +6,9 @@
 // plots are read again at the screen's 10-second tick, when the core asks for
 // the screen's image, and after the screen's own requests that change them. It also
 // carries the screen's few requests to the core: the answer to the driver's
-// sync, the report image's name, the kinetic calculator's course over another
-// range, and the release of the fit's arrays when the screen closes.
+// sync, the report image's name, the files the fit wrote, the kinetic
+// calculator's course over another range, and the release of the fit's
+// arrays when the screen closes.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,14 @@ void FitDriverSyncAnswer();
 
 // The report's path, trimmed, that names the screen's images (empty: none).
 std::string FitReportImagePath();
+
+// A file the fit wrote, as the fit input window lists it: its path and its
+// label, each without surrounding white space.
+struct FitOutputFile {
+  std::string path;
+  std::string description;
+};
+std::vector<FitOutputFile> FitOutputFilesListed();
 
 // The species' names of the fit's model, for the Claverie window.
 std::vector<std::string> FitSpeciesNames();

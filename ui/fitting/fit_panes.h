@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/data/records/fit_screen_style_record.h"
 #include "screens/fit/fit_plot_snapshot.h"
 #include "screens/shell/main_menu_model.h"
-#include "ui/shell/main_workflows.h"
 
 class QPainter;
 

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 
 #include "screens/fit/fit_pane_scales.h"
 #include "screens/fit/fit_screen_layout.h"
@@ -147,7 +148,9 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::white);
   painter.drawText(stop, Qt::AlignCenter, main_.mode == 1 ? "STOP" : "CLOSE");
 
-  const FitPlotSnapshot& plots = engine_.plots();
+  // Held for the whole paint: a companion called from it may have the plots read again.
+  const std::shared_ptr<const FitPlotSnapshot> held = engine_.sharedPlots();
+  const FitPlotSnapshot& plots = *held;
   PaneDrawSettings panes;
   panes.style = main_.fitScreenStyle;
   panes.plotFlags = plotFlags_;
