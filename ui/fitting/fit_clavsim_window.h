@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/shell/fit_progress_texts.h"
+#include "screens/fit/fit_progress_texts.h"
 
 class CSwatch;
 class QLineEdit;

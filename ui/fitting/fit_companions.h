@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/shell/fit_progress_texts.h"
+#include "screens/fit/fit_progress_texts.h"
 
 class CPlotWindow;
 class QTreeWidget;

@@ -1,11 +1,10 @@
 // The fit thread's driver is the core's FITTER_MAIN.
 #include "ui/fitting/fit_driver_install.h"
 
-#include "core/fit/fit_driver.h"
 #include "ui/fitting/fit_thread.h"
 
 namespace brunvel {
 
-void InstallFitDriver() { TheFitDriver() = FITTER_MAIN; }
+void InstallFitDriver() { TheFitDriver() = FitDriverOfCore(); }
 
 }  // namespace brunvel

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/data/records/fit_screen_style.h"
+#include "core/data/records/fit_screen_style_record.h"
 #include "screens/control/kinetic_range.h"
 #include "screens/control/plot_appearance.h"
 

@@ -8,16 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "core/claverie/writers/sim_plot_update.h"
-#include "core/data/records/common_unclassified.h"
-#include "core/data/records/fit_plot_tables.h"
-#include "core/data/records/fstat_records.h"
-#include "core/data/records/kinetic_plot_data.h"
-#include "core/data/records/run_info.h"
-#include "core/data/services/fit_screen_services.h"
 #include "files/cell_scan_data.h"
-#include "screens/shell/fit_pane_scales.h"
-#include "screens/shell/fit_screen_layout.h"
+#include "screens/fit/fit_pane_scales.h"
+#include "screens/fit/fit_screen_layout.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/plot/layer_raster.h"
 #include "ui/fitting/fit_pane_fonts.h"
@@ -39,52 +32,6 @@ Qt::PenStyle QtPenStyle(int32_t style) {
   }
 }
 
-// Calculated curve `series` (0-based) of a run (0-based): the values and extremes.
-float CalcValue(int run, int series, int point) {
-  return COMMON_UNCLASSIFIED::PLOTCURVES(point + 1, series + 1, run + 1);
-}
-PaneSeriesRange CalcRange(int run, int series) {
-  return {COMMON_UNCLASSIFIED::PLOTYMIN(series + 1, run + 1), COMMON_UNCLASSIFIED::PLOTYMAX(series + 1, run + 1)};
-}
-
-// A running simulation's curves instead: series 0 the scan before (the
-// first plotted scan), series 1 the scan just simulated.
-float SimulatedValue(int run, int series, int point) {
-  return series == 0 ? SIMPLOTDATA::SIMPLOTPREVSCAN(point + 1, run + 1) : SIMPLOTDATA::SIMPLOTSCAN(point + 1, run + 1);
-}
-PaneSeriesRange SimulatedRange(int run, int series) {
-  return {SIMPLOTDATA::SIMPLOTYMIN(series + 1, run + 1), SIMPLOTDATA::SIMPLOTYMAX(series + 1, run + 1)};
-}
-
-// The fitted points of one plotted scan of a run, 0-based, within the arrays.
-struct SeriesPoints {
-  int scan = -1;  // 0-based scan in the run data, -1 for none
-  int first = 0;
-  int last = -1;
-};
-
-// A simulation's curves lie on the run's simulation grid, which the objective
-// keeps as the radii of scan 1; every scan has the same point range.
-SeriesPoints SimulatedSeriesOf(int run, const FitRunData& data) {
-  SeriesPoints points;
-  if (data.scansPerRun < 1) return points;
-  points.scan = 0;
-  points.first = std::max(RUNINFO::NSTART(1, run + 1) - 1, 0);
-  points.last = std::min({RUNINFO::NCUTOFF(1, run + 1) - 1, data.pointsPerScan - 1, SIMPLOTDATA::kPlotPoints - 1});
-  return points;
-}
-
-SeriesPoints SeriesOf(int run, int series, const FitRunData& data) {
-  SeriesPoints points;
-  const int scan = COMMON_UNCLASSIFIED::PLOTSCAN(series + 1, run + 1);
-  if (scan < 1 || scan > data.scansPerRun || scan > kMaxScans) return points;
-  points.scan = scan - 1;
-  points.first = std::max(RUNINFO::NSTART(scan, run + 1) - 1, 0);
-  points.last =
-      std::min({RUNINFO::NCUTOFF(scan, run + 1) - 1, data.pointsPerScan - 1, FITPLOTS::kCalcPointsPerSlot - 1});
-  return points;
-}
-
 // Markers of diameter |size| (a single pixel below 2), filled when size > 0.
 void MarkersDraw(QPainter& painter, const std::vector<QPointF>& points, int32_t size, const QColor& colour,
                  const QColor& background) {
@@ -103,26 +50,25 @@ void MarkersDraw(QPainter& painter, const std::vector<QPointF>& points, int32_t 
 
 // Ticks (style 1) on both edges or grid lines (style 2) with blue labels on white.
 // The run's description label, empty when the style shows none.
-std::string DescriptionLabel(const PaneDrawSettings& settings, int run) {
-  if (!settings.style.labelPlots) return {};
-  return PaneDescriptionLabel(RUNINFO::RUNDESCRIPTION(run + 1).view(), RUNINFO::RUNDATE(run + 1).view(),
-                              RUNINFO::RUNTIME(run + 1).view());
+std::string DescriptionLabel(const PaneDrawSettings& settings, const FitRunPlot& plot) {
+  return settings.style.labelPlots ? plot.descriptionLabel : std::string();
 }
 
 // The height the description label takes at the pane's top (0 without one).
-int DescriptionHeight(const QPainter& painter, const PaneDrawSettings& settings, int run) {
-  if (run < 0 || DescriptionLabel(settings, run).empty()) return 0;
+int DescriptionHeight(const QPainter& painter, const PaneDrawSettings& settings, const FitRunPlot* plot) {
+  if (plot == nullptr || DescriptionLabel(settings, *plot).empty()) return 0;
   return painter.fontMetrics().height() + ScaledPixels(2, settings.scale);
 }
 
-// Ticks at the top edge start below the description label (run -1: none).
+// Ticks at the top edge start below the description label of the pane's run (none: no label).
 // Labels stand where they show whole: clear of one another and of the pane's
 // run number and fit statistic (`clearOf`), in the pane below its
 // description; each axis labels as few ticks as leave every label room.
 // Adds the boxes of the labels drawn to `labels`.
 void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const PixelRect& pane, const PaneScales& scales,
-                  size_t lastSeries, int run, const std::vector<QRect>& clearOf, std::vector<QRect>& labels) {
-  const int top = pane.top + DescriptionHeight(painter, settings, run);
+                  size_t lastSeries, const FitRunPlot* plot, const std::vector<QRect>& clearOf,
+                  std::vector<QRect>& labels) {
+  const int top = pane.top + DescriptionHeight(painter, settings, plot);
   const FitScreenStyleRecord& style = settings.style;
   const int xStyle = settings.xAxisStyle;
   const int yStyle = settings.yAxisStyle;
@@ -189,81 +135,52 @@ void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const Pix
   painter.restore();
 }
 
-void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane,
+void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, const FitRunPlot& plot, const PixelRect& pane,
               const std::vector<QRect>& clearOf, std::vector<QRect>& labels) {
   const bool simulation = settings.plotMode == 2;
-  const FitRunData data = FitRunDataRegistered;
-  if ((data.observed == nullptr && !simulation) || data.radii == nullptr || data.pointsPerScan <= 0) return;
-  int wavelength = 0;
-  if (FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] != 0) {
-    wavelength = FITPLOTS::PlottedWavelength[static_cast<size_t>(run)];
-    if (wavelength < 0) {
-      const QString text = "Select a wavelength to plot";
-      painter.setPen(Qt::black);
-      painter.drawText(QPointF((pane.left + pane.right - painter.fontMetrics().horizontalAdvance(text)) / 2.0,
-                               (pane.top + pane.bottom) / 2.0),
-                       text);
-      return;
-    }
+  if (plot.content == FitPaneContent::WavelengthWanted) {
+    const QString text = "Select a wavelength to plot";
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF((pane.left + pane.right - painter.fontMetrics().horizontalAdvance(text)) / 2.0,
+                             (pane.top + pane.bottom) / 2.0),
+                     text);
+    return;
   }
-  // A simulation's buffers hold its first wavelength, whatever the run data holds.
-  if (!simulation && wavelength >= data.wavelengthsPerScan) return;
-
-  const std::array<SeriesPoints, 2> series =
-      simulation ? std::array<SeriesPoints, 2>{SimulatedSeriesOf(run, data), SimulatedSeriesOf(run, data)}
-                 : std::array<SeriesPoints, 2>{SeriesOf(run, 0, data), SeriesOf(run, 1, data)};
-  const auto calcValue = simulation ? SimulatedValue : CalcValue;
-  const auto calcRange = simulation ? SimulatedRange : CalcRange;
-  const auto radius = [&](const SeriesPoints& s, int i) {
-    return data.radii[(static_cast<size_t>(run) * data.scansPerRun + s.scan) * data.pointsPerScan + i];
-  };
-  const auto observed = [&](const SeriesPoints& s, int i) {
-    return data.observed[((static_cast<size_t>(run) * data.scansPerRun + s.scan) * data.wavelengthsPerScan + wavelength) *
-                             data.pointsPerScan +
-                         i];
-  };
+  if (plot.content != FitPaneContent::Curves) return;
 
   PaneScaleInput in;
   in.mode = settings.plotMode;
   in.pane = pane;
-  // A simulation's plots start at the meniscus it set.
-  in.xMin = static_cast<float>(simulation ? SIMPLOTDATA::SIMPLOTXMIN(run + 1) : RUNINFO::RRANGE0(run + 1));
-  in.xMax = static_cast<float>(RUNINFO::RRANGE1(run + 1));
-  if (in.xMax <= in.xMin) return;
-  for (size_t k = 0; k < series.size(); ++k) {
-    if (series[k].scan < 0 || series[k].last < series[k].first) continue;
-    in.series.push_back(calcRange(run, static_cast<int>(k)));
-    in.seriesRadii.emplace_back(static_cast<float>(radius(series[k], series[k].first)),
-                                static_cast<float>(radius(series[k], series[k].last)));
+  in.xMin = plot.xMin;
+  in.xMax = plot.xMax;
+  for (const FitPaneSeries& series : plot.series) {
+    in.series.push_back(series.range);
+    in.seriesRadii.emplace_back(static_cast<float>(series.radii.front()), static_cast<float>(series.radii.back()));
   }
-  if (in.series.empty()) return;
   const PaneScales scales = PaneScalesCompute(in);
 
   const size_t lastSeries = scales.yScale.size() - 1;
   painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
   const double zero = scales.yOffset[lastSeries];
   if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
-  PaneAxesDraw(painter, settings, pane, scales, lastSeries, run, clearOf, labels);
+  PaneAxesDraw(painter, settings, pane, scales, lastSeries, &plot, clearOf, labels);
 
   const FitScreenStyleRecord& style = settings.style;
-  size_t scaleIndex = 0;
-  for (size_t k = 0; k < series.size(); ++k) {
-    const SeriesPoints& s = series[k];
-    if (s.scan < 0 || s.last < s.first) continue;
-    const float yScale = scales.yScale[scaleIndex];
-    const float yOffset = scales.yOffset[scaleIndex];
-    const float yMin = scales.yMin[scaleIndex];
-    const float yMax = scales.yMax[scaleIndex];
-    ++scaleIndex;
+  for (size_t k = 0; k < plot.series.size(); ++k) {
+    const FitPaneSeries& s = plot.series[k];
+    const float yScale = scales.yScale[k];
+    const float yOffset = scales.yOffset[k];
+    const float yMin = scales.yMin[k];
+    const float yMax = scales.yMax[k];
     std::vector<QPointF> obs, res, calc;
-    const size_t count = static_cast<size_t>(std::max(0, s.last - s.first + 1));
+    const size_t count = s.radii.size();
     obs.reserve(count);
     res.reserve(count);
     calc.reserve(count);
-    for (int i = s.first; i <= s.last; ++i) {
-      const double x = radius(s, i) * scales.xScale + scales.xOffset;
-      const float v = simulation ? 0.0f : static_cast<float>(observed(s, i));
-      const float u = calcValue(run, static_cast<int>(k), i);
+    for (size_t i = 0; i < count; ++i) {
+      const double x = s.radii[i] * scales.xScale + scales.xOffset;
+      const float v = s.observed[i];
+      const float u = s.calculated[i];
       obs.emplace_back(x, v * yScale + yOffset);
       res.emplace_back(x, (v - u) * yScale + yOffset);
       calc.emplace_back(x, PaneValueHeld(u, yMin, yMax) * yScale + yOffset);
@@ -273,8 +190,8 @@ void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, cons
     if (!simulation && settings.plotFlags[2])
       MarkersDraw(painter, res, style.fitResidScreenPointSize, FromColorRef(style.resColor), settings.background);
     if (settings.plotFlags[1] || simulation) {
-      painter.setPen(QPen(FromColorRef(k == 0 ? style.calc0Color : style.calc1Color),
-                          std::max(1, k == 0 ? style.calc0Width : style.calc1Width)));
+      painter.setPen(QPen(FromColorRef(s.slot == 0 ? style.calc0Color : style.calc1Color),
+                          std::max(1, s.slot == 0 ? style.calc0Width : style.calc1Width)));
       painter.drawPolyline(calc.data(), static_cast<int>(calc.size()));
     }
   }
@@ -302,11 +219,13 @@ struct CornerLabel {
 
 // The run number and the fit statistic at their position codes in the area
 // below the description label, in the painter's font.
-std::vector<CornerLabel> CornerLabelsPlace(const QFontMetrics& metrics, const PaneDrawSettings& settings, int run,
-                                           const PixelRect& pane, bool selected) {
+std::vector<CornerLabel> CornerLabelsPlace(const QFontMetrics& metrics, const PaneDrawSettings& settings,
+                                           const FitPlotSnapshot& plots, int run, const PixelRect& pane,
+                                           bool selected) {
   const FitScreenStyleRecord& style = settings.style;
+  const FitRunPlot& plot = plots.runs[static_cast<size_t>(run)];
   const int two = ScaledPixels(2, settings.scale);
-  const int descriptionHeight = DescriptionLabel(settings, run).empty() ? 0 : metrics.height() + two;
+  const int descriptionHeight = DescriptionLabel(settings, plot).empty() ? 0 : metrics.height() + two;
   PixelRect area{pane.left + 1, pane.top + 1 + descriptionHeight, pane.right, pane.bottom};
   if (settings.xAxisStyle == 1) {
     area.top += ScaledPixels(16, settings.scale);
@@ -314,7 +233,7 @@ std::vector<CornerLabel> CornerLabelsPlace(const QFontMetrics& metrics, const Pa
   }
   PaneLabelSizes placed;
   // The selected pane of a multi-wavelength run marks its labels.
-  const bool marked = selected && FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] != 0;
+  const bool marked = selected && plot.multiWavelength;
   std::vector<CornerLabel> labels;
   const auto place = [&](const QString& text, int code, int32_t colour, int32_t background) {
     if (marked) background = 128 | (255 << 8) | (255 << 16);
@@ -322,9 +241,9 @@ std::vector<CornerLabel> CornerLabelsPlace(const QFontMetrics& metrics, const Pa
     const auto at = PaneLabelPosition(code, width, metrics.height(), area, placed);
     if (at) labels.push_back({text, QRect(QPoint(at->first, at->second), QSize(width, metrics.height())), colour, background});
   };
-  if (style.showCellNumPlots && RUNINFO::NRUNS.load() > 1)
+  if (style.showCellNumPlots && plots.runCount > 1)
     place(QString::asprintf(" %d ", run + 1), style.cellNumPos, style.cellNumColor, style.cellNumBkgndColor);
-  const double statistic = FITPLOTS::RUNFITSTATISTIC[static_cast<size_t>(run)];
+  const double statistic = plot.fitStatistic;
   if (style.showCellStatPlots && statistic != NO_VALUE)
     place(QString::asprintf(" %lg ", statistic), style.fitStatPos, style.fitStatColor, style.fitStatBkgndColor);
   return labels;
@@ -332,11 +251,11 @@ std::vector<CornerLabel> CornerLabelsPlace(const QFontMetrics& metrics, const Pa
 
 // The description label at the pane's top left, then the run number and the
 // fit statistic where they were placed.
-void PaneLabelsDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane,
+void PaneLabelsDraw(QPainter& painter, const PaneDrawSettings& settings, const FitRunPlot& plot, const PixelRect& pane,
                     const std::vector<CornerLabel>& corners) {
   const FitScreenStyleRecord& style = settings.style;
   const int two = ScaledPixels(2, settings.scale);
-  const std::string text = DescriptionLabel(settings, run);
+  const std::string text = DescriptionLabel(settings, plot);
   if (!text.empty())
     LabelDraw(painter, QString::fromStdString(text), QPoint(pane.left + two, pane.top + two), style.descrColor,
               style.descrBkgndColor, QRect(QPoint(pane.left + two, pane.top), QPoint(pane.right - two - 1, pane.bottom - 1)));
@@ -347,29 +266,30 @@ void PaneLabelsDraw(QPainter& painter, const PaneDrawSettings& settings, int run
 
 // Mode 3: the equilibrium calculator's n-mer tables of a run against the
 // n-mer number, the first as markers, the second (cumulative) as a line.
-void NmerPaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane,
+void NmerPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const FitRunPlot& plot, const PixelRect& pane,
                   const std::vector<QRect>& clearOf, std::vector<QRect>& labels) {
-  const int count = std::min(NmerResultsRegistered.count, FITPLOTS::kCalcPointsPerSlot);
+  const int count = static_cast<int>(plot.nmers.size());
   if (count < 2) return;
   PaneScaleInput in;
   in.mode = 3;
   in.pane = pane;
   in.xMin = 1.0f;
   in.xMax = static_cast<float>(count);
-  in.series = {CalcRange(run, 0), CalcRange(run, 1)};
+  in.series = {plot.nmerRanges[0], plot.nmerRanges[1]};
   const PaneScales scales = PaneScalesCompute(in);
   painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
   const double zero = scales.yOffset[1];
   if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
-  PaneAxesDraw(painter, settings, pane, scales, 1, run, clearOf, labels);
+  PaneAxesDraw(painter, settings, pane, scales, 1, &plot, clearOf, labels);
 
   std::vector<QPointF> markers, line;
   markers.reserve(static_cast<size_t>(count));
   line.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const double x = (i + 1) * scales.xScale + scales.xOffset;
-    markers.emplace_back(x, CalcValue(run, 0, i) * scales.yScale[0] + scales.yOffset[0]);
-    line.emplace_back(x, PaneValueHeld(CalcValue(run, 1, i), scales.yMin[1], scales.yMax[1]) * scales.yScale[1] +
+    const auto at = static_cast<size_t>(i);
+    markers.emplace_back(x, plot.nmers[at] * scales.yScale[0] + scales.yOffset[0]);
+    line.emplace_back(x, PaneValueHeld(plot.cumulative[at], scales.yMin[1], scales.yMax[1]) * scales.yScale[1] +
                              scales.yOffset[1]);
   }
   const FitScreenStyleRecord& style = settings.style;
@@ -385,7 +305,7 @@ void NmerPaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, 
 // with line breaks is a block; a single line is a legend entry with its
 // bullet (filled while its curve shows), whose box joins `boxes`, and a line
 // sample in the curve's style.
-void PlotAnnotationDraw(QPainter& painter, const CalcLegendEntry& entry, const PixelRect& pane, const PixelRect& pane0,
+void PlotAnnotationDraw(QPainter& painter, const FitKineticLegend& entry, const PixelRect& pane, const PixelRect& pane0,
                         QPoint offset, const PaneDrawSettings& settings, std::vector<QRect>& boxes) {
   const QString text = QString::fromStdU16String(entry.text);
   const QFontMetrics metrics = painter.fontMetrics();
@@ -427,21 +347,19 @@ void PlotAnnotationDraw(QPainter& painter, const CalcLegendEntry& entry, const P
 // Every curve is drawn on the one scale its axis shows (the union of all the
 // curves' ranges): a curve on a scale of its own would stand at heights the
 // axis does not give.
-void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const PixelRect& pane,
-                     std::vector<QRect>& boxes, std::vector<QRect>& labels) {
-  const ConcTimeCourseView course =
-      KINETICPLOT::CONCTIMECOURSEEXPORT ? KINETICPLOT::CONCTIMECOURSEEXPORT() : ConcTimeCourseView{};
+void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const FitKineticCourse& course,
+                     const PixelRect& pane, std::vector<QRect>& boxes, std::vector<QRect>& labels) {
   const int n = course.points;
   const int curves = std::min(course.species, kMaxSpecies);
   std::vector<std::pair<int, int>> inside;
-  if (n >= 2 && curves > 0 && course.times != nullptr && course.values != nullptr && course.times[n - 1] > course.times[0]) {
+  if (n >= 2 && curves > 0 && !course.times.empty() && !course.values.empty() && course.times[n - 1] > course.times[0]) {
     PaneScaleInput in;
     in.mode = 4;
     in.pane = pane;
     in.xMin = static_cast<float>(course.times[0]);
     in.xMax = static_cast<float>(course.times[n - 1]);
     for (int w = 0; w < curves; ++w) {
-      const double* values = course.values + static_cast<size_t>(w) * n;
+      const double* values = course.values.data() + static_cast<size_t>(w) * n;
       const auto [low, high] = std::minmax_element(values, values + n);
       in.series.push_back({static_cast<float>(*low), static_cast<float>(*high)});
     }
@@ -450,14 +368,14 @@ void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const 
     painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
     const double zero = scales.yOffset[last];
     if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
-    PaneAxesDraw(painter, settings, pane, scales, last, -1, {}, labels);
+    PaneAxesDraw(painter, settings, pane, scales, last, nullptr, {}, labels);
 
     const int32_t size = settings.style.fitExpScreenPointSize;
     const int radius = std::abs(size);
     std::vector<QPointF> points(static_cast<size_t>(n));
     for (int w = 0; w < curves; ++w) {
       if (settings.curveVisible[static_cast<size_t>(w)] == 0) continue;
-      const double* values = course.values + static_cast<size_t>(w) * n;
+      const double* values = course.values.data() + static_cast<size_t>(w) * n;
       for (int i = 0; i < n; ++i) {
         const double x = course.times[i] * scales.xScale + scales.xOffset;
         const double y = std::clamp(values[i] * scales.yScale[last] + scales.yOffset[last],
@@ -465,10 +383,9 @@ void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const 
         points[static_cast<size_t>(i)] = QPointF(x, y);
         if (x >= pane.left && x <= pane.right) inside.emplace_back(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
       }
-      int32_t colour = 0, style = 0, width = 1;
-      CalcCurveStyleSet(w, colour, style, width);
-      const QColor ink = FromColorRef(colour);
-      painter.setPen(QPen(ink, width, QtPenStyle(style)));
+      const FitKineticCurveStyle& style = course.styles[static_cast<size_t>(w)];
+      const QColor ink = FromColorRef(style.colour);
+      painter.setPen(QPen(ink, style.width, QtPenStyle(style.penStyle)));
       painter.setBrush(Qt::NoBrush);
       painter.drawPolyline(points.data(), n);
       if (radius > 0) {
@@ -479,7 +396,7 @@ void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const 
       }
     }
   }
-  const int legends = course.legends != nullptr ? std::clamp(course.legendCount, 0, kMaxSpecies) : 0;
+  const int legends = static_cast<int>(course.legends.size());
   if (legends == 0) return;
   const PixelRect box = KineticLegendBox(pane, inside);
   const QRect frame(box.left, box.top, box.right - box.left, box.bottom - box.top);
@@ -488,12 +405,12 @@ void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const 
   painter.drawRect(frame);
   const QPoint offset(box.left - pane.left + 10, box.top - pane.top + 10);
   for (int j = 0; j < legends; ++j)
-    PlotAnnotationDraw(painter, course.legends[j], pane, pane, offset, settings, boxes);
+    PlotAnnotationDraw(painter, course.legends[static_cast<size_t>(j)], pane, pane, offset, settings, boxes);
 }
 
 }  // namespace
 
-PaneDrawResult PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings) {
+PaneDrawResult PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings, const FitPlotSnapshot& plots) {
   PaneDrawResult result;
   const std::vector<PixelRect> panes = PaneRects(settings.plotArea, settings.panes);
   if (settings.plotMode == 4) {
@@ -501,11 +418,11 @@ PaneDrawResult PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings
     painter.save();
     const PixelRect& pane = panes[0];
     painter.setClipRect(QRect(pane.left, pane.top, pane.right - pane.left, pane.bottom - pane.top));
-    KineticPaneDraw(painter, settings, pane, result.legendBoxes, result.axisLabels);
+    KineticPaneDraw(painter, settings, plots.kinetic, pane, result.legendBoxes, result.axisLabels);
     painter.restore();
     return result;
   }
-  const int runs = std::min(RUNINFO::NRUNS.load(), kMaxRuns);
+  const int runs = std::min(plots.runCount, kMaxRuns);
   painter.save();
   for (size_t pane = 0; pane < panes.size(); ++pane) {
     const int run = settings.firstRun + static_cast<int>(pane);
@@ -513,34 +430,34 @@ PaneDrawResult PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings
     painter.setClipRect(QRect(panes[pane].left, panes[pane].top, panes[pane].right - panes[pane].left,
                               panes[pane].bottom - panes[pane].top));
     // The run number and fit statistic are placed first: the axis labels keep clear of them.
-    const std::vector<CornerLabel> corners = CornerLabelsPlace(painter.fontMetrics(), settings, run, panes[pane],
-                                                               static_cast<int>(pane) == settings.selectedPane);
+    const std::vector<CornerLabel> corners = CornerLabelsPlace(
+        painter.fontMetrics(), settings, plots, run, panes[pane], static_cast<int>(pane) == settings.selectedPane);
     std::vector<QRect> cornerBoxes;
     for (const CornerLabel& corner : corners) cornerBoxes.push_back(corner.box);
+    const FitRunPlot& plot = plots.runs[static_cast<size_t>(run)];
     if (settings.plotMode == 3)
-      NmerPaneDraw(painter, settings, run, panes[pane], cornerBoxes, result.axisLabels);
+      NmerPaneDraw(painter, settings, plot, panes[pane], cornerBoxes, result.axisLabels);
     else
-      PaneDraw(painter, settings, run, panes[pane], cornerBoxes, result.axisLabels);
-    PaneLabelsDraw(painter, settings, run, panes[pane], corners);
+      PaneDraw(painter, settings, plot, panes[pane], cornerBoxes, result.axisLabels);
+    PaneLabelsDraw(painter, settings, plot, panes[pane], corners);
   }
   painter.restore();
   return result;
 }
 
-void WavelengthLabelsDraw(QPainter& painter, const PaneDrawSettings& settings) {
+void WavelengthLabelsDraw(QPainter& painter, const PaneDrawSettings& settings, const FitPlotSnapshot& plots) {
   const std::vector<PixelRect> panes = PaneRects(settings.plotArea, settings.panes);
-  const int runs = std::min(RUNINFO::NRUNS.load(), kMaxRuns);
+  const int runs = std::min(plots.runCount, kMaxRuns);
   const int down = settings.style.gridTypeX == 1 ? ScaledPixels(16, settings.scale) : 0;
   const QFontMetrics metrics = painter.fontMetrics();
   painter.save();
   for (size_t pane = 0; pane < panes.size(); ++pane) {
     const int run = settings.firstRun + static_cast<int>(pane);
-    if (run < 0 || run >= runs || FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] == 0) continue;
-    const int column = FITPLOTS::PlottedWavelength[static_cast<size_t>(run)];
-    if (column < 0 || column >= FITPLOTS::RUNWAVELENGTHCOUNT[static_cast<size_t>(run)] ||
-        column >= FITPLOTS::kMaxRunWavelengths)
-      continue;
-    const auto tenths = static_cast<uint16_t>(FITPLOTS::RUNWAVELENGTHS(column + 1, run + 1));
+    if (run < 0 || run >= runs || !plots.runs[static_cast<size_t>(run)].multiWavelength) continue;
+    const FitRunPlot& plot = plots.runs[static_cast<size_t>(run)];
+    const int column = plot.plottedWavelength;
+    if (column < 0 || column >= static_cast<int>(plot.wavelengths.size())) continue;
+    const uint16_t tenths = plot.wavelengths[static_cast<size_t>(column)];
     const QString text = QString::fromStdString(WavelengthText(tenths) + " nm");
     const PixelRect& p = panes[pane];
     const QRect inside(QPoint(p.left + 2, p.top + 2 + down), QPoint(p.right - 3, p.bottom - 3));

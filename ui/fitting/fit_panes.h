@@ -1,5 +1,5 @@
-// Draws the fit screen's plot panes from the core's run data and calculated
-// curves with any QPainter (screen, printer, image): observed and residual
+// Draws the fit screen's plot panes from the engine's copy of the core's plot
+// records (screens/fit/fit_plot_snapshot) with any QPainter (screen, printer, image): observed and residual
 // markers and the calculated curves of each run's plotted scans, the
 // equilibrium calculator's n-mers, the kinetic calculator's curves with their
 // legend, ticks or grid lines, the pane labels and the wavelength labels.
@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/data/records/core_capacities.h"
-#include "core/data/records/fit_screen_style.h"
+#include "core/data/records/fit_screen_style_record.h"
+#include "screens/fit/fit_plot_snapshot.h"
 #include "screens/shell/main_menu_model.h"
 
 class QPainter;
@@ -44,10 +44,10 @@ struct PaneDrawResult {
 };
 
 // Draws every pane on screen in the chosen mode.
-PaneDrawResult PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings);
+PaneDrawResult PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings, const FitPlotSnapshot& plots);
 
 // "<wavelength> nm" at the top right of every pane whose run is a
 // multi-wavelength run with a chosen wavelength.
-void WavelengthLabelsDraw(QPainter& painter, const PaneDrawSettings& settings);
+void WavelengthLabelsDraw(QPainter& painter, const PaneDrawSettings& settings, const FitPlotSnapshot& plots);
 
 }  // namespace brunvel

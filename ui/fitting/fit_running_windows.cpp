@@ -8,14 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/data/records/common_unclassified.h"
-#include "core/data/records/kinetic_plot_data.h"
-#include "core/data/records/run_info.h"
-#include "core/data/records/species_records.h"
-#include "core/fit/report/fit_plot_data.h"
-#include "core/kinetics/calculator_data.h"
-#include "core/kinetics/conc_t.h"
-#include "screens/shell/kinetic_plot_export.h"
+#include "screens/fit/fit_screen_engine.h"
+#include "screens/fit/kinetic_plot_export.h"
 #include "ui/fitting/fit_clavsim_window.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_fstat_plot_window.h"
@@ -53,52 +47,28 @@ CFitScreen* ShownFitScreen() {
   return nullptr;
 }
 
-std::vector<std::string> SpeciesNames() {
-  std::vector<std::string> names;
-  const int count = std::clamp<int>(COMMON_SPECIES::NSPECIES, 0, kMaxSpecies);
-  for (int i = 1; i <= count; ++i) names.push_back(COMMON_SPECIES::SPECIESNAME(i).str());
-  return names;
-}
-
-// A run's scaling as the core left it: the fitted radial range, and for each
-// y extreme the plotted scan (0, 1) holding it with its curve code and point.
-PlotScalingRecord RunScaling(int run) {
-  PlotScalingRecord r;
-  const int32_t k = run + 1;
-  r.xMin = static_cast<float>(RUNINFO::RRANGE0(k));
-  r.xMax = static_cast<float>(RUNINFO::RRANGE1(k));
-  const int low = COMMON_UNCLASSIFIED::PLOTYMIN(2, k) < COMMON_UNCLASSIFIED::PLOTYMIN(1, k) ? 1 : 0;
-  const int high = COMMON_UNCLASSIFIED::PLOTYMAX(2, k) > COMMON_UNCLASSIFIED::PLOTYMAX(1, k) ? 1 : 0;
-  r.yMin = COMMON_UNCLASSIFIED::PLOTYMIN(low + 1, k);
-  r.yMax = COMMON_UNCLASSIFIED::PLOTYMAX(high + 1, k);
-  r.minKind = FITPLOTDATA::PLOTEXTREMECODES(2 * low + 1, k);
-  r.minScan = low;
-  r.minPoint = FITPLOTDATA::PLOTEXTREMEPOSITIONS(2 * low + 1, k);
-  r.maxKind = FITPLOTDATA::PLOTEXTREMECODES(2 * high + 2, k);
-  r.maxScan = high;
-  r.maxPoint = FITPLOTDATA::PLOTEXTREMEPOSITIONS(2 * high + 2, k);
-  return r;
-}
-
 // The scaling list after a paint with plots: the kinetic time course, or one
 // row per pane on screen. The kinetic run time T follows from the course's
 // last time and the end of the range it was computed over.
 void ScalingListRefill(CFitGridWindow& grid, CFitScreen& screen, bool kinetic) {
+  const FitPlotSnapshot& snapshot = screen.engine().plots();
   if (kinetic) {
-    if (!KINETICPLOT::CONCTIMECOURSEEXPORT) return;
-    const ConcTimeCourseView course = KINETICPLOT::CONCTIMECOURSEEXPORT();
-    if (course.points > 0 && course.times != nullptr) {
+    const FitKineticCourse& course = snapshot.kinetic;
+    if (!course.exported) return;
+    const double* times = course.times.empty() ? nullptr : course.times.data();
+    const double* values = course.values.empty() ? nullptr : course.values.data();
+    if (course.points > 0 && times != nullptr) {
       grid.CoursePointsShow(course.points);
       const double end = grid.lastRange().endPercent > 0.0f ? grid.lastRange().endPercent : 100.0;
-      grid.RunTimeSet(course.times[course.points - 1] * 100.0 / end);
+      grid.RunTimeSet(times[course.points - 1] * 100.0 / end);
     }
-    if (grid.detailsShown()) grid.TimeCourseListFill(course.points, course.species, course.times, course.values);
+    if (grid.detailsShown()) grid.TimeCourseListFill(course.points, course.species, times, values);
     return;
   }
   if (!grid.detailsShown()) return;
   std::vector<PlotScalingRecord> plots;
-  const int last = std::min(screen.firstRun() + screen.panesShown(), std::min<int>(RUNINFO::NRUNS, kMaxRuns));
-  for (int run = screen.firstRun(); run < last; ++run) plots.push_back(RunScaling(run));
+  const int last = std::min(screen.firstRun() + screen.panesShown(), std::min(snapshot.runCount, kMaxRuns));
+  for (int run = screen.firstRun(); run < last; ++run) plots.push_back(snapshot.runs[static_cast<size_t>(run)].scaling);
   grid.RunListFill(screen.firstRun(), plots);
 }
 
@@ -107,7 +77,7 @@ PlotAppearanceHost GridHost(CMainMenu& main, CFitScreen& screen) {
   QPointer<CMainMenu> mainWindow(&main);
   PlotAppearanceHost host;
   host.style = &main.fitScreenStyle;
-  host.kinetic = [fitScreen] { return fitScreen && fitScreen->record().isKineticCalcRun; };
+  host.kinetic = [fitScreen] { return fitScreen && fitScreen->record().input.kineticCalculator; };
   host.redraw = [fitScreen, mainWindow] {
     if (fitScreen && mainWindow) fitScreen->StyleSet(mainWindow->fitScreenStyle);
   };
@@ -115,11 +85,7 @@ PlotAppearanceHost GridHost(CMainMenu& main, CFitScreen& screen) {
     return fitScreen ? fitScreen->mapToGlobal(QPoint(fitScreen->width(), fitScreen->togglesRect().bottom()))
                      : QPoint();
   };
-  host.reactionRange = [] {
-    KineticRangeRequest range{0, 0.0f, 100.0f};
-    if (KINETICPLOT::CONCTIMECOURSEEXPORT) range.points = KINETICPLOT::CONCTIMECOURSEEXPORT().points;
-    return range;
-  };
+  host.reactionRange = [] { return KineticRangeRequest{FitKineticCoursePoints(), 0.0f, 100.0f}; };
   host.rangePost = [mainWindow](const KineticRangeRequest& range) {
     if (!mainWindow) return;
     auto course = std::make_unique<ReactionTimeCourse>();
@@ -183,7 +149,7 @@ void InstallRunningFitWindows() {
     RunningWindows& w = Windows();
     if (!w.claverie) return;
     if (!w.claverie->isVisible() && !w.claverie->modeChosen())
-      w.claverie->ModeSet(w.screen && w.screen->record().isKineticCalcRun, SpeciesNames());
+      w.claverie->ModeSet(w.screen && w.screen->record().input.kineticCalculator, FitSpeciesNames());
     Toggle(w.claverie);
   };
   companions.claverieProgressShow = [](const FitProgressTexts& texts) {
@@ -207,15 +173,16 @@ void InstallRunningFitWindows() {
     RunningWindows& w = Windows();
     if (!w.grid) return;
     w.grid->ScalingTextsSet(QString::fromStdString(xCaption), QString::fromStdString(yCaption));
-    if (w.screen) ScalingListRefill(*w.grid, *w.screen, w.screen->record().isKineticCalcRun);
+    if (w.screen) ScalingListRefill(*w.grid, *w.screen, w.screen->record().input.kineticCalculator);
   };
   KineticPlotExportInstall();
   // The plot appearance window's "Go": the kinetic calculator's course again
   // over the chosen range, once a calculation has given one (refused while a
   // calculation holds its data).
   TheMainWorkflows().reactionTimeCourse = [](const ReactionTimeCourse& range) {
-    if (COMMON_UNCLASSIFIED::CONCTREADY == 0) return;
-    EQUILIBRATEMODULE::CONCTRANGEREQUEST(range.points, static_cast<float>(range.start), static_cast<float>(range.end));
+    if (FitKineticCourseRequest(range.points, static_cast<float>(range.start), static_cast<float>(range.end)) &&
+        Windows().screen)
+      Windows().screen->PlotsRefresh();
   };
 }
 

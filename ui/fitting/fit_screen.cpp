@@ -15,25 +15,15 @@
 #include <atomic>
 
 #include "config/preference_set.h"
-#include "core/claverie/writers/fit_plots_ready.h"
-#include "core/data/records/claverie_progress.h"
-#include "core/data/records/common_unclassified.h"
-#include "core/data/records/fit_arrays.h"
-#include "core/data/records/fit_plot_tables.h"
-#include "core/data/records/fit_progress_counters.h"
-#include "core/data/records/fit_thread_inputs.h"
-#include "core/data/records/fstat_records.h"
-#include "core/data/records/run_info.h"
-#include "core/data/records/species_records.h"
 #include "core/data/services/job_gate.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
-#include "core/kinetics/kinetic_step.h"
-#include "files/cell_data_core_services.h"
 #include "files/experiment_database.h"
 #include "files/file_job_settings.h"
-#include "screens/shell/fit_job_inputs.h"
-#include "screens/shell/fit_pane_scales.h"
+#include "screens/fit/fit_job_values.h"
+#include "screens/fit/fit_pane_scales.h"
+#include "screens/fit/fit_progress_read.h"
+#include "screens/fit/fit_wavelength_choice.h"
 #include "screens/shell/wavelength_grid_model.h"
 #include "ui/controls/screen_capture.h"
 #include "ui/fitting/fit_companions.h"
@@ -147,7 +137,7 @@ void CFitScreen::ToolbarCreate() {
 // multi-wavelength run, hidden when shown, else shown (made first).
 void CFitScreen::WavelengthDialogToggle() {
   const int run = selectedRun();
-  if (run < 0 || run >= kMaxRuns || FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] == 0) return;
+  if (!FitRunIsMultiWavelength(run)) return;
   if (CWavelengthPlotSelectDlg* dialog = wavelengths_.Dialog(run); dialog != nullptr && dialog->isVisible())
     dialog->hide();
   else
@@ -179,21 +169,26 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
     return;
   }
   SessionLogWriteText(true, "Start fit");
-  FitJobInputsHandOver({.fitScreenStyle = outcome.fitScreenStyle, .numberKCOutputFiles = thePreferences.numberKCOutputFiles});
   main_.fitScreenStyle = outcome.fitScreenStyle;
 
   // A fresh record: a thread of an earlier run may still hold the old one.
+  // The fit's worker reads the runs' cell data files with the settings its
+  // input carries.
   record_ = std::make_shared<FitThreadRecord>();
-  record_->controlFilePath = outcome.controlFilePath.substr(0, kMaxControlPath);
-  record_->isEquilibriumCalcRun = equilibrium;
-  record_->isKineticCalcRun = kinetic;
+  record_->input = {.controlFilePath = outcome.controlFilePath.substr(0, kMaxControlPath),
+                    .equilibriumCalculator = equilibrium,
+                    .kineticCalculator = kinetic,
+                    .fitScreenStyle = outcome.fitScreenStyle,
+                    .numberKCOutputFiles = thePreferences.numberKCOutputFiles,
+                    .cellDataSettings = std::make_shared<const CellDataJobSettings>(
+                        CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase))};
   record_->gate = std::move(gate);
   record_->mode = 1;
   main_.mode = 1;
 
   header_ = {};
   status_.clear();
-  rows_.assign(static_cast<size_t>(RowCount()), std::string());
+  rows_.assign(static_cast<size_t>(FitStatusRowCount()), std::string());
   list_->clear();
   list_->setColumnCount(0);
   widthsFitted_ = false;
@@ -204,6 +199,7 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   imageCounter_ = 0;
   savedTipText_.reset();
   noCursorChanges_ = outcome.noCursorChanges;
+  engine_.Start(kinetic);
   xAxisStyle_ = outcome.fitScreenStyle.gridTypeX;
   yAxisStyle_ = outcome.fitScreenStyle.gridTypeY;
   InputWindowFill(outcome);
@@ -225,8 +221,6 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
         Qt::QueuedConnection);
   };
 
-  // The fit driver reads the runs' cell data files on the fit thread.
-  CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
   // A message queued for a screen that is gone, or dropped while no screen
   // was the target, must not hold back this job's posts.
   progressPending.store(0, std::memory_order_release);
@@ -268,11 +262,10 @@ bool CFitScreen::event(QEvent* event) {
       return true;
     }
     case kFitFinishedMessage: Finished(static_cast<PrivateMessageEvent*>(event)->wParam()); return true;
-    case kFitDriverSyncMessage: FitDriverShared::SyncAnswer(); return true;
+    case kFitDriverSyncMessage: FitDriverSyncAnswer(); return true;
     case kWavelengthSelectionMessage: {
       const auto* message = static_cast<PrivateMessageEvent*>(event);
-      wavelengths_.Selection(message->wParam(), message->lParam(), selectedRun());
-      repaint();
+      WavelengthSelection(message->wParam(), message->lParam());
       return true;
     }
     case kCellWriteProgressMessage: {
@@ -327,48 +320,26 @@ void CFitScreen::StyleSet(const FitScreenStyleRecord& style) {
   update();
 }
 
-namespace {
-
-// The core's counters as they stand; a torn value shows until the next tick.
-FitProgressCounters ProgressCountersRead() {
-  FitProgressCounters c;
-  c.equilibriumFit = COMMON_UNCLASSIFIED::EQUILIBRIUMFITU != 0;
-  c.iteration = FITPROGRESS::FitIterationCounter;
-  c.equilibriumIteration = FITPROGRESS::EQUILITERATIONS;
-  c.jacobianColumn = FITPROGRESS::JACOBIANCOLUMN;
-  c.functionEvaluations = FITPROGRESS::FUNCEVALS;
-  c.timeIncrement = CLAVPROGRESS::TIMESTEP;
-  c.stepsAtIncrement = CLAVPROGRESS::STEPSATDT;
-  const int32_t species = CLAVPROGRESS::SPECIES;
-  if (species >= 1 && species <= std::min(COMMON_SPECIES::NSPECIES, kMaxSpecies))
-    c.speciesName = COMMON_SPECIES::SPECIESNAME(species).trimmed();
-  c.run = CLAVPROGRESS::RUN;
-  c.runs = RUNINFO::NRUNS;
-  c.scansDone = CLAVPROGRESS::SCANSDONE;
-  c.scansInRun = CLAVPROGRESS::SCANSINRUN;
-  c.time = CLAVPROGRESS::SIMTIME;
-  c.runDuration = CLAVPROGRESS::RUNDURATION;
-  c.previousScanTime = CLAVPROGRESS::PREVSCANTIME;
-  c.nextScanTime = CLAVPROGRESS::NEXTSCANTIME;
-  c.claverieParallel = CLAVPROGRESS::CLAVPARALLEL != 0;
-  c.kineticParallel = CLAVPROGRESS::KINETICSPARALLEL != 0;
-  c.processors = FITPROGRESS::PROCESSORS;
-  c.maxThreads = FITPROGRESS::MAXTHREADS;
-  c.threadsAvailable = FITPROGRESS::THREADSAVAILABLE;
-  c.claverieThreads = FITPROGRESS::CLAVERIETHREADS;
-  c.kineticThreads = KINETICSTEPMODULE_PARALLEL::KINTHREADCOUNT;
-  return c;
+// A choice in the selected run's wavelength dialog: a replot it asked for
+// while no fit runs is done when the choice returns.
+void CFitScreen::WavelengthSelection(long long wParam, long long lParam) {
+  wavelengths_.Selection(wParam, lParam, selectedRun());
+  engine_.PlotsRead();
+  repaint();
 }
 
-}  // namespace
+void CFitScreen::PlotsRefresh() {
+  engine_.PlotsRead();
+  update();
+}
 
 void CFitScreen::TimerTick() {
   RefreshWantedSet(-1);
+  engine_.PlotsRead();
+  const FitProgressSnapshot progress = FitProgressRead();
   const FitCompanionWindows& companions = TheFitCompanionWindows();
-  if (companions.claverieProgressShow) companions.claverieProgressShow(FitProgressTextsMake(ProgressCountersRead()));
-  if (const auto step = FITPROGRESS::ClaverieStepRecordTake(); step && companions.claverieStepAppend)
-    companions.claverieStepAppend(
-        ClaverieStepRow(step->run, step->seconds, step->clSteps, step->retries, step->retried, step->good, step->bad));
+  if (companions.claverieProgressShow) companions.claverieProgressShow(FitProgressTextsMake(progress.counters));
+  if (progress.claverieStep && companions.claverieStepAppend) companions.claverieStepAppend(*progress.claverieStep);
   update();
 }
 
@@ -390,14 +361,13 @@ void CFitScreen::StopOrClose() {
 void CFitScreen::Close() {
   if (main_.mode != 2) return;  // closed already (a click and the script's close)
   CorePipeSend("Fit screen close");
-  FITARRAYS::FITARRAYSFREE();
-  FitPlotsReadyWithdraw();
+  FitScreenReleaseRun();
   record_->mode = 0;
   residualsCurrent_ = false;  // the residuals window forgets its data
   CurvesShowAll();
   MenuFaceReturn();
   if (!main_.repeatChoice) return;
-  main_.choice = record_->isEquilibriumCalcRun ? 4 : record_->isKineticCalcRun ? 6 : 2;
+  main_.choice = record_->input.equilibriumCalculator ? 4 : record_->input.kineticCalculator ? 6 : 2;
   SessionLogWrite(true, "Auto choice %d", main_.choice);
   main_.OnMainChoice(0);
 }
@@ -433,10 +403,10 @@ QRect CFitScreen::arrowsRect() const { return ToQRect(layout_.arrowsRect); }
 QRect CFitScreen::statusRect() const { return ToQRect(statusRect_); }
 
 int CFitScreen::panesShown() const {
-  return PanesShown(record_->isKineticCalcRun, main_.fitScreenStyle.maxRunsToPlot, RUNINFO::NRUNS.load());
+  return PanesShown(record_->input.kineticCalculator, main_.fitScreenStyle.maxRunsToPlot, engine_.plots().runCount);
 }
 
-bool CFitScreen::ArrowsShown() const { return panesShown() < RUNINFO::NRUNS.load(); }
+bool CFitScreen::ArrowsShown() const { return panesShown() < engine_.plots().runCount; }
 
 void InstallFitScreen() {
   TheMainWorkflows().fitStart = [](const WorkflowContext& context, const ControlScreenOutcome& outcome) {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/records/core_capacities.h"
-#include "screens/shell/fit_screen_layout.h"
-#include "screens/shell/fstat_plot_state.h"
+#include "screens/fit/fit_screen_engine.h"
+#include "screens/fit/fit_screen_layout.h"
+#include "screens/fit/fstat_plot_state.h"
 #include "ui/fitting/fit_input_window.h"
 #include "ui/fitting/fit_thread.h"
 #include "ui/fitting/fit_wavelength_dialogs.h"
@@ -94,7 +94,11 @@ class CFitScreen final : public QWidget {
   const std::string& statusText() const { return status_; }
   bool timerRunning() const { return timer_.isActive(); }
   const FitThreadRecord& record() const { return *record_; }
+  // The engine the screen draws from: its copy of the core's plot records.
+  const FitScreenEngine& engine() const { return engine_; }
   const FStatPlotState& fstatPlot() const { return fstat_; }
+  // The core's plots read again and drawn: a request of the screen's own changed them.
+  void PlotsRefresh();
   // The run data was sized anew (answer of the sent message: 0).
   int32_t RunDataSized();
   // A fit-screen style handed over by the core while a run starts.
@@ -127,9 +131,10 @@ class CFitScreen final : public QWidget {
   void ThreadStartAttempt();
   void ThreadNotStarted();
   void ProgressUpdate(long long reset, long long pages);
-  void ParameterColumnsBuild();
-  void ParameterRowsFill(int first, int last);
+  void ParameterColumnsBuild(const FitStatusSnapshot& status);
+  void ParameterRowsFill(int first, int last, const std::vector<double>& nmerValues);
   void ParameterWidthsFit();
+  void WavelengthSelection(long long wParam, long long lParam);
   int ColumnPosition(int dataColumn) const;
   void Finished(long long wParam);
   void Close();
@@ -158,6 +163,7 @@ class CFitScreen final : public QWidget {
   QFont StatusFont(int code) const;
 
   CMainMenu& main_;
+  FitScreenEngine engine_;
   std::shared_ptr<FitThreadRecord> record_;
   std::unique_ptr<CFitThread> thread_;  // the latest run's; a running one stops when the screen goes
   QTimer timer_;
@@ -178,6 +184,9 @@ class CFitScreen final : public QWidget {
   QToolBar* toolbar_ = nullptr;
   std::array<std::string, 6> header_;
   std::string status_;
+  // The alert's hover details as the post that brought the alert gave them.
+  std::array<double, 10> alertReals_{};
+  std::array<int32_t, 10> alertIntegers_{};
   FStatPlotState fstat_;
   bool residualsCurrent_ = false;
   std::vector<std::string> rows_;  // the parameter table, row 0 the headings

@@ -1,5 +1,6 @@
 // The fit screen's status update: header lines, alert and the parameter list
-// fed from the core's status buffers, and the list's rows for the clipboard.
+// fed from the status the engine takes at each post, and the list's rows for
+// the clipboard.
 #include "ui/fitting/fit_screen.h"
 
 #include <QApplication>
@@ -9,11 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/data/records/fit_status.h"
-#include "core/data/records/fstat_records.h"
-#include "core/data/records/fstat_status_table.h"
-#include "core/data/records/parameter_table.h"
-#include "screens/shell/fit_status_rows.h"
+#include "screens/fit/fit_status_rows.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_screen_shared.h"
 #include "ui/shell/main_menu.h"
@@ -23,25 +20,28 @@ namespace brunvel {
 using namespace fit_screen;
 
 void CFitScreen::ProgressUpdate(long long reset, long long pages) {
-  if (const auto& rebuild = TheFitCompanionWindows().fstatListRebuild)
-    rebuild(FStatTableRows(FSTATTABLE::StatusTableCopy()));
+  const FitStatusSnapshot status = engine_.Posted(reset != 0);
+  if (const auto& rebuild = TheFitCompanionWindows().fstatListRebuild) rebuild(FStatTableRows(status.fstatTable));
   if ((pages & 1) != 0) {
     list_->clear();
     list_->setColumnCount(0);
     widthsFitted_ = false;
   }
-  const int rowCount = RowCount();
+  const int rowCount = status.rowCount;
   rows_.resize(static_cast<size_t>(rowCount));
-  for (int n = 1; n <= static_cast<int>(header_.size()); ++n)
-    if (reset != 0 || FITSTATUS::FitStatusChanged(FITSTATUS::StatusBuffer::Line, n))
-      header_[static_cast<size_t>(n - 1)] = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Line, n);
-  status_ = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  static_assert(std::tuple_size_v<decltype(header_)> == kFitHeaderLines);
+  for (size_t n = 0; n < header_.size(); ++n)
+    if (status.headerLines[n]) header_[n] = *status.headerLines[n];
+  status_ = status.alert;
+  alertReals_ = status.progressReals;
+  alertIntegers_ = status.progressIntegers;
 
   int first = -1;
   int last = -1;
   for (int row = 0; row < rowCount; ++row) {
-    if (reset == 0 && !FITSTATUS::FitStatusChanged(FITSTATUS::StatusBuffer::Page, row + 1)) continue;
-    rows_[static_cast<size_t>(row)] = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Page, row + 1);
+    const std::optional<std::string>& taken = status.rows[static_cast<size_t>(row)];
+    if (!taken) continue;
+    rows_[static_cast<size_t>(row)] = *taken;
     if (first < 0) first = row;
     last = row;
   }
@@ -49,11 +49,11 @@ void CFitScreen::ProgressUpdate(long long reset, long long pages) {
   // The rows are kept as last taken, so a list cleared after an earlier
   // update already took row 0 is built again from them.
   if (list_->columnCount() == 0 && !rows_[0].empty()) {
-    ParameterColumnsBuild();
+    ParameterColumnsBuild(status);
     first = 0;
     last = rowCount - 1;  // a new list shows every row it has
   }
-  if (first >= 0 && list_->columnCount() > 0) ParameterRowsFill(std::max(first, 1), last);
+  if (first >= 0 && list_->columnCount() > 0) ParameterRowsFill(std::max(first, 1), last, status.nmerValues);
   if (reset != 0)
     update();
   else
@@ -64,9 +64,8 @@ namespace {
 
 // The field of a row that data column k (from 1) shows: the core's column
 // map (the fit's report order), or field k where the map has no entry.
-int FitListColumnField(int k) {
-  const auto& map = COMMON_PARAMETERS::REPORTORDER;
-  const int16_t field = k >= 1 && k <= map.size() ? map(k) : 0;
+int FitListColumnField(const std::vector<int16_t>& map, int k) {
+  const int16_t field = k >= 1 && k <= static_cast<int>(map.size()) ? map[static_cast<size_t>(k - 1)] : 0;
   return field > 0 ? field : k;
 }
 
@@ -75,14 +74,15 @@ int FitListColumnField(int k) {
 // The list position of data column k: n-mer columns sit from position 2 on.
 int CFitScreen::ColumnPosition(int dataColumn) const { return dataColumn < 2 ? dataColumn : dataColumn + nmerColumns_; }
 
-void CFitScreen::ParameterColumnsBuild() {
+void CFitScreen::ParameterColumnsBuild(const FitStatusSnapshot& status) {
   dataColumns_ = StatusColumnCount(rows_[0]);
   if (dataColumns_ == 0) return;
-  nmerColumns_ = FITSTATUS::STATUSNMERCOLUMNS != 0 ? std::clamp(NmerResultsRegistered.count, 0, kMaxNmers) : 0;
-  // The map is read once per build: the core rewrites it only before the
+  nmerColumns_ = status.nmerColumns;
+  // The map is taken once per build: the core rewrites it only before the
   // post that has the list built again.
   columnFields_.resize(static_cast<size_t>(dataColumns_));
-  for (int k = 1; k <= dataColumns_; ++k) columnFields_[static_cast<size_t>(k - 1)] = FitListColumnField(k);
+  for (int k = 1; k <= dataColumns_; ++k)
+    columnFields_[static_cast<size_t>(k - 1)] = FitListColumnField(status.columnMap, k);
   QStringList labels(dataColumns_ + nmerColumns_ + 1);
   for (int k = 1; k <= dataColumns_; ++k)
     labels[ColumnPosition(k)] =
@@ -92,14 +92,13 @@ void CFitScreen::ParameterColumnsBuild() {
   list_->setHeaderLabels(labels);
   list_->setColumnWidth(0, 0);
   for (int k = 1; k < list_->columnCount(); ++k) list_->setColumnWidth(k, kListColumnWidth);
-  while (list_->topLevelItemCount() < RowCount()) list_->addTopLevelItem(new QTreeWidgetItem());
+  while (list_->topLevelItemCount() < status.rowCount) list_->addTopLevelItem(new QTreeWidgetItem());
 }
 
-void CFitScreen::ParameterRowsFill(int first, int last) {
+void CFitScreen::ParameterRowsFill(int first, int last, const std::vector<double>& nmerValues) {
   while (last >= first && StatusRowCells(rows_[static_cast<size_t>(last)]).empty()) --last;
   if (last < first) return;
-  const int current = StatusCurrentRow(rows_, first, last, record_->isEquilibriumCalcRun);
-  const NmerResults nmers = NmerResultsRegistered;
+  const int current = StatusCurrentRow(rows_, first, last, record_->input.equilibriumCalculator);
   for (int row = first; row <= last; ++row) {
     QTreeWidgetItem* item = list_->topLevelItem(row - 1);
     if (item == nullptr) continue;
@@ -107,11 +106,11 @@ void CFitScreen::ParameterRowsFill(int first, int last) {
     for (int k = 1; k <= dataColumns_; ++k)
       item->setText(ColumnPosition(k),
                     QString::fromStdString(StatusRowField(text, columnFields_[static_cast<size_t>(k - 1)])));
-    if (nmerColumns_ > 0 && row == last && nmers.values != nullptr) {
+    if (nmerColumns_ > 0 && row == last && !nmerValues.empty()) {
       const std::string format(main_.fitScreenStyle.paramFmt,
                                strnlen(main_.fitScreenStyle.paramFmt, sizeof main_.fitScreenStyle.paramFmt));
-      for (int n = 1; n <= std::min(nmerColumns_, nmers.count); ++n)
-        item->setText(1 + n, QString::fromStdString(NmerValueText(format, nmers.values[n - 1])));
+      for (int n = 1; n <= std::min(nmerColumns_, static_cast<int>(nmerValues.size())); ++n)
+        item->setText(1 + n, QString::fromStdString(NmerValueText(format, nmerValues[static_cast<size_t>(n - 1)])));
     }
   }
   for (int row = first; row <= last; ++row)

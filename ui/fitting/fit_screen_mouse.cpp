@@ -10,10 +10,8 @@
 
 #include <algorithm>
 
-#include "core/data/records/fit_status.h"
-#include "core/data/records/run_info.h"
-#include "screens/shell/fit_screen_layout.h"
-#include "screens/shell/fit_status_rows.h"
+#include "screens/fit/fit_screen_layout.h"
+#include "screens/fit/fit_status_rows.h"
 #include "ui/fitting/fit_screen_shared.h"
 #include "ui/shell/main_menu.h"
 
@@ -24,11 +22,7 @@ using namespace fit_screen;
 QString CFitScreen::TipAt(QPoint point) const {
   if (stopButtonRect().contains(point)) return QString::fromUtf8(kStopTip);
   if (!statusRect().isEmpty() && statusRect().contains(point)) {
-    std::array<int32_t, 10> integers{};
-    std::array<double, 10> reals = FITSTATUS::FITPROGRESSCOPY;
-    const FITSTATUS::FITDETAILTYPE detail = FITSTATUS::FITDETAILCOPY;
-    std::copy(detail.INTEGERS.begin(), detail.INTEGERS.end(), integers.begin());
-    return QString::fromStdString(StatusHoverText(StatusAlertHoverCode(status_), integers, reals));
+    return QString::fromStdString(StatusHoverText(StatusAlertHoverCode(status_), alertIntegers_, alertReals_));
   }
   return {};
 }
@@ -75,7 +69,7 @@ void CFitScreen::mousePressEvent(QMouseEvent* event) {
     update();
   } else if (PlotsReady() && ArrowsShown() && arrowsRect().contains(at)) {
     const bool forward = at.y() < arrowsRect().center().y();
-    const int next = PageStep(firstRun_, forward, RUNINFO::NRUNS.load(), panesShown());
+    const int next = PageStep(firstRun_, forward, engine_.plots().runCount, panesShown());
     if (next < 0) {
       QApplication::beep();
     } else {

@@ -10,14 +10,11 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 
-#include "core/claverie/writers/sim_plot_update.h"
-#include "core/data/records/common_unclassified.h"
-#include "core/data/records/fit_plot_tables.h"
-#include "core/data/records/fit_thread_inputs.h"
-#include "screens/shell/fit_pane_scales.h"
-#include "screens/shell/fit_screen_layout.h"
-#include "screens/shell/fit_status_rows.h"
+#include "screens/fit/fit_pane_scales.h"
+#include "screens/fit/fit_screen_layout.h"
+#include "screens/fit/fit_status_rows.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_panes.h"
 #include "ui/fitting/fit_screen_shared.h"
@@ -89,7 +86,7 @@ void CFitScreen::StatusBoxPaint(QPainter& painter) {
 // their colour when on and with its tint when off.
 void CFitScreen::TogglesPaint(QPainter& painter) {
   const FitScreenStyleRecord& style = main_.fitScreenStyle;
-  const bool equilibrium = record_->isEquilibriumCalcRun;
+  const bool equilibrium = record_->input.equilibriumCalculator;
   const std::array<int32_t, 3> colours{style.obsColor, style.calc0Color, style.resColor};
   const std::array<const char*, 3> names{"Exp", "Calc", "Diff"};
   const int height = ScaledPixels(14, scale_);
@@ -125,12 +122,7 @@ void CFitScreen::ArrowsPaint(QPainter& painter) {
   painter.drawPolygon(QPolygon{QPoint(apex, bottom), QPoint(a.left, bottom - base), QPoint(a.right, bottom - base)});
 }
 
-// A fit's plots are ready once its curves were computed; a simulation's as
-// soon as its first scan filled the simulation plot buffers.
-bool CFitScreen::PlotsReady() const {
-  if (FitThreadInputs::plotsAvailable != 0) return true;
-  return COMMON_UNCLASSIFIED::SIMULATIONU != 0 && SIMPLOTDATA::SIMPLOTREADY.load(std::memory_order_acquire) != 0;
-}
+bool CFitScreen::PlotsReady() const { return engine_.plots().plotsReady; }
 
 void CFitScreen::paintEvent(QPaintEvent*) {
   RefreshWantedSet(0);
@@ -156,11 +148,13 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::white);
   painter.drawText(stop, Qt::AlignCenter, main_.mode == 1 ? "STOP" : "CLOSE");
 
+  // Held for the whole paint: a companion called from it may have the plots read again.
+  const std::shared_ptr<const FitPlotSnapshot> held = engine_.sharedPlots();
+  const FitPlotSnapshot& plots = *held;
   PaneDrawSettings panes;
   panes.style = main_.fitScreenStyle;
   panes.plotFlags = plotFlags_;
-  panes.plotMode = PlotModeChoose(COMMON_UNCLASSIFIED::SIMULATIONU != 0, COMMON_UNCLASSIFIED::EQUILIBRIUMFITU != 0,
-                                  COMMON_UNCLASSIFIED::ISAEQUILIBRIUM != 0, record_->isKineticCalcRun);
+  panes.plotMode = plots.plotMode;
   panes.firstRun = firstRun_;
   panes.panes = panesShown();
   panes.plotArea = layout_.plotArea;
@@ -171,29 +165,29 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   panes.yAxisStyle = yAxisStyle_;
   panes.curveVisible = curveVisible_;
   PanesFrame(painter);
-  const bool plots = PlotsReady();
-  if (const auto& captions = TheFitCompanionWindows().scalingTextsSet; plots && captions) {
+  const bool ready = plots.plotsReady;
+  if (const auto& captions = TheFitCompanionWindows().scalingTextsSet; ready && captions) {
     if (panes.plotMode == 4)
       captions("For time (x-axis), show", "For conc (y-axis), show");
     else
       captions("For radius (x-axis), show", "For signal (y-axis), show");
   }
-  if (plots && FITPLOTS::WavelengthReplotBusy == 0) {
-    legendBoxes_ = PlotPanesDraw(painter, panes).legendBoxes;
+  if (ready && !plots.replotBusy) {
+    legendBoxes_ = PlotPanesDraw(painter, panes, plots).legendBoxes;
     const auto& residuals = TheFitCompanionWindows().residualsDataSet;
     if (!residualsCurrent_ && residuals) {
-      residuals(COMMON_UNCLASSIFIED::EQUILIBRIUMFITU != 0);
+      residuals(plots.equilibriumFit);
       residualsCurrent_ = true;
     }
   }
   StatusBoxPaint(painter);
-  if (plots) {
+  if (ready) {
     painter.setFont(font());
     TogglesPaint(painter);
     if (ArrowsShown()) ArrowsPaint(painter);
   }
   if (const auto& target = TheFitCompanionWindows().fstatPlotTarget) FStatPlotRedraw(target(), fstat_);
-  if (plots) WavelengthLabelsDraw(painter, panes);
+  if (ready) WavelengthLabelsDraw(painter, panes, plots);
 }
 
 // Every pane framed black, except that the selected pane is framed blue and
@@ -203,7 +197,7 @@ void CFitScreen::PanesFrame(QPainter& painter) const {
   bool multiWavelength = false;
   for (size_t n = 0; n < panes.size(); ++n) {
     const int run = firstRun_ + static_cast<int>(n);
-    if (run >= 0 && run < kMaxRuns && FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] != 0)
+    if (run >= 0 && run < kMaxRuns && engine_.plots().runs[static_cast<size_t>(run)].multiWavelength)
       multiWavelength = true;
   }
   painter.setBrush(Qt::NoBrush);

@@ -1,6 +1,5 @@
 // What the fit screen's source files share: conversions between the core's
-// rectangles and colours and Qt's, the STOP tip, the parameter list's row
-// count and the refresh-wanted word.
+// rectangles and colours and Qt's, the STOP tip and the refresh-wanted word.
 #pragma once
 
 #include <QColor>
@@ -8,7 +7,6 @@
 
 #include <cstdint>
 
-#include "core/data/records/fit_status.h"
 #include "screens/shell/main_menu_model.h"
 #include "ui/controls/colour_ref.h"
 
@@ -16,9 +14,6 @@ namespace brunvel::fit_screen {
 
 inline constexpr const char* kStopTip =
     "Left-click to stop fitting\r\nRight-click to print the screen\r\nShift-right-click to save an image of the screen in a file";
-
-// Rows of the parameter table, row 0 the headings.
-inline int RowCount() { return FITSTATUS::NSTATUSPAGES.load() + 1; }
 
 inline QRect ToQRect(const PixelRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 // Colours 0x00BBGGRR, as the core and the preferences hold them.

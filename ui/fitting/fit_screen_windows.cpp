@@ -8,8 +8,7 @@
 #include <algorithm>
 
 #include "config/preference_set.h"
-#include "core/data/records/report_image_paths.h"
-#include "screens/shell/fit_screen_layout.h"
+#include "screens/fit/fit_screen_layout.h"
 #include "ui/controls/screen_capture.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_screen_shared.h"
@@ -45,8 +44,10 @@ void CFitScreen::InputWindowToggle() {
 }
 
 std::string CFitScreen::ImageSave() {
-  const std::string report = REPORTIMAGE::REPORTPATH.trimmed();
+  const std::string report = FitReportImagePath();
   if (report.empty()) return {};
+  // The core asks for the image once its curves are written: the image shows them.
+  engine_.PlotsRead();
   std::string path = ScreenImageName(report, ++imageCounter_);
   if (ScreenImageSave(thePreferences.imageFormat, window(), path) != kScreenImageSaved) return {};
   savedTipText_ = QString::fromStdString("Screen saved as image in file\r\n" + path);

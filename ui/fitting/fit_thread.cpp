@@ -2,7 +2,6 @@
 #include "ui/fitting/fit_thread.h"
 
 #include "core/data/services/prompt_services.h"
-#include "core/fit/report/residuals_replot.h"
 #include "ui/fitting/fit_messages.h"
 #include "util/tracked_files.h"
 
@@ -20,21 +19,8 @@ FitDriver& TheFitDriver() {
 int FitThreadProc(FitThreadRecord& record) {
   record.gate.workOnThisThread();
   record.mode = 1;
-  int32_t equilibrium = record.isEquilibriumCalcRun ? 1 : 0;
-  int32_t kinetic = record.isKineticCalcRun ? 1 : 0;
-
-  int32_t status = 0;
-  std::string path = record.controlFilePath;
-  if (const FitDriver& driver = TheFitDriver()) {
-    // The driver owns the run data: wavelength replots wait for it.
-    const ResidualsReplotQueueScope replots;
-    driver(path, equilibrium, kinetic, status);
-  } else {
-    // Without a driver nothing was fitted: say so, and never log it as complete.
-    CoreMessageShow(PromptIcon::Information, "\"Start the fit\" is not available yet in this version of Brunvel.");
-    status = 1;
-  }
-
+  record.result = FitJobRun(record.input, TheFitDriver());
+  const int32_t status = record.result.status;
   if (status < 0)
     SessionLogWriteText(true, "Fit interrupted by user");
   else if (status == 0)
@@ -44,7 +30,7 @@ int FitThreadProc(FitThreadRecord& record) {
   record.mode = 2;
   record.gate.end();  // the core's records are free before the screen hears of the end
   // Posted, not sent: the thread ends without waiting for the fit screen.
-  FitMessagePost(kFitFinishedMessage, 1, record.isEquilibriumCalcRun ? 1 : 0);
+  FitMessagePost(kFitFinishedMessage, 1, record.input.equilibriumCalculator ? 1 : 0);
   return 0;
 }
 
@@ -69,7 +55,7 @@ CFitThread::CFitThread(std::shared_ptr<FitThreadRecord> record)
     CoreMessageShow(PromptIcon::Error, "The fit ended with an error: " + why);
     SessionLogWriteText(true, "Fit error");
     record->mode = 2;
-    FitMessagePost(kFitFinishedMessage, 1, record->isEquilibriumCalcRun ? 1 : 0);
+    FitMessagePost(kFitFinishedMessage, 1, record->input.equilibriumCalculator ? 1 : 0);
   });
 }
 

@@ -1,4 +1,4 @@
-// The fit thread: runs the fit driver on the stored control file as a worker
+// The fit thread: runs the fit's one input through the fit driver as a worker
 // job, at the lowest priority with a large stack and holding the core's job
 // gate; logs how the run ended and posts the fit-finished message to the fit
 // screen.
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/data/services/job_gate.h"
+#include "screens/fit/fit_job_values.h"
 #include "ui/framework/worker_job.h"
 
 namespace brunvel {
@@ -20,27 +21,21 @@ namespace brunvel {
 struct FitThreadRecord {
   // 0 menu mode, 1 fit running, 2 driver returned.
   std::atomic<int32_t> mode{0};
-  bool isEquilibriumCalcRun = false;
-  bool isKineticCalcRun = false;
-  std::string controlFilePath;  // at most kMaxControlPath characters
+  FitJobInput input;    // made by the screen at the start, read by the thread
+  FitJobResult result;  // written by the thread before it posts the end
   // The fit's hold of the core's job gate: taken by the screen at the start,
   // handed to the thread, which opens the gate before it reports the end.
   JobGateHold gate;
 };
-
-inline constexpr size_t kMaxControlPath = 260;
-
-// The fit driver: control-file path, equilibrium flag, kinetic flag (0 or 1),
-// and the status it writes (< 0 interrupted, 0 complete, > 0 error number).
-using FitDriver = std::function<void(std::string& path, int32_t& equilibrium, int32_t& kinetic, int32_t& status)>;
 
 // The driver the fit thread calls; installed by the fit driver's owner. While
 // it is empty a run ends at once with status 1 ("Fit error 1"), saying that
 // the fit is not available yet.
 FitDriver& TheFitDriver();
 
-// The worker procedure: steps the record through a run and posts the
-// fit-finished message (wParam 1, lParam the equilibrium flag); returns 0.
+// The worker procedure: runs the record's input (FitJobRun) into its result,
+// logs how the run ended and posts the fit-finished message (wParam 1,
+// lParam the equilibrium flag); returns 0.
 int FitThreadProc(FitThreadRecord& record);
 
 // The fit's worker job over a share of the record. A stop of the job (also

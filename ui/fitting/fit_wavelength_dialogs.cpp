@@ -4,23 +4,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/data/records/plotted_wavelength.h"
-#include "core/data/records/run_info.h"
 #include "files/cell_scan_data.h"
-#include "screens/shell/fit_pane_scales.h"
+#include "screens/fit/fit_pane_scales.h"
+#include "screens/fit/fit_wavelength_choice.h"
 #include "ui/framework/prompt_service.h"
 
 namespace brunvel {
 
 namespace {
 
-int WavelengthCount(int run) {
-  return std::clamp(FITPLOTS::RUNWAVELENGTHCOUNT[static_cast<size_t>(run)].load(), 0, FITPLOTS::kMaxRunWavelengths);
-}
-
-int32_t WavelengthAt(int run, int column) { return FITPLOTS::RUNWAVELENGTHS(column + 1, run + 1); }
-
-bool RunValid(int run) { return run >= 0 && run < std::min(RUNINFO::NRUNS.load(), kMaxRuns); }
+bool RunValid(int run) { return run >= 0 && run < FitRunsKnown(); }
 
 }  // namespace
 
@@ -30,18 +23,18 @@ FitWavelengthDialogs::~FitWavelengthDialogs() { DeleteAll(); }
 
 bool FitWavelengthDialogs::Create(int run) {
   if (!RunValid(run)) return false;
-  const int count = WavelengthCount(run);
+  const int count = FitRunWavelengthCount(run);
   if (count == 0) return false;
   Entry& entry = entries_[static_cast<size_t>(run)];
   entry.run = std::make_unique<CellScanData2>();
   std::vector<uint16_t> wavelengths;
-  for (int column = 0; column < count; ++column) wavelengths.push_back(static_cast<uint16_t>(WavelengthAt(run, column)));
+  for (int column = 0; column < count; ++column) wavelengths.push_back(static_cast<uint16_t>(FitRunWavelength(run, column)));
   entry.run->MwlFormatSet(3);
   entry.run->WavelengthsSetFromVector(std::move(wavelengths));
-  int32_t plotted = FITPLOTS::PlottedWavelength[static_cast<size_t>(run)];
+  int32_t plotted = FitPlottedWavelength(run);
   if (plotted < 0 || plotted >= count) {
     plotted = 0;
-    FITPLOTS::PlottedWavelengthSet(run, plotted);
+    FitPlottedWavelengthSet(run, plotted);
   }
   entry.run->wavelengthsToPlot.assign(static_cast<size_t>(count), false);
   entry.run->wavelengthsToPlot[static_cast<size_t>(plotted)] = true;
@@ -80,10 +73,10 @@ bool FitWavelengthDialogs::Set(int run, int selectedRun, int index, int32_t wave
   Entry& entry = entries_[static_cast<size_t>(run)];
   if (run != selectedRun) {
     if (entry.run) std::fill(entry.run->wavelengthsToPlot.begin(), entry.run->wavelengthsToPlot.end(), false);
-    const int count = WavelengthCount(run);
+    const int count = FitRunWavelengthCount(run);
     index = -1;
     for (int column = 0; column < count && index < 0; ++column)
-      if (WavelengthAt(run, column) == wavelength) index = column;
+      if (FitRunWavelength(run, column) == wavelength) index = column;
     if (index < 0) {
       Redraw(run);
       return false;
@@ -92,7 +85,7 @@ bool FitWavelengthDialogs::Set(int run, int selectedRun, int index, int32_t wave
       entry.run->wavelengthsToPlot[static_cast<size_t>(index)] = true;
     Redraw(run);
   }
-  FITPLOTS::PlottedWavelengthApply(run, index);
+  FitPlottedWavelengthApply(run, index);
   return true;
 }
 
@@ -101,12 +94,12 @@ bool FitWavelengthDialogs::Set(int run, int selectedRun, int index, int32_t wave
 void FitWavelengthDialogs::AllRunsMark(int selectedRun, bool on) {
   const CWavelengthPlotSelectDlg* selected = Dialog(selectedRun);
   const int32_t wavelength = selected != nullptr ? selected->CellDataValueQuery() : 0;
-  for (int run = 0; run < std::min(RUNINFO::NRUNS.load(), kMaxRuns); ++run) {
+  for (int run = 0; run < FitRunsKnown(); ++run) {
     if (run == selectedRun || (Dialog(run) == nullptr && !Create(run))) continue;
     CWavelengthPlotSelectDlg* dialog = Dialog(run);
     dialog->useForAllRuns = on;
     dialog->RunComboFill();
-    if (on && !Set(run, selectedRun, 0, wavelength)) FITPLOTS::PlottedWavelengthSet(run, -1);
+    if (on && !Set(run, selectedRun, 0, wavelength)) FitPlottedWavelengthSet(run, -1);
   }
 }
 
@@ -116,7 +109,7 @@ void FitWavelengthDialogs::Selection(long long wParam, long long lParam, int sel
     case WavelengthSelect::Nothing: return;
     case WavelengthSelect::AllRunsOn: AllRunsMark(selectedRun, true); return;
     case WavelengthSelect::AllRunsOff: AllRunsMark(selectedRun, false); return;
-    case WavelengthSelect::Clear: FITPLOTS::PlottedWavelengthSet(selectedRun, -1); return;
+    case WavelengthSelect::Clear: FitPlottedWavelengthSet(selectedRun, -1); return;
     case WavelengthSelect::TooMany: {
       PromptRequest request;
       request.text = "Only a single wavelength can be plotted at once.";
@@ -125,13 +118,13 @@ void FitWavelengthDialogs::Selection(long long wParam, long long lParam, int sel
     }
     case WavelengthSelect::Apply: {
       const int index = static_cast<int>(wParam);
-      if (index >= WavelengthCount(selectedRun)) return;
-      const int32_t wavelength = WavelengthAt(selectedRun, index);
+      if (index >= FitRunWavelengthCount(selectedRun)) return;
+      const int32_t wavelength = FitRunWavelength(selectedRun, index);
       const CWavelengthPlotSelectDlg* dialog = Dialog(selectedRun);
       const bool allRuns = dialog != nullptr && dialog->useForAllRuns;
-      for (int run = 0; run < std::min(RUNINFO::NRUNS.load(), kMaxRuns); ++run) {
+      for (int run = 0; run < FitRunsKnown(); ++run) {
         if (run != selectedRun && !allRuns) continue;
-        if (!Set(run, selectedRun, index, wavelength)) FITPLOTS::PlottedWavelengthSet(run, -1);
+        if (!Set(run, selectedRun, index, wavelength)) FitPlottedWavelengthSet(run, -1);
       }
       return;
     }

@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-#include "core/data/records/core_capacities.h"
+#include "screens/fit/fit_wavelength_choice.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 
 class QWidget;

@@ -2,7 +2,7 @@
 // F-statistics plot window: its lines, axes and numbered points.
 #pragma once
 
-#include "screens/shell/fstat_plot_state.h"
+#include "screens/fit/fstat_plot_state.h"
 #include "ui/fitting/fit_companions.h"
 
 namespace brunvel {

@@ -8,22 +8,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/data/services/unit_table.h"
-#include "core/data/text/blank_trim.h"
+#include "screens/fit/fit_screen_engine.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_input_window.h"
 
 namespace brunvel {
-
-namespace {
-
-// A blank-padded record text as the list shows it, without surrounding white space.
-QString ListText(std::string_view text) {
-  const std::string_view trimmed = WhitespaceTrimmed(text);
-  return QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
-}
-
-}  // namespace
 
 void OutputFilesListWrite(QTreeWidget& list) {
   int marker = -1;
@@ -32,10 +21,10 @@ void OutputFilesListWrite(QTreeWidget& list) {
   // The rows of an earlier call go, so the list holds one set of output files.
   if (marker >= 0)
     while (list.topLevelItemCount() > marker + 1) delete list.takeTopLevelItem(marker + 1);
-  for (const UNITTABLE::FILEOPENENTRY& entry : UNITTABLE::FilesOpenSnapshot()) {
+  for (const FitOutputFile& file : FitOutputFilesListed()) {
     auto* item = new QTreeWidgetItem(&list);
-    item->setText(0, ListText(entry.path.view()));
-    item->setText(1, ListText(entry.description.view()));
+    item->setText(0, QString::fromStdString(file.path));
+    item->setText(1, QString::fromStdString(file.description));
   }
   list.resizeColumnToContents(0);
   list.resizeColumnToContents(1);

@@ -7,8 +7,8 @@ class QTreeWidget;
 namespace brunvel {
 
 // Replaces the rows under "----- Output files" (or appends after the last row
-// when the list has no marker) by the files of the core's unit table: path,
-// then label, each without surrounding blanks.
+// when the list has no marker) by the files the fit wrote: path, then label,
+// each without surrounding blanks.
 void OutputFilesListWrite(QTreeWidget& list);
 
 // Makes OutputFilesListWrite the fit screen's writer of that list.

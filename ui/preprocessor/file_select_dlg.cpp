@@ -17,7 +17,7 @@
 #include <tuple>
 
 #include "core/data/services/prompt_services.h"
-#include "screens/shell/fit_screen_layout.h"
+#include "screens/fit/fit_screen_layout.h"
 #include "ui/preprocessor/scan_select_asst.h"
 #include "ui/preprocessor/speed_select_dlg.h"
 

@@ -20,7 +20,7 @@
 
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
-#include "screens/shell/fit_screen_layout.h"
+#include "screens/fit/fit_screen_layout.h"
 #include "ui/controls/my_static.h"
 #include "ui/preprocessor/scan_select_asst.h"
 

@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "core/data/services/job_gate.h"
-#include "screens/shell/fit_job_inputs.h"
+#include "screens/fit/fit_job_values.h"
 #include "tests/files/fit_run/control_file_fit_run.h"
 
 namespace brunvel::fitrun {
@@ -59,10 +59,11 @@ TEST_F(ControlFileFitRun, TheStylesParameterFormatWritesTheStatusRowsNumbers) {
     std::string refusal;
     JobGateHold fit = JobGate::begin("The fit", kFitJob, refusal);
     ASSERT_TRUE(fit) << refusal;
-    FitJobInputs inputs;
-    std::snprintf(inputs.fitScreenStyle.paramFmt, sizeof inputs.fitScreenStyle.paramFmt, "%s", format);
-    FitJobInputsHandOver(inputs);
-    ASSERT_EQ(StoredControlFileFit(), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+    FitJobInput input;
+    std::snprintf(input.fitScreenStyle.paramFmt, sizeof input.fitScreenStyle.paramFmt, "%s", format);
+    const FitJobResult result = FitJobRun(
+        input, [this](std::string&, int32_t&, int32_t&, int32_t& status) { status = StoredControlFileFit(); });
+    ASSERT_EQ(result.status, 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
     fit.end();
     const std::string rows = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Page, FITSTATUS::NSTATUSPAGES.load());
     ASSERT_NE(rows.find('\t'), std::string::npos) << rows;

@@ -12,7 +12,7 @@
 #include "core/fit/fit_runner.h"
 #include "core/fit/fstatistics.h"
 #include "core/fit/fstatistics_entry.h"
-#include "screens/shell/fit_status_rows.h"
+#include "screens/fit/fit_status_rows.h"
 #include "tests/files/control/control_test_support.h"
 #include "tests/files/fit_run/fit_run_test.h"
 

@@ -7,7 +7,7 @@
 // different places.
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_progress_counters.h"
-#include "screens/shell/fit_progress_texts.h"
+#include "screens/fit/fit_progress_texts.h"
 #include "tests/files/fit_run/control_file_fit_run.h"
 
 namespace brunvel::fitrun {

@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "screens/shell/fit_status_rows.h"
-#include "screens/shell/fstat_plot_state.h"
+#include "screens/fit/fit_status_rows.h"
+#include "screens/fit/fstat_plot_state.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/fitting/fcalculator_dlg.h"

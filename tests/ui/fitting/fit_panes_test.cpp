@@ -15,7 +15,7 @@
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/run_info.h"
-#include "screens/shell/fit_screen_layout.h"
+#include "screens/fit/fit_screen_layout.h"
 #include "tests/support/gui/window_test_kit.h"
 
 namespace {
@@ -63,7 +63,7 @@ class FitPanesTest : public ::testing::Test {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    PlotPanesDraw(painter, settings);
+    PlotPanesDraw(painter, settings, FitPlotSnapshotOfMode(settings.plotMode));
     return image;
   }
 
@@ -156,7 +156,7 @@ TEST_F(FitPanesTest, AxisLabelsOfNarrowPanesStandClearOfOneAnotherAndTheFitStati
   {
     QPainter painter(&image);
     description = painter.fontMetrics().height() + 2;
-    result = PlotPanesDraw(painter, settings);
+    result = PlotPanesDraw(painter, settings, FitPlotSnapshotOfMode(settings.plotMode));
   }
   brunvel::testing::Screenshot(image, "fit_panes_narrow_axis_labels");
   const std::vector<PixelRect> panes = PaneRects(settings.plotArea, 3);
@@ -236,7 +236,7 @@ TEST_F(FitPanesTest, TheKineticCalculatorDrawsItsCurvesAndLegend) {
   PaneDrawResult result;
   {
     QPainter painter(&image);
-    result = PlotPanesDraw(painter, settings);
+    result = PlotPanesDraw(painter, settings, FitPlotSnapshotOfMode(settings.plotMode));
   }
   brunvel::testing::Screenshot(image, "fit_panes_kinetic");
   ASSERT_EQ(result.legendBoxes.size(), 2u);

@@ -36,7 +36,6 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/fit_plot_tables.h"
-#include "core/data/records/run_data_arrays.h"
 #include "core/data/records/fit_progress_counters.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_thread_inputs.h"
@@ -44,16 +43,17 @@
 #include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/parameter_table.h"
 #include "core/data/records/report_image_paths.h"
+#include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
-#include "core/fit/report/fit_plot_data.h"
 #include "core/data/services/cell_data_fetch.h"
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/job_gate.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/services/unit_table.h"
+#include "core/fit/report/fit_plot_data.h"
 #include "files/cell_scan_data.h"
-#include "screens/shell/fit_screen_layout.h"
-#include "screens/shell/fit_status_rows.h"
+#include "screens/fit/fit_screen_layout.h"
+#include "screens/fit/fit_status_rows.h"
 #include "screens/shell/wavelength_grid_model.h"
 #include "tests/support/gui/drawn_texts.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -898,6 +898,8 @@ TEST_F(FitScreenTest, ResidualDataIsHandedOverAgainAfterTheRunDataIsSized) {
   EXPECT_TRUE(handed.empty());  // no plots yet
   FitThreadInputs::plotsAvailable = 1;
   COMMON_UNCLASSIFIED::EQUILIBRIUMFITU = 1;
+  FitProgressPost(0, 0);  // the screen reads the core's plots at the fit's next post
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.engine().plots().plotsReady; }, 5000));
   screen.repaint();
   screen.repaint();
   EXPECT_EQ(handed, std::vector<bool>{true});
@@ -1015,6 +1017,8 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return screen.parameterList()->topLevelItemCount() > 0; }, 5000));
   EXPECT_EQ(screen.panesShown(), 1);
   FitThreadInputs::plotsAvailable = 1;
+  FitProgressPost(0, 0);  // the screen reads the core's plots at the fit's next post
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.engine().plots().plotsReady; }, 5000));
   screen.repaint();
   ASSERT_EQ(screen.legendBoxes().size(), static_cast<size_t>(kCurves));
   EXPECT_EQ(captions, std::make_pair(std::string("For time (x-axis), show"), std::string("For conc (y-axis), show")));

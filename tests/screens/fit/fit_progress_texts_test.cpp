@@ -1,4 +1,4 @@
-#include "screens/shell/fit_progress_texts.h"
+#include "screens/fit/fit_progress_texts.h"
 
 #include <gtest/gtest.h>
 

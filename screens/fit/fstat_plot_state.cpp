@@ -1,5 +1,5 @@
 // The F-statistics plot state and its rules.
-#include "screens/shell/fstat_plot_state.h"
+#include "screens/fit/fstat_plot_state.h"
 
 #include <algorithm>
 #include <cmath>

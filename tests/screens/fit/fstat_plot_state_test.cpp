@@ -1,4 +1,4 @@
-#include "screens/shell/fstat_plot_state.h"
+#include "screens/fit/fstat_plot_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screens/shell/fit_screen_layout.h"
+#include "screens/fit/fit_screen_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screens/shell/fit_pane_scales.h"
+#include "screens/fit/fit_pane_scales.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The reaction calculator's time course as the kinetic plot reads it.
-#include "screens/shell/kinetic_plot_export.h"
+#include "screens/fit/kinetic_plot_export.h"
 
 #include <vector>
 

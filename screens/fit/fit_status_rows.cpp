@@ -1,5 +1,5 @@
 // The fit screen's rules on status rows and the status alert.
-#include "screens/shell/fit_status_rows.h"
+#include "screens/fit/fit_status_rows.h"
 
 #include <algorithm>
 #include <cstdio>

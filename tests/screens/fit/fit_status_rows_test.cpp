@@ -1,4 +1,4 @@
-#include "screens/shell/fit_status_rows.h"
+#include "screens/fit/fit_status_rows.h"
 
 #include <gtest/gtest.h>
 

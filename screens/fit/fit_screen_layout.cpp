@@ -1,5 +1,5 @@
 // The fit screen's layout, pane table, tints, paging, hover texts and image names.
-#include "screens/shell/fit_screen_layout.h"
+#include "screens/fit/fit_screen_layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The Claverie progress window's texts from the core's counters.
-#include "screens/shell/fit_progress_texts.h"
+#include "screens/fit/fit_progress_texts.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The plot panes' mode, scales, label places and wavelength selection rules.
-#include "screens/shell/fit_pane_scales.h"
+#include "screens/fit/fit_pane_scales.h"
 
 #include <algorithm>
 #include <cmath>

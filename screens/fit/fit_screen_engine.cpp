@@ -1,0 +1,66 @@
+// The fit screen's engine.
+#include "screens/fit/fit_screen_engine.h"
+
+#include <algorithm>
+
+#include "core/claverie/writers/fit_plots_ready.h"
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/fit_arrays.h"
+#include "core/data/records/fit_thread_inputs.h"
+#include "core/data/records/kinetic_plot_data.h"
+#include "core/data/records/report_image_paths.h"
+#include "core/data/records/species_records.h"
+#include "core/data/services/unit_table.h"
+#include "core/data/text/blank_trim.h"
+#include "core/kinetics/conc_t.h"
+
+namespace brunvel {
+
+FitScreenEngine::FitScreenEngine() : plots_(std::make_shared<const FitPlotSnapshot>()) {}
+
+void FitScreenEngine::Start(bool kineticCalculator) {
+  kineticCalculator_ = kineticCalculator;
+  PlotsRead();
+}
+
+FitStatusSnapshot FitScreenEngine::Posted(bool reset) {
+  PlotsRead();
+  return FitStatusSnapshotTake(reset);
+}
+
+void FitScreenEngine::PlotsRead() { plots_ = std::make_shared<const FitPlotSnapshot>(FitPlotSnapshotRead(kineticCalculator_)); }
+
+void FitScreenReleaseRun() {
+  FITARRAYS::FITARRAYSFREE();
+  FitPlotsReadyWithdraw();
+}
+
+void FitDriverSyncAnswer() { FitDriverShared::SyncAnswer(); }
+
+std::string FitReportImagePath() { return REPORTIMAGE::REPORTPATH.trimmed(); }
+
+std::vector<FitOutputFile> FitOutputFilesListed() {
+  std::vector<FitOutputFile> files;
+  for (const UNITTABLE::FILEOPENENTRY& entry : UNITTABLE::FilesOpenSnapshot())
+    files.push_back({std::string(WhitespaceTrimmed(entry.path.view())),
+                     std::string(WhitespaceTrimmed(entry.description.view()))});
+  return files;
+}
+
+std::vector<std::string> FitSpeciesNames() {
+  std::vector<std::string> names;
+  const int count = std::clamp<int>(COMMON_SPECIES::NSPECIES, 0, kMaxSpecies);
+  for (int i = 1; i <= count; ++i) names.push_back(COMMON_SPECIES::SPECIESNAME(i).str());
+  return names;
+}
+
+int32_t FitKineticCoursePoints() {
+  return KINETICPLOT::CONCTIMECOURSEEXPORT ? KINETICPLOT::CONCTIMECOURSEEXPORT().points : 0;
+}
+
+bool FitKineticCourseRequest(int32_t points, float start, float end) {
+  if (COMMON_UNCLASSIFIED::CONCTREADY == 0) return false;
+  return EQUILIBRATEMODULE::CONCTRANGEREQUEST(points, start, end);
+}
+
+}  // namespace brunvel

@@ -1,0 +1,72 @@
+// The fit screen's engine: the one place where the fit screen meets the
+// core. It keeps the latest copy of the core's plot records, read each time
+// the fit posts (and when the fit ends, or a wavelength replot was asked for),
+// from which the panes, the frames and the plot appearance window draw; at
+// each post it takes the status the parameter list and header show. The
+// plots are read again at the screen's 10-second tick, when the core asks for
+// the screen's image, and after the screen's own requests that change them. It also
+// carries the screen's few requests to the core: the answer to the driver's
+// sync, the report image's name, the files the fit wrote, the kinetic
+// calculator's course over another range, and the release of the fit's
+// arrays when the screen closes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screens/fit/fit_plot_snapshot.h"
+#include "screens/fit/fit_status_snapshot.h"
+
+namespace brunvel {
+
+class FitScreenEngine {
+ public:
+  FitScreenEngine();
+
+  // A run starts: the plots as the job gate left the core's records.
+  void Start(bool kineticCalculator);
+  // A post of the fit: the plots copied again and the status taken (every
+  // line and row with `reset`).
+  FitStatusSnapshot Posted(bool reset);
+  // The plots copied again without taking the status.
+  void PlotsRead();
+  const FitPlotSnapshot& plots() const { return *plots_; }
+  std::shared_ptr<const FitPlotSnapshot> sharedPlots() const { return plots_; }
+
+ private:
+  bool kineticCalculator_ = false;
+  std::shared_ptr<const FitPlotSnapshot> plots_;
+};
+
+// The screen closes after the run: the fit's run arrays freed and the
+// plots-ready words withdrawn.
+void FitScreenReleaseRun();
+
+// The main window has consumed every record posted before the driver's sync.
+void FitDriverSyncAnswer();
+
+// The report's path, trimmed, that names the screen's images (empty: none).
+std::string FitReportImagePath();
+
+// A file the fit wrote, as the fit input window lists it: its path and its
+// label, each without surrounding white space.
+struct FitOutputFile {
+  std::string path;
+  std::string description;
+};
+std::vector<FitOutputFile> FitOutputFilesListed();
+
+// The species' names of the fit's model, for the Claverie window.
+std::vector<std::string> FitSpeciesNames();
+
+// Points of the kinetic calculator's time course as the core exports it now.
+int32_t FitKineticCoursePoints();
+
+// The kinetic calculator's course again over `start`..`end` percent of its
+// range in `points` points, once a calculation has given one; true when the
+// course was calculated again (refused while a calculation holds its data).
+bool FitKineticCourseRequest(int32_t points, float start, float end);
+
+}  // namespace brunvel

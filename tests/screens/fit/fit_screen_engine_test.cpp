@@ -1,0 +1,204 @@
+// The fit screen's engine reads the core's records into values the screen
+// draws from: the plotted points of each run, the status taken once per
+// change, and the fit's one input handed to the core on its worker.
+#include "screens/fit/fit_screen_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/fit_plot_tables.h"
+#include "core/data/records/fit_screen_style.h"
+#include "core/data/records/fit_status.h"
+#include "core/data/records/fit_thread_inputs.h"
+#include "core/data/records/fstat_records.h"
+#include "core/data/records/parameter_table.h"
+#include "core/data/records/run_info.h"
+#include "core/data/services/job_gate.h"
+#include "files/cell_data_core_services.h"
+#include "screens/fit/fit_job_values.h"
+
+namespace {
+
+using namespace brunvel;
+
+// Holds the job gate for the fit, which puts the fit's records back to their
+// initial values, and puts them back again at the end.
+class FitScreenEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gate_ = Begin(); }
+  void TearDown() override {
+    gate_.end();
+    Begin().end();
+  }
+  static JobGateHold Begin() {
+    std::string refusal;
+    JobGateHold hold = JobGate::begin("The fit", kFitJob, refusal);
+    EXPECT_TRUE(hold) << refusal;
+    return hold;
+  }
+
+  // One run of two scans of five points at radii 6.0 to 6.4 cm, observed
+  // value 10 * scan + point; the first plotted scan fitted from point 2 to
+  // 4, the second from 1 to 5; calculated values 100 + point (1-based).
+  void RunLaid() {
+    for (int scan = 0; scan < 2; ++scan)
+      for (int point = 0; point < 5; ++point) {
+        radii_[static_cast<size_t>(scan * 5 + point)] = 6.0 + 0.1 * point;
+        observed_[static_cast<size_t>(scan * 5 + point)] = 10.0 * (scan + 1) + (point + 1);
+        COMMON_UNCLASSIFIED::PLOTCURVES(point + 1, scan + 1, 1) = 100.0f + static_cast<float>(point + 1);
+      }
+    FitRunDataRegistered = FitRunData{observed_.data(), radii_.data(), 5, 2, 1};
+    COMMON_UNCLASSIFIED::PLOTSCAN(1, 1) = 1;
+    COMMON_UNCLASSIFIED::PLOTSCAN(2, 1) = 2;
+    COMMON_UNCLASSIFIED::PLOTYMIN(1, 1) = 101.0f;
+    COMMON_UNCLASSIFIED::PLOTYMAX(1, 1) = 105.0f;
+    RUNINFO::NSTART(1, 1) = 2;
+    RUNINFO::NCUTOFF(1, 1) = 4;
+    RUNINFO::NSTART(2, 1) = 1;
+    RUNINFO::NCUTOFF(2, 1) = 5;
+    RUNINFO::RRANGE0(1) = 6.0;
+    RUNINFO::RRANGE1(1) = 6.4;
+    RUNINFO::NRUNS = 1;
+  }
+
+  JobGateHold gate_;
+  std::vector<double> radii_ = std::vector<double>(10);
+  std::vector<double> observed_ = std::vector<double>(10);
+};
+
+TEST_F(FitScreenEngineTest, APostCopiesEachPlottedScanFromItsFirstFittedPointToItsLast) {
+  RunLaid();
+  FitScreenEngine engine;
+  engine.Start(false);
+  EXPECT_FALSE(engine.plots().plotsReady);
+  EXPECT_EQ(engine.plots().runs[0].content, FitPaneContent::Nothing) << "no curves before the core says they are ready";
+
+  FitThreadInputs::plotsAvailable = 1;
+  engine.Posted(false);
+  const FitPlotSnapshot& plots = engine.plots();
+  EXPECT_TRUE(plots.plotsReady);
+  EXPECT_EQ(plots.runCount, 1);
+  const FitRunPlot& run = plots.runs[0];
+  ASSERT_EQ(run.content, FitPaneContent::Curves);
+  EXPECT_FLOAT_EQ(run.xMin, 6.0f);
+  EXPECT_FLOAT_EQ(run.xMax, 6.4f);
+  ASSERT_EQ(run.series.size(), 2u);
+  const FitPaneSeries& first = run.series[0];
+  EXPECT_EQ(first.slot, 0);
+  ASSERT_EQ(first.radii.size(), 3u);
+  EXPECT_DOUBLE_EQ(first.radii.front(), 6.1);
+  EXPECT_DOUBLE_EQ(first.radii.back(), 6.3);
+  EXPECT_EQ(first.observed, (std::vector<float>{12.0f, 13.0f, 14.0f}));
+  EXPECT_EQ(first.calculated, (std::vector<float>{102.0f, 103.0f, 104.0f}));
+  EXPECT_FLOAT_EQ(first.range.min, 101.0f);
+  EXPECT_FLOAT_EQ(first.range.max, 105.0f);
+  const FitPaneSeries& second = run.series[1];
+  EXPECT_EQ(second.slot, 1);
+  EXPECT_EQ(second.observed, (std::vector<float>{21.0f, 22.0f, 23.0f, 24.0f, 25.0f}));
+
+  // The copy stays as it was taken when the core's arrays change or go.
+  FitRunDataRegistered = FitRunData{};
+  EXPECT_EQ(engine.plots().runs[0].series[1].observed.size(), 5u);
+}
+
+TEST_F(FitScreenEngineTest, AMultiWavelengthRunWithoutAChosenWavelengthAsksForOneAndAReplotDrawsNothing) {
+  RunLaid();
+  FitThreadInputs::plotsAvailable = 1;
+  FITPLOTS::RunIsMultiWavelength[0] = 1;
+  FITPLOTS::RUNWAVELENGTHCOUNT[0] = 2;
+  FITPLOTS::RUNWAVELENGTHS(1, 1) = 2300;
+  FITPLOTS::RUNWAVELENGTHS(2, 1) = 2800;
+  FITPLOTS::PlottedWavelength[0] = -1;
+  FitScreenEngine engine;
+  engine.Start(false);
+  EXPECT_EQ(engine.plots().runs[0].content, FitPaneContent::WavelengthWanted);
+  EXPECT_EQ(engine.plots().runs[0].wavelengths, (std::vector<uint16_t>{2300, 2800}));
+
+  FITPLOTS::PlottedWavelength[0] = 0;
+  FITPLOTS::WavelengthReplotBusy = 1;
+  engine.PlotsRead();
+  EXPECT_TRUE(engine.plots().replotBusy);
+  EXPECT_EQ(engine.plots().runs[0].content, FitPaneContent::Nothing);
+  FITPLOTS::WavelengthReplotBusy = 0;
+  engine.PlotsRead();
+  EXPECT_EQ(engine.plots().runs[0].content, FitPaneContent::Curves);
+}
+
+TEST_F(FitScreenEngineTest, APostTakesEachChangedLineOnceAndAResetTakesEveryLine) {
+  FITSTATUS::FITSTATUSLINE(2, "Iteration 4", true);
+  FITSTATUS::FITSTATUSRUNLINE(1, "Name\tValue", true);
+  FITSTATUS::FITSTATUSRUNLINE(3, "s\t4.5", true);
+  COMMON_PARAMETERS::REPORTORDER(1) = 2;
+  FitScreenEngine engine;
+  const FitStatusSnapshot first = engine.Posted(false);
+  EXPECT_EQ(first.rowCount, FITSTATUS::kFitStatusPages + 1);
+  for (size_t n = 0; n < kFitHeaderLines; ++n) EXPECT_EQ(first.headerLines[n].has_value(), n == 1) << n;
+  EXPECT_EQ(first.headerLines[1].value_or(""), "Iteration 4");
+  ASSERT_EQ(first.rows.size(), static_cast<size_t>(first.rowCount));
+  EXPECT_EQ(first.rows[0].value_or(""), "Name\tValue");
+  EXPECT_FALSE(first.rows[1].has_value());
+  EXPECT_EQ(first.rows[2].value_or(""), "s\t4.5");
+  ASSERT_FALSE(first.columnMap.empty());
+  EXPECT_EQ(first.columnMap[0], 2);
+
+  const FitStatusSnapshot again = engine.Posted(false);
+  for (const auto& line : again.headerLines) EXPECT_FALSE(line.has_value());
+  for (const auto& row : again.rows) EXPECT_FALSE(row.has_value());
+
+  const FitStatusSnapshot reset = engine.Posted(true);
+  for (const auto& line : reset.headerLines) EXPECT_TRUE(line.has_value());
+  EXPECT_EQ(reset.headerLines[1].value_or(""), "Iteration 4");
+  for (const auto& row : reset.rows) EXPECT_TRUE(row.has_value());
+}
+
+// The fit's worker hands its input to the core and reads cell data with the
+// settings the input carries, which no other thread sees.
+TEST_F(FitScreenEngineTest, TheFitsWorkerReadsWithTheSettingsItsInputCarries) {
+  FitJobInput input;
+  input.controlFilePath = "/data/fits/run.fit";
+  input.kineticCalculator = true;
+  input.fitScreenStyle.maxRunsToPlot = 7;
+  input.cellDataSettings = std::make_shared<const CellDataJobSettings>();
+  const std::shared_ptr<const CellDataJobSettings> before = CellDataJobSettingsCurrent();
+  FITPLOTS::PlottedWavelength[3] = 2;  // as an earlier fit left it
+
+  struct Seen {
+    const CellDataJobSettings* settings = nullptr;
+    const CellDataJobSettings* elsewhere = nullptr;
+    std::string path;
+    int32_t equilibrium = -1, kinetic = -1;
+    int32_t maxRunsToPlot = 0;
+    int32_t plottedWavelength = 0;
+  } seen;
+  FitJobResult result;
+  std::thread worker([&] {
+    gate_.workOnThisThread();
+    result = FitJobRun(input, [&](std::string& path, int32_t& equilibrium, int32_t& kinetic, int32_t& status) {
+      seen.settings = CellDataJobSettingsCurrent().get();
+      std::thread([&] { seen.elsewhere = CellDataJobSettingsCurrent().get(); }).join();
+      seen.path = path;
+      seen.equilibrium = equilibrium;
+      seen.kinetic = kinetic;
+      seen.maxRunsToPlot = FitScreenStyleCore.maxRunsToPlot;
+      seen.plottedWavelength = FITPLOTS::PlottedWavelength[3];
+      status = -1;
+    });
+    EXPECT_EQ(CellDataJobSettingsCurrent(), before) << "the worker's own settings end with the run";
+  });
+  worker.join();
+  EXPECT_EQ(result.status, -1);
+  EXPECT_EQ(seen.settings, input.cellDataSettings.get());
+  EXPECT_EQ(seen.elsewhere, before.get());
+  EXPECT_EQ(seen.path, "/data/fits/run.fit");
+  EXPECT_EQ(seen.equilibrium, 0);
+  EXPECT_EQ(seen.kinetic, 1);
+  EXPECT_EQ(seen.maxRunsToPlot, 7);
+  EXPECT_EQ(seen.plottedWavelength, -1) << "no wavelength is chosen at a fit's start";
+}
+
+}  // namespace
