@@ -233,11 +233,10 @@ void TableLineAppend(std::string& text, const MinimumFileTable& table, int32_t j
 // free at the moment and written in their order as each is ready (the text is
 // the same whatever the team): the data lines are nearly all of a large file,
 // and the fit's end waits for its last file. Each thread keeps its block's
-// storage from block to block, and every few blocks the file's writing-out to
-// its disk is started, so that the sync at its end finds little left to
-// write. False when a write failed or abandoned turned true first.
+// storage from block to block. False when a write failed or abandoned turned
+// true first.
 bool TableWrite(const MinimumFileTable& table, WholeFileWriter& file, const std::atomic<bool>& abandoned) {
-  constexpr int32_t kBlockLines = 64, kWriteOutBlocks = 4;  // about a megabyte of a velocity file's lines
+  constexpr int32_t kBlockLines = 64;
   const int32_t lines = std::max(table.last - table.first + 1, 0);
   const int32_t blocks = (lines + kBlockLines - 1) / kBlockLines;
   const int32_t team = std::clamp(TeamSize(), 1, std::max(blocks, 1));
@@ -252,9 +251,7 @@ bool TableWrite(const MinimumFileTable& table, WholeFileWriter& file, const std:
       if (going.load(std::memory_order_relaxed))
         for (int32_t j = first; j <= std::min(first + kBlockLines - 1, table.last); ++j) TableLineAppend(text, table, j);
 #pragma omp ordered
-      if (going.load(std::memory_order_relaxed) &&
-          (abandoned.load(std::memory_order_relaxed) || !file.write(text) ||
-           ((b + 1) % kWriteOutBlocks == 0 && !file.startWriteOut())))
+      if (going.load(std::memory_order_relaxed) && (abandoned.load(std::memory_order_relaxed) || !file.write(text)))
         going.store(false, std::memory_order_relaxed);
     }
   }
