@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 #include "core/data/services/run_data_services.h"
@@ -15,32 +14,14 @@ namespace brunvel {
 
 namespace {
 
-// The settings of the current job; a service call keeps the copy it started with.
-struct JobSlot {
-  std::mutex mutex;
-  std::shared_ptr<const CellDataJobSettings> settings = std::make_shared<const CellDataJobSettings>();
-};
-
-JobSlot& Slot() {
-  static JobSlot slot;
-  return slot;
-}
-
 // The settings a worker carries in its input, on its own thread only.
 thread_local std::shared_ptr<const CellDataJobSettings> threadSettings;
 
 }  // namespace
 
-void CellDataJobSettingsSet(CellDataJobSettings settings) {
-  auto shared = std::make_shared<const CellDataJobSettings>(std::move(settings));
-  const std::lock_guard<std::mutex> lock(Slot().mutex);
-  Slot().settings = std::move(shared);
-}
-
 std::shared_ptr<const CellDataJobSettings> CellDataJobSettingsCurrent() {
-  if (threadSettings) return threadSettings;
-  const std::lock_guard<std::mutex> lock(Slot().mutex);
-  return Slot().settings;
+  static const auto none = std::make_shared<const CellDataJobSettings>();
+  return threadSettings ? threadSettings : none;
 }
 
 CellDataJobSettingsOnThisThread::CellDataJobSettingsOnThisThread(std::shared_ptr<const CellDataJobSettings> settings)

@@ -9,21 +9,15 @@
 
 namespace brunvel {
 
-// Hands a job's settings to the installed services, which use them for every
-// read and store until the next job hands over its own; never the preference
-// set or the experiment database themselves. Call on the interface thread
-// when a job starts, before its worker runs (with
-// CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase)).
-void CellDataJobSettingsSet(CellDataJobSettings settings);
-
-// The settings of the current job; a service call keeps the copy it started
-// with, whatever the next job hands over meanwhile. On a thread that carries
-// its own (CellDataJobSettingsOnThisThread), those.
+// The settings the calling thread's job carries (CellDataJobSettingsOnThisThread);
+// on a thread that carries none, those of no preferences, with which a control
+// file is not read. Never the preference set or the experiment database
+// themselves: a job copies them when it starts
+// (CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase)).
 std::shared_ptr<const CellDataJobSettings> CellDataJobSettingsCurrent();
 
-// While it lives, the services called on this thread use `settings` in place
-// of those handed over by CellDataJobSettingsSet: a job whose worker input
-// carries its settings sets them on its worker thread.
+// While it lives, the services called on this thread use `settings`: a job's
+// worker sets those its input carries before it reads or stores anything.
 class CellDataJobSettingsOnThisThread {
  public:
   explicit CellDataJobSettingsOnThisThread(std::shared_ptr<const CellDataJobSettings> settings);
@@ -37,8 +31,7 @@ class CellDataJobSettingsOnThisThread {
 
 // Fills the core's run-data table with the cell data file read and summary
 // and the text scan-file road, the spectrum files and the control-file read
-// and hand-over. They work with the settings the current job
-// handed over by CellDataJobSettingsSet.
+// and hand-over. They work with the settings of the calling thread's job.
 void InstallRunDataServices();
 
 }  // namespace brunvel

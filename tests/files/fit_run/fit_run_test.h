@@ -26,6 +26,7 @@
 #include "core/fit/fit_driver.h"
 #include "core/fit/report/report_lines.h"
 #include "core/output/report_document.h"
+#include "files/cell_data_core_services.h"
 #include "tests/support/files/fit_run_fixture.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/temp_dir.h"
@@ -197,6 +198,8 @@ class FitRunTest : public ::testing::Test {
   testing::ScopedTable<RunDataServices> services_{runDataServices()};
   testing::ScopedTable<LogServices> log_{logServices()};
   testing::ScopedTable<ProgressServices> progress_{progressServices()};
+  // The fits run on the test's thread, which carries a default job's read settings.
+  const CellDataJobSettingsOnThisThread readSettings_{testruns::DefaultFitReadSettings()};
   testruns::IdealSpecies species_;
   std::string control_;
   int threads_ = 1;

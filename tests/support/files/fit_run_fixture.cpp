@@ -567,9 +567,12 @@ void FitReadersInstall() {
   InstallRunDataServices();
   InstallEquationServices();
   logServices().programTitleForCore = ProgramTitleForCore;
+}
+
+std::shared_ptr<const CellDataJobSettings> DefaultFitReadSettings() {
   CellDataJobSettings job;
   job.preferences = std::make_shared<const PreferenceValues>();
-  CellDataJobSettingsSet(std::move(job));
+  return std::make_shared<const CellDataJobSettings>(std::move(job));
 }
 
 }  // namespace brunvel::testruns

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "files/file_job_settings.h"
 
 namespace brunvel::testruns {
 
@@ -172,7 +175,11 @@ struct IdealFitSetUp {
 void IdealFitHandOver(const IdealFitSetUp& setUp);
 
 // Installs the program's readers, equation services and program title for
-// the fit thread, with the settings of a job started from default preferences.
+// the fit thread.
 void FitReadersInstall();
+
+// The read settings of a job started from default preferences, for a fixture
+// to carry on the thread its fits run on (CellDataJobSettingsOnThisThread).
+std::shared_ptr<const CellDataJobSettings> DefaultFitReadSettings();
 
 }  // namespace brunvel::testruns
