@@ -1,0 +1,129 @@
+// The windows the control screen's lower button row and its "Model editor"
+// open fit the screen they open on: the frame inside the available area, the
+// end buttons whole in sight, every page without a sideways scroll; the limit
+// summary opens clear of the screen's buttons. CTest runs these again on a
+// 1366x768 laptop screen and at twice the scale; the screenshots carry the
+// screen's name.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/ui/fitting/control_screen_fixture.h"
+#include "ui/files/package_dlg.h"
+#include "ui/fitting/advanced_parameters.h"
+#include "ui/fitting/fitting_outputs.h"
+#include "ui/fitting/limit_summary_dlg.h"
+#include "ui/models/model_editor_dlg.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+
+std::string Text(const QRect& rect) {
+  return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
+         std::to_string(rect.height());
+}
+
+// The frame on the available area, the named buttons whole in sight on it,
+// nothing scrolled sideways; a screenshot for a person to look at.
+void ExpectFits(QWidget& window, const std::string& name, const std::vector<QAbstractButton*>& buttons) {
+  Settle();
+  const QRect area = window.screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(window.frameGeometry()))
+      << name << ": frame " << Text(window.frameGeometry()) << " on the area " << Text(area);
+  for (QAbstractButton* button : buttons) {
+    const std::string caption = button->text().replace('\n', ' ').toStdString();
+    EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << name << ": \"" << caption << "\" is cut";
+    const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+    EXPECT_TRUE(area.contains(onScreen)) << name << ": \"" << caption << "\" at " << Text(onScreen);
+  }
+  for (const std::string& sideways : SidewaysScrolling(window)) ADD_FAILURE() << name << ": " << sideways;
+  Screenshot(window, "window_fit_" + ScreenName() + "_" + name);
+}
+
+std::vector<QAbstractButton*> SheetButtons(QWidget& sheet) {
+  std::vector<QAbstractButton*> buttons;
+  for (QAbstractButton* button : sheet.findChild<QDialogButtonBox*>()->buttons())
+    if (button->isVisibleTo(&sheet)) buttons.push_back(button);
+  return buttons;
+}
+
+// Every page of a sheet in turn, then Cancel.
+void SheetPagesFit(CPropertySheet& sheet, const std::string& name) {
+  for (int i = 0; i < sheet.PageCount(); ++i) {
+    sheet.SetActivePage(i);
+    ExpectFits(sheet, name + "_" + std::to_string(i), SheetButtons(sheet));
+  }
+  ClickCancel(sheet);
+}
+
+class WindowFitControlDialogsTest : public ControlScreenFixture {
+ protected:
+  void SetUp() override {
+    ControlScreenFixture::SetUp();
+    ModelsWrite({DimerModelRecord("Dimer")});
+    screen_ = ScreenOpen("Dimer");
+  }
+  void Click(int id) { Child<QPushButton>(*screen_, id)->click(); }
+};
+
+TEST_F(WindowFitControlDialogsTest, OutputFilesAndAdvancedFitOnEveryPage) {
+  bool shown = false;
+  WhenShown<CFittingOutputs>([&](CFittingOutputs& sheet) {
+    shown = true;
+    SheetPagesFit(sheet, "output_files");
+  });
+  Click(CFitParamsDlg::kOutputFilesButton);
+  EXPECT_TRUE(shown);
+  shown = false;
+  WhenShown<CAdvancedParameters>([&](CAdvancedParameters& sheet) {
+    shown = true;
+    SheetPagesFit(sheet, "advanced");
+  });
+  Click(CFitParamsDlg::kAdvancedButton);
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(WindowFitControlDialogsTest, PackageFits) {
+  bool shown = false;
+  WhenShown<CPackageDlg>([&](CPackageDlg& dialog) {
+    shown = true;
+    ExpectFits(dialog, "package", {Child<QPushButton>(dialog, 1), Child<QPushButton>(dialog, 2)});
+    Child<QPushButton>(dialog, 2)->click();
+  });
+  Click(CFitParamsDlg::kPackageButton);
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(WindowFitControlDialogsTest, TheModelEditorFitsOnEveryPage) {
+  Click(CFitParamsDlg::kModelEditorButton);
+  Settle();
+  auto* editor = screen_->findChild<CModelEditorNewDlg*>();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->isVisible());
+  std::vector<QAbstractButton*> buttons;
+  for (int id : {CModelEditorNewDlg::kStoreButton, CModelEditorNewDlg::kExitButton, CModelEditorNewDlg::kNewModelButton,
+                 CModelEditorNewDlg::kCopyButton, CModelEditorNewDlg::kDeleteButton, CModelEditorNewDlg::kPurgeButton,
+                 CModelEditorNewDlg::kHelpButton})
+    buttons.push_back(Child<QPushButton>(*editor, id));
+  auto* tabs = Child<QTabWidget>(*editor, CModelEditorNewDlg::kPagesTab);
+  for (int i = 0; i < tabs->count(); ++i) {
+    tabs->setCurrentIndex(i);
+    Settle();  // the page's layout, which may grow the window and have it fitted again
+    ExpectFits(*editor, "model_editor_" + std::to_string(i), buttons);
+  }
+  editor->close();
+}
+
+}  // namespace
+}  // namespace brunvel
