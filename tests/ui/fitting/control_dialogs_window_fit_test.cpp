@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -123,6 +124,31 @@ TEST_F(WindowFitControlDialogsTest, TheModelEditorFitsOnEveryPage) {
     ExpectFits(*editor, "model_editor_" + std::to_string(i), buttons);
   }
   editor->close();
+}
+
+// Show limits opens its window beside the screen, or where there is no room
+// beside it, on the screen clear of every button the screen shows.
+TEST_F(WindowFitControlDialogsTest, TheLimitSummaryCoversNoneOfTheScreensButtons) {
+  Click(CFitParamsDlg::kShowLimitsButton);
+  Settle();
+  auto* summary = screen_->findChild<FittingParams_LimitSummary*>();
+  ASSERT_NE(summary, nullptr);
+  ASSERT_TRUE(summary->isVisible());
+  ExpectFits(*summary, "limit_summary", {});
+  const QRect covered = summary->frameGeometry();
+  for (const QPushButton* button : screen_->findChildren<QPushButton*>()) {
+    const QRect shown = button->visibleRegion().boundingRect();
+    if (!button->isVisible() || shown.isEmpty()) continue;
+    const QRect onScreen(button->mapToGlobal(shown.topLeft()), shown.size());
+    EXPECT_FALSE(covered.intersects(onScreen)) << "\"" << button->text().replace('\n', ' ').toStdString()
+                                                << "\" at " << Text(onScreen) << " under " << Text(covered);
+  }
+  // What the user sees: the summary drawn over the screen where it lies.
+  QImage seen = screen_->grab().toImage();
+  QPainter painter(&seen);
+  painter.drawPixmap(summary->geometry().topLeft() - screen_->geometry().topLeft(), summary->grab());
+  painter.end();
+  Screenshot(seen, "window_fit_" + ScreenName() + "_limit_summary_over_the_screen");
 }
 
 }  // namespace
