@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include <string>
@@ -149,6 +152,41 @@ TEST_F(WindowFitControlDialogsTest, TheLimitSummaryCoversNoneOfTheScreensButtons
   painter.drawPixmap(summary->geometry().topLeft() - screen_->geometry().topLeft(), summary->grab());
   painter.end();
   Screenshot(seen, "window_fit_" + ScreenName() + "_limit_summary_over_the_screen");
+}
+
+// Tab through the control screen where it scrolls: a field already wholly in
+// view is reached without the view moving, and a field out of view is brought
+// just into it, so that the field under the pointer moves no more than that.
+TEST_F(WindowFitControlDialogsTest, TabMovesTheScreenOnlyForAFieldOutOfView) {
+  auto* scroll = screen_->findChild<QScrollArea*>("windowFitScroll");
+  if (scroll == nullptr) GTEST_SKIP() << "the screen shows whole on this screen";
+  QScrollBar* bar = scroll->verticalScrollBar();
+  bar->setValue(0);
+  Child<QWidget>(*screen_, kModelCombo)->setFocus();
+  Settle();
+  const auto place = [scroll](const QWidget& field) {
+    return QRect(field.mapTo(scroll->widget(), QPoint(0, 0)), field.size());
+  };
+  for (int step = 0; step < 60; ++step) {
+    QWidget* from = QApplication::focusWidget();
+    ASSERT_NE(from, nullptr);
+    const int before = bar->value();
+    const QRect view(0, before, scroll->viewport()->width(), scroll->viewport()->height());
+    KeyClick(from, Qt::Key_Tab);
+    Settle();
+    QWidget* field = QApplication::focusWidget();
+    if (field == nullptr || !scroll->widget()->isAncestorOf(field)) continue;
+    const std::string name = field->metaObject()->className() + std::string(" ") + field->objectName().toStdString();
+    if (view.contains(place(*field))) {
+      EXPECT_EQ(bar->value(), before) << name << " was in view, yet the screen moved";
+    } else if (field->height() <= view.height()) {
+      // Just into view at the edge it came from, and no further.
+      const QRect at = place(*field);
+      EXPECT_EQ(bar->value(), at.top() < view.top() ? at.top() : at.bottom() + 1 - view.height())
+          << name << " at " << Text(at) << " scrolled to from " << before;
+    }
+  }
+  Screenshot(*screen_, "window_fit_" + ScreenName() + "_control_screen_after_tabs");
 }
 
 }  // namespace
