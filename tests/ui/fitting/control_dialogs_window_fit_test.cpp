@@ -123,8 +123,13 @@ TEST_F(WindowFitControlDialogsTest, TheModelEditorFitsOnEveryPage) {
   auto* tabs = Child<QTabWidget>(*editor, CModelEditorNewDlg::kPagesTab);
   for (int i = 0; i < tabs->count(); ++i) {
     tabs->setCurrentIndex(i);
-    Settle();  // the page's layout, which may grow the window and have it fitted again
-    ExpectFits(*editor, "model_editor_" + std::to_string(i), buttons);
+    // A page that widens the window (the species panel's captions are first
+    // laid out when it shows) has it fitted again once the window has grown.
+    const QRect area = editor->screen()->availableGeometry();
+    SettleUntil([&] {
+      return editor->width() >= editor->minimumSizeHint().width() && area.contains(editor->frameGeometry());
+    });
+      ExpectFits(*editor, "model_editor_" + std::to_string(i), buttons);
   }
   editor->close();
 }
