@@ -1,7 +1,10 @@
 // Where the limits dialog of a fitted quantity opens: below its field, at or
 // left of the field's centre, or at a second anchor, whichever first lies
-// inside the control screen.
+// inside the control screen; and where the summary of the limits opens, clear
+// of the control screen's buttons.
 #pragma once
+
+#include <vector>
 
 namespace brunvel {
 
@@ -22,5 +25,13 @@ struct ScreenPoint {
 // last one even though it sticks out.
 ScreenPoint LimitsDialogPlace(const WindowRect& dialog, const WindowRect& parent, ScreenPoint first,
                               ScreenPoint second);
+
+// The top left corner of a frame of the given size for the limit summary: on
+// the area right of the screen, else left of it, level with its foot; where
+// the area has no room beside it, the place on the area nearest the screen's
+// lower right corner (the lowest first, then the rightmost) that covers none
+// of the buttons; the area's lower right corner when every place covers one.
+ScreenPoint SummaryPlaceClearOf(int width, int height, const WindowRect& area, const WindowRect& screen,
+                                const std::vector<WindowRect>& buttons);
 
 }  // namespace brunvel

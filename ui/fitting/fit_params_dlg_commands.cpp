@@ -72,9 +72,7 @@ void CFitParamsDlg::LimitSummaryRefresh() {
 void CFitParamsDlg::OnShowLimits() {
   if (!limitSummary_) {
     limitSummary_ = new FittingParams_LimitSummary(model_, this);
-    // Beside the screen, 3 pixels to its right, bottom edges level.
-    const QRect frame = frameGeometry();
-    limitSummary_->move(frame.right() + 4, frame.bottom() - limitSummary_->frameGeometry().height() + 1);
+    limitSummary_->PlaceClearOf(*this);
   }
   limitSummary_->show();
   limitSummary_->raise();

@@ -2,10 +2,15 @@
 #include "ui/fitting/limit_summary_dlg.h"
 
 #include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
 #include <QTableWidgetItem>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "screens/control/limit_summary.h"
+#include "screens/control/limits_placement.h"
 #include "ui/controls/keyboard_list.h"
 
 namespace brunvel {
@@ -45,6 +50,31 @@ void FittingParams_LimitSummary::LimitListFill() {
     for (int k = 0; k < columns; ++k) list_->setItem(r, k, new QTableWidgetItem(QString::fromStdString(*texts[k])));
   }
   list_->ColumnsAutoSize();
+}
+
+namespace {
+
+WindowRect FrameRectOf(const QRect& rect) { return {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}; }
+
+}  // namespace
+
+void FittingParams_LimitSummary::PlaceClearOf(const QWidget& controlScreen) {
+  // The window system frames this window as it framed the screen.
+  const QMargins frame(controlScreen.geometry().left() - controlScreen.frameGeometry().left(),
+                       controlScreen.geometry().top() - controlScreen.frameGeometry().top(),
+                       controlScreen.frameGeometry().right() - controlScreen.geometry().right(),
+                       controlScreen.frameGeometry().bottom() - controlScreen.geometry().bottom());
+  std::vector<WindowRect> buttons;
+  for (const QPushButton* button : controlScreen.findChildren<QPushButton*>()) {
+    const QRect shown = button->visibleRegion().boundingRect();
+    if (button->isVisible() && !shown.isEmpty())
+      buttons.push_back(FrameRectOf(QRect(button->mapToGlobal(shown.topLeft()), shown.size())));
+  }
+  const QSize size = this->size().grownBy(frame);
+  const ScreenPoint corner = SummaryPlaceClearOf(size.width(), size.height(),
+                                                 FrameRectOf(controlScreen.screen()->availableGeometry()),
+                                                 FrameRectOf(controlScreen.frameGeometry()), buttons);
+  move(corner.x, corner.y);  // a window's place is that of its frame
 }
 
 }  // namespace brunvel

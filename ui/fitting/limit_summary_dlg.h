@@ -19,6 +19,9 @@ class FittingParams_LimitSummary : public QDialog {
 
   // Lists the limits again from the screen's control data.
   void LimitListFill();
+  // Moves the window beside the control screen, or where the screen has no
+  // room beside it onto the screen where it covers none of its buttons.
+  void PlaceClearOf(const QWidget& controlScreen);
   CListCtrlKeyboard& list() const { return *list_; }
 
  private:

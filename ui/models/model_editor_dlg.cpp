@@ -14,6 +14,7 @@
 #include "core/data/services/prompt_services.h"
 #include "platform/help_topics.h"
 #include "ui/controls/colour_button.h"
+#include "ui/framework/flow_layout.h"
 #include "ui/framework/window_fit.h"
 #include "ui/models/model_editor_kinetics.h"
 #include "ui/models/model_editor_names.h"
@@ -46,8 +47,12 @@ CModelEditorNewDlg::CModelEditorNewDlg(std::string modelDirectory, std::filesyst
   setWindowTitle(QStringLiteral("Model editor"));
   auto* layout = new QVBoxLayout(this);
 
-  auto* top = new QHBoxLayout;
-  auto* choose = new QVBoxLayout;
+  // The model list and the buttons wrap onto further lines on a narrow
+  // screen rather than run past its edge.
+  auto* top = new FlowLayout;
+  auto* chooser = new QWidget(this);
+  auto* choose = new QVBoxLayout(chooser);
+  choose->setContentsMargins(0, 0, 0, 0);
   list_ = PageControl<QComboBox>(this, kModelList);
   list_->setItemDelegate(new ModelListDelegate(list_));
   list_->setMinimumWidth(320);
@@ -55,7 +60,7 @@ CModelEditorNewDlg::CModelEditorNewDlg(std::string modelDirectory, std::filesyst
   hint_ = PageControl<QLabel>(this, kHintLabel);
   HintGuide();
   choose->addWidget(hint_);
-  top->addLayout(choose);
+  top->addColumn(chooser);
   auto* store = PageControl<QPushButton>(this, kStoreButton, QStringLiteral("STORE"));
   store->setDefault(true);
   auto* exit = PageControl<QPushButton>(this, kExitButton, QStringLiteral("EXIT"));
@@ -172,7 +177,11 @@ CModelEditorNewDlg* CModelEditorNewDlg::OpenFor(QWidget* starter, std::string mo
     delete editor;
     return nullptr;
   }
+  // As large as its pages need: Qt sizes a window whose rows wrap to at most
+  // two thirds of the screen, which a page with its panel beside its rows may
+  // need more than.
   editor->adjustSize();
+  editor->resize(editor->size().expandedTo(editor->minimumSizeHint()));
   // In the screen's lower right corner, title bar and frame on the free area.
   WindowPlaceInCorner(*editor, Qt::BottomRightCorner, 3);
   editor->show();

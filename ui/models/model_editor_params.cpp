@@ -77,8 +77,11 @@ CModelEditorParams1::CModelEditorParams1(ModelRecord& record, QWidget* parent) :
   title.setBold(true);
   auto* velocityTitle = PageControl<QLabel>(this, kVelocityTitle, QStringLiteral("Sedimentation velocity"));
   auto* equilibriumTitle = PageControl<QLabel>(this, kEquilibriumTitle, QStringLiteral("Sedimentation equilibrium"));
-  velocityTitle->setFont(title);
-  equilibriumTitle->setFont(title);
+  // The large titles wrap between their words on a narrow screen.
+  for (QLabel* heading : {velocityTitle, equilibriumTitle}) {
+    heading->setFont(title);
+    heading->setWordWrap(true);
+  }
   velocity_ = new CParamListCtrl(kVelocityList, this);
   equilibrium_ = new CParamListCtrl(kEquilibriumList, this);
   auto* guidance = PageControl<QLabel>(this, kGuidanceText, QString::fromLatin1(kGuidance));

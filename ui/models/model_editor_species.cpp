@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -144,8 +145,11 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
   right->addWidget(type);
   title_ = PageControl<QLabel>(this, kTableTitle);
   speciesTitle_ = PageControl<QLabel>(this, kSpeciesTitle);
-  title_->setFont(TitleFont());
-  speciesTitle_->setFont(TitleFont());
+  // The titles wrap between words rather than widen the page when they are set.
+  for (QLabel* heading : {title_, speciesTitle_}) {
+    heading->setFont(TitleFont());
+    heading->setWordWrap(true);
+  }
   right->addWidget(title_);
   right->addWidget(speciesTitle_);
   auto* panel = new QGridLayout;
@@ -198,6 +202,13 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
     }
   }
   right->addStretch();
+  // The panel beside the rows where the screen has room for both, else below
+  // them (reached by scrolling down), so that nothing scrolls sideways; the
+  // allowance is the editor's frame and margins and the tab frame around the page.
+  constexpr int kAllowance = 80;
+  const int both = left->minimumSize().width() + page->spacing() + right->minimumSize().width() +
+                   page->contentsMargins().left() + page->contentsMargins().right();
+  if (both + kAllowance > screen()->availableGeometry().width()) page->setDirection(QBoxLayout::TopToBottom);
 
   connect(count_, &QSpinBox::valueChanged, this, [this](int count) {
     if (!ready_) return;

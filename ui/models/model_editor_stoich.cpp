@@ -121,7 +121,7 @@ CModelEditorStoich::CModelEditorStoich(ModelEditorModel& model, QWidget* parent)
     grid->addWidget(isodesmic_[r], 3 + r, 3 + kColumns, Qt::AlignHCenter);
     grid->addWidget(isoenthalpic_[r], 3 + r, 4 + kColumns, Qt::AlignHCenter);
     texts_[r] = PageControl<QLineEdit>(this, kReactionTextFirst + r);
-    texts_[r]->setMinimumWidth(220);
+    texts_[r]->setMinimumWidth(120);  // wider wherever the page has room
     grid->addWidget(texts_[r], 3 + r, 5 + kColumns);
     for (bool isoenthalpic : {false, true}) {
       QRadioButton* choice = isoenthalpic ? isoenthalpic_[r] : isodesmic_[r];

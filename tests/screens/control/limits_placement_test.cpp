@@ -1,4 +1,5 @@
-// Tests of where the limits dialog opens against the control screen's rectangle.
+// Tests of where the limits dialog opens against the control screen's rectangle,
+// and where the limit summary opens clear of the screen's buttons.
 #include "screens/control/limits_placement.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,31 @@ TEST(LimitsPlacementTest, OnlyTheDialogsSizeCountsNotWhereItWas) {
   const ScreenPoint corner = LimitsDialogPlace({5000, 5000, 5200, 5100}, {0, 0, 1000, 700}, {300, 400}, {300, 370});
   EXPECT_EQ(corner.x, 300);
   EXPECT_EQ(corner.y, 400);
+}
+
+// A 500 x 300 summary beside a control screen of 1200 x 768 at the left of
+// the area, whose button rows lie along its foot and at its top right.
+TEST(LimitsPlacementTest, TheSummaryOpensBesideTheScreenElseClearOfItsButtons) {
+  const WindowRect screen{0, 0, 1200, 768};
+  const std::vector<WindowRect> buttons = {{10, 690, 780, 720}, {780, 730, 1200, 760}, {980, 30, 1170, 52}};
+  const struct {
+    const char* what;
+    WindowRect area, screen;
+    std::vector<WindowRect> buttons;
+    int x, y;
+  } cases[] = {
+      {"room on the right: beside it, level with its foot", {0, 0, 1920, 1080}, screen, buttons, 1200, 468},
+      {"room on the left only", {0, 0, 1920, 1080}, {500, 0, 1900, 768}, {}, 0, 468},
+      {"no room beside it: as low as it can above the foot's buttons, at the right", {0, 0, 1366, 768}, screen,
+       buttons, 700, 388},
+      {"buttons everywhere: the area's lower right corner", {0, 0, 1366, 768}, screen, {{0, 0, 1366, 768}}, 866,
+       468},
+  };
+  for (const auto& c : cases) {
+    const ScreenPoint corner = SummaryPlaceClearOf(500, 300, c.area, c.screen, c.buttons);
+    EXPECT_EQ(corner.x, c.x) << c.what;
+    EXPECT_EQ(corner.y, c.y) << c.what;
+  }
 }
 
 }  // namespace
