@@ -32,6 +32,7 @@
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
+#include "ui/framework/pixel_rect_of.h"
 #include "ui/framework/system_sound.h"
 #include "ui/framework/window_fit.h"
 #include "util/axis_ticks.h"
@@ -512,8 +513,7 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
   const QRect p = radialPanel_->frameGeometry();
   const QRect w = screen() != nullptr ? screen()->availableGeometry() : d;
   const PanelPlace place =
-      RadialPanelPlace({d.left(), d.top(), d.left() + d.width(), d.top() + d.height()},
-                       {w.left(), w.top(), w.left() + w.width(), w.top() + w.height()}, p.width(), p.height());
+      RadialPanelPlace(PixelRectOf(d), PixelRectOf(w), p.width(), p.height());
   if (place.placed) {
     if (place.dialogDx != 0 || place.dialogDy != 0) move(pos() + QPoint(place.dialogDx, place.dialogDy));
     radialPanel_->move(place.x, place.y);
@@ -551,9 +551,8 @@ void CdcdtDlg::PeakWindowShow(bool show, bool keep) {
     const QRect w = screen() != nullptr ? screen()->availableGeometry() : d;
     const int wavelengthHeight =
         wavelengthPanel_ != nullptr && wavelengthPanel_->isVisible() ? wavelengthPanel_->frameGeometry().height() : 0;
-    const PanelPlace place = PeakWindowPlace({d.left(), d.top(), d.left() + d.width(), d.top() + d.height()},
-                                             {w.left(), w.top(), w.left() + w.width(), w.top() + w.height()},
-                                             peakDlg_->frameGeometry().width(), wavelengthHeight, keep);
+    const PanelPlace place = PeakWindowPlace(PixelRectOf(d), PixelRectOf(w), peakDlg_->frameGeometry().width(),
+                                             wavelengthHeight, keep);
     if (place.placed) {
       if (place.dialogDx != 0) move(pos() + QPoint(place.dialogDx, 0));
       peakDlg_->move(place.x, place.y);

@@ -21,6 +21,7 @@
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/dcdt/wda_plot_table_dlg.h"
+#include "ui/framework/pixel_rect_of.h"
 
 namespace brunvel {
 
@@ -157,9 +158,8 @@ void CdcdtDlg::WdaTableShow(bool show) {
     const QRect d = frameGeometry();
     const QRect w = screen() != nullptr ? screen()->availableGeometry() : d;
     const int panelHeight = wavelengthPanel_ != nullptr ? wavelengthPanel_->frameGeometry().height() : 0;
-    const PanelPlace place = PeakWindowPlace({d.left(), d.top(), d.left() + d.width(), d.top() + d.height()},
-                                             {w.left(), w.top(), w.left() + w.width(), w.top() + w.height()},
-                                             wdaTableDlg_->frameGeometry().width(), panelHeight, false);
+    const PanelPlace place = PeakWindowPlace(PixelRectOf(d), PixelRectOf(w), wdaTableDlg_->frameGeometry().width(),
+                                             panelHeight, false);
     if (place.placed) {
       if (place.dialogDx != 0) move(pos() + QPoint(place.dialogDx, 0));
       wdaTableDlg_->move(place.x, place.y);
