@@ -90,14 +90,7 @@ void CdcdtDlg::ControlFileLoad(const std::string& path) {
       QString::fromStdString(PathInsideFolder(experimentPath_, thePreferences.actualPathData).value_or("")));
   CFileInfo chosen;
   chosen.PathSplit(v.cellDataFile);
-  RunFileChoice list;
-  RunFilesComboFill(list, chosen, data.filename().string());
-  cellCombo_->ListSet(list.entries);
-  cellCombo_->setCurrentIndex(list.selected);
-  if (list.selected < 0) {
-    cellCombo_->ComboItemAdd(data.filename().string(), std::make_shared<CFileInfo>(chosen));
-    cellCombo_->setCurrentIndex(cellCombo_->count() - 1);
-  }
+  CellDataComboShowPicked(*cellCombo_, chosen, data.filename().string());
   logPlot_ = v.logPlot;
   screen_.logBase10 = v.logBase10;
   logRadio_->setChecked(logPlot_);

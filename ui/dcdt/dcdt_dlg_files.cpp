@@ -112,15 +112,7 @@ int CdcdtDlg::CellDataBrowse(const std::string& folder) {
                                     experiments, chosen, false);
   if (result != 1) return 0;
   if (!pick.experimentPath.empty()) experimentPath_ = pick.experimentPath;
-  RunFileChoice list;
-  RunFilesComboFill(list, chosen, pick.pickedFileName);
-  cellCombo_->ListSet(list.entries);
-  cellCombo_->setCurrentIndex(list.selected);
-  if (list.selected < 0) {
-    // A file whose name the cell data pattern does not take is still the user's choice.
-    cellCombo_->ComboItemAdd(pick.pickedFileName, std::make_shared<CFileInfo>(chosen));
-    cellCombo_->setCurrentIndex(cellCombo_->count() - 1);
-  }
+  CellDataComboShowPicked(*cellCombo_, chosen, pick.pickedFileName);
   SessionLogWrite(true, "dc/dt browsed to cell data file");
   CorePipeSend("Browsing -> DatafileCellSelected");
   CellDataFileOpen(1, false);
