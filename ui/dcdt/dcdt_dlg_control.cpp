@@ -92,15 +92,15 @@ void CdcdtDlg::ControlFileLoad(const std::string& path) {
   chosen.PathSplit(v.cellDataFile);
   CellDataComboShowPicked(*cellCombo_, chosen, data.filename().string());
   logPlot_ = v.logPlot;
-  screen_.logBase10 = v.logBase10;
+  screen_.LogBase10Set(v.logBase10);
   logRadio_->setChecked(logPlot_);
   linearRadio_->setChecked(!logPlot_);
   interpolateCheck_->setChecked(v.interpolate);
   flotationCheck_->setChecked(v.flotation);
-  screen_.flotationChoice = v.flotation ? 1 : 0;
+  screen_.FlotationChoiceSet(v.flotation);
   // The mode is set without the reload a mode change starts: the file is opened below.
   dataLoaded_ = false;
-  screen_.doWide = v.doWide ? 1 : 0;
+  screen_.ModeSet(v.doWide);
   wideRadio_->setChecked(v.doWide);
   dcdtRadio_->setChecked(!v.doWide);
   ModeControlsShow();

@@ -42,7 +42,7 @@ void CdcdtDlg::OnExperimentTreeToggle() {
   tree_->raise();
   tree_->siblings.clear();
   tree_->flags = {&leftPlot_->paintSuspended};
-  if (screen_.doWide == 0) tree_->siblings = {zoomLeftButton_, zeroButton_};
+  if (!screen_.Wide()) tree_->siblings = {zoomLeftButton_, zeroButton_};
   for (QWidget* w : std::initializer_list<QWidget*>{
            dcdtRadio_, wideRadio_, cellCombo_, findChild<QWidget*>(QString::number(kExperimentLabel)),
            findChild<QWidget*>(QString::number(kCellDataLabel)), browse_, autoScaleOffCheck_})
@@ -127,9 +127,9 @@ void CdcdtDlg::OnDatafileCellSelected() {
 
 int CdcdtDlg::MultiSpeedWarning(int& stage) {
   stage = 0;
-  const CellInfo& info = screen_.run->cellInfo;
+  const CellInfo& info = screen_.Run()->cellInfo;
   const int stages = CellInfoStageCount(info);
-  if (screen_.doWide != 0 || stages < 2) return 0;
+  if (screen_.Wide() || stages < 2) return 0;
   ChoiceRequest request;
   request.caption = "Brunvel";
   request.texts = {
