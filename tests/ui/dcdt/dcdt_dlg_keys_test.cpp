@@ -112,21 +112,21 @@ TEST_F(DcdtDlgTest, ALimitThatIsNoNumberIsRefusedByItsBoxAndAReversedRangeSaysFr
   EXPECT_EQ(list->item(list->count() - 1)->text(), "From must be below To in your range for averages");
 }
 
-// Enter in the experiment box (a path shown, not typed) writes no report.
+// Enter in the experiment box (a path shown, not typed) presses no button:
+// it once pressed the next one in the focus chain, "Report file" among them.
 TEST_F(DcdtDlgTest, EnterInTheExperimentBoxPressesNoButton) {
   const std::string path = Write("one.abr", {});
   CdcdtDlg dialog(&profile_);
   ASSERT_TRUE(OpenedWithRun(dialog, path, false, {1000, 700}));
-  bool reportAsked = false;
-  WhenShown<CCellFilenameDlg>([&reportAsked](CCellFilenameDlg& names) {
-    reportAsked = true;
-    names.reject();
-  });
+  QStringList pressed;
+  for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    QObject::connect(button, &QPushButton::clicked, &dialog, [&pressed, button] { pressed << button->text(); });
+  WhenShown<CCellFilenameDlg>([](CCellFilenameDlg& names) { names.reject(); });
   auto* experiment = Child<QLineEdit>(dialog, CdcdtDlg::kExperimentEdit);
   experiment->setFocus();
   KeyClick(experiment, Qt::Key_Return);
   Settle();
-  EXPECT_FALSE(reportAsked);
+  EXPECT_TRUE(pressed.isEmpty()) << pressed.join(", ").toStdString();
   EXPECT_TRUE(dialog.isVisible());
   WhenShownDropPending();
 }
