@@ -223,6 +223,7 @@ std::vector<std::string> TableBlocks(const MinimumFileTable& table) {
 
 }  // namespace
 
+// No program road calls this; it is kept for tests/core/fit/report/minimum_file_content_test.cpp.
 std::string MinimumFileTableLine(const MinimumFileTable& table, int32_t j) {
   std::string line;
   TableLineWrite(line, table, j);
