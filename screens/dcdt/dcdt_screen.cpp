@@ -124,7 +124,7 @@ void DcdtScreen::AnalysisReset() {
   avgGrid_ = {0, options_.nDcdtSGridPoints - 1};
   ds_ = 0;
   userChoseDeltaS_ = false;
-  xAvgRange_ = {NO_VALUE, NO_VALUE};
+  AvgRangeClear();
   averagedRange_ = {NO_VALUE, NO_VALUE};
   dcdt0_ = 0;
 }
