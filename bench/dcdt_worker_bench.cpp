@@ -95,7 +95,6 @@ Outcome DcdtAndWda(const std::shared_ptr<CellScanData2>& run, int threads) {
   input.records.nRadialPoints = static_cast<int32_t>(kRadii.size());
   input.run = run;
   input.wavelengths.assign(kWavelengths, true);
-  input.doWide = 1;
   input.nPoints = kGrid;
   input.tables = std::make_shared<DcdtTables>(kWavelengths, kGrid);
   QEventLoop loop;

@@ -4,12 +4,18 @@
 // from the key table; and pointing a record of the preferences table at other
 // storage for a while, as the reader does with an array read through a buffer.
 //
-// A page declares its list once over its settings record, one line a control:
-//   binding.Real(5523, &PreferenceValues::simDefMen, "simDefMen").Digits(4);
-//   binding.Integer(1393, &Run::scans, "scans").Range(1, 999, "Enter 1 - 999 scans.");
+// A page declares its list once over its settings record, one line a control
+// named in the page's ControlId list (P, the page's class), as
+// ui/preferences/preference_dcdt.cpp does:
+//   SettingsBinding<PlotOptionsBlock> b;
+//   b.Real(P::kSmoothingPercentEdit, &PlotOptionsBlock::dcdtSmoothingPercent, "dcdtSmoothingPercent")
+//       .EmptyAs(0.0)
+//       .Range(smoothing.low, smoothing.high, "The smoothing must be 0 - 100 %")
+//       .AsError();
+//   b.Check(P::kLogBase10Check, &PlotOptionsBlock::dcdtLogBase10, "dcdtLogBase10");
 // A member is named by a member pointer or, for an element of an array or a
 // member of a nested record, by a function that returns a reference to it:
-//   binding.Check(5604, [](PlotOptionsBlock& o) -> bool& { return o.plotErrorBars[0]; }, "");
+//   b.Check(P::kErrorBarsCheckFirst, [](PlotOptionsBlock& o) -> bool& { return o.plotErrorBars[0]; }, "");
 // ui/framework/settings_form.h applies the list to the controls.
 #pragma once
 

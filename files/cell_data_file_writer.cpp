@@ -249,7 +249,7 @@ bool Writer::singleWavelengthScanPut(int s, ByteWriter& out, std::string& error)
 bool Writer::scanPut(int s, ByteWriter& out, std::string& error) {
   if (species_ || !run_.IsMultiWavelength()) return singleWavelengthScanPut(s, out, error);
   const ScanRecord& scan = run_.scans[s];
-  const bool withRadii = run_.mwlFormat == 3;
+  const bool withRadii = run_.mwlFormat == kMwlRunIdFiles;
   MultiWavelengthScanBlock block;
   block.params = scan.params;
   block.radius0 = scan.radiusFirst;

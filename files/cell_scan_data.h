@@ -22,6 +22,7 @@
 #include "files/cell_info.h"
 #include "files/cell_records.h"
 #include "files/file_job_settings.h"
+#include "files/mwl_format.h"
 
 namespace brunvel {
 
@@ -181,7 +182,7 @@ class CellScanData2 {
   // Descriptive members.
   std::string ScanRangeText() const;
   void MwlFormatSet(uint8_t code);
-  bool IsMultiWavelength() const { return mwlFormat != 0; }
+  bool IsMultiWavelength() const { return mwlFormat != kMwlSingle; }
   CellInfo& CellInfoGet() { return cellInfo; }
   void TitleDescriptionSet(std::string text);
   std::string DateTimeText() const;
@@ -311,7 +312,7 @@ class CellScanData2 {
   bool IsIntensity() const { return (cellInfo.flags & kCellIntensity) != 0; }
 
   std::vector<ScanRecord> scans;
-  uint8_t mwlFormat = 0;
+  uint8_t mwlFormat = kMwlSingle;  // a MwlFormat
   int32_t scanFileType = 0;  // 1 "RA", 2 "IP", 3 "RI", 0 other
   CellFileIndex fileIndex;
   CellTitle title;

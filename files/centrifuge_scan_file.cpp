@@ -286,7 +286,7 @@ struct UnusableValueLines {
 constexpr float kScanSignalBound = 1000000.0f;
 
 SignalRule SignalRuleFor(int32_t sourceKind, uint8_t mwlFormat) {
-  const bool runId = mwlFormat == 3;
+  const bool runId = mwlFormat == kMwlRunIdFiles;
   switch (sourceKind) {
     case kSourceCentNormal:
       return SignalRule::A1;
@@ -328,9 +328,10 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
   run.scanFileType = ScanFileTypeFromExtension(request.path);
   const bool furtherWavelength = request.scanIndex < run.ScanCount();
   if (furtherWavelength) {
-    if (request.mwlFormat == 3 && request.nWavelengths > 1) run.MwlFormatSet(3);
+    if (request.mwlFormat == kMwlRunIdFiles && request.nWavelengths > 1) run.MwlFormatSet(kMwlRunIdFiles);
   } else {
-    const uint8_t format = request.mwlFormat == 3 && request.nWavelengths == 1 ? 0 : request.mwlFormat;
+    const uint8_t format =
+        request.mwlFormat == kMwlRunIdFiles && request.nWavelengths == 1 ? uint8_t{kMwlSingle} : request.mwlFormat;
     run.ScanAppend();
     run.MwlFormatSet(format);
   }

@@ -66,7 +66,7 @@ struct ScanFileReadRequest {
   // its last scan for a further wavelength.
   int32_t scanIndex = 0;
   int32_t sourceKind = kSourceCentNormal;  // chooses the signal column
-  uint8_t mwlFormat = 0;                   // 0 single wavelength, 3 RunID text files
+  uint8_t mwlFormat = kMwlSingle;          // kMwlSingle or kMwlRunIdFiles
   int32_t wavelengthColumn = -1;           // column to file the points under; -1: the file's wavelength
   int32_t nWavelengths = 1;                // wavelengths of the file set
   float wavelengthMin = 0.0f;              // nm; the file's wavelength must lie within

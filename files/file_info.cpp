@@ -34,14 +34,14 @@ bool CFileInfo::NameSet(const std::string& fileName) {
   extension = dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
   const std::string upperExtension = StringUpper(extension);
   if (StringUpper(baseName.substr(0, 5)) == "RUNID") {
-    mwlFormat = upperExtension.compare(0, 2, "IP") == 0 ? 0 : 3;
+    mwlFormat = upperExtension.compare(0, 2, "IP") == 0 ? kMwlSingle : kMwlRunIdFiles;
   } else if (upperExtension == "MWRS") {
-    mwlFormat = 1;
+    mwlFormat = kMwlMwrsSet;
   } else if (upperExtension.size() == 3 && upperExtension.compare(0, 2, "MW") == 0 &&
              (std::isdigit(static_cast<unsigned char>(upperExtension[2])) || upperExtension[2] == 'S')) {
-    mwlFormat = 2;
+    mwlFormat = kMwlMwFiles;
   } else {
-    mwlFormat = 0;
+    mwlFormat = kMwlSingle;
   }
   return true;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "files/mwl_format.h"
+
 namespace brunvel {
 
 class CFileInfo {
@@ -50,7 +52,7 @@ class CFileInfo {
   std::vector<std::string> names;
   std::string companionName;  // the set's companion settings file (XML), when one was found
   int32_t sourceKind = 0;  // 1 CentNormal, 2 CentIntSam, 3 CentIntRef, 4 CentIntSamAndRef, 5 MWLSam, 7 MWLSamAndRef, 8 Run
-  int32_t mwlFormat = 0;   // 0 single wavelength, 1 ".mwrs" set, 2 "MW" files, 3 RunID files
+  int32_t mwlFormat = kMwlSingle;  // a MwlFormat
   int32_t firstScan = -1;
   int32_t lastScan = -1;
   int32_t setIndex = 0;  // RunID sets: the number after the first "-s" less one

@@ -116,7 +116,7 @@ int CellScanData2::ScanComparisonCompute(ScanComparisonSettings& settings, int& 
     PointTriplesGet(s, col, true, true, scan.points);
     if (scan.points.empty()) continue;
     scan.last = static_cast<int>(scan.points.size()) - 1;
-    if (mwlFormat == 4) PositiveRangeGet(scans[s], col, scan.first, scan.last);
+    if (mwlFormat == kMwlMwFilesV12) PositiveRangeGet(scans[s], col, scan.first, scan.last);
     lo = std::min<double>(lo, scan.points.front().radius);
     hi = std::max<double>(hi, scan.points.back().radius);
     kept.push_back(std::move(scan));

@@ -88,6 +88,7 @@ void BlockEnd(std::ostream& out, std::vector<std::vector<double>>& block, bool o
 
 }  // namespace
 
+// No program road calls this; it is kept for tests/core/chemistry/lu_solve_test_test.cpp.
 void LUSOLVETEST(std::ostream& out) {
   std::ifstream file("SolveTestMatrices.txt");
   if (!file) return;

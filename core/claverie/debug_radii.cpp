@@ -16,6 +16,7 @@ void DEBUGRADIITABLE(const int32_t& n) {
   for (int32_t i = 14; i >= 0; --i) t.LIST[k++] = n - i;
 }
 
+// No program road calls this; it is kept for tests/core/claverie/clavsim_subs_test.cpp.
 bool ISDEBUGRADIUS(const int32_t& i) {
   const DEBUGRADIITYPE& t = DEBUGRADII;
   int32_t lo = 1, hi = t.COUNT;

@@ -58,6 +58,7 @@ void SStarGet(const int32_t& r, int32_t& status, double*& address) {
   status = address ? 0 : brunvel::kSStarNotBuilt;
 }
 
+// No program road calls this; it is kept for tests/core/dcdt/dcdt_accessors_test.cpp.
 float* ScansGet(const int32_t& s, const int32_t& w) { return Column(scans, s + 1, w + 1); }
 double* CAvgGet(const int32_t& w, const int32_t& r) { return Column(cAvg, r + 1, w + 1); }
 double* DcdtGet(const int32_t& w, const int32_t& p) { return Column(dcdt, p + 1, w + 1); }
@@ -78,6 +79,7 @@ void GHatGet(const int32_t& w, const int32_t& r, double*& gHatColumn, double*& g
   gColumn = Column(g, r + 1, w + 1);
 }
 
+// No program road calls this; it is kept for tests/core/dcdt/dcdt_accessors_test.cpp.
 void GridCurvesGet(const int32_t& w, const int32_t& r, double*& grid, double*& gHatColumn, double*& gColumn) {
   grid = First(sStarLogGrid);
   gHatColumn = grid ? Column(gHatGrid, r + 1, w + 1) : nullptr;
@@ -95,6 +97,7 @@ void SStarGridXGGridGet(const int32_t& w, const int32_t& r, double*& grid, doubl
   sStarG = Column(sStarGrid_x_gGrid, r + 1, w + 1);
 }
 
+// No program road calls this; it is kept for tests/core/dcdt/dcdt_accessors_test.cpp.
 void DcdtRangeGet(const brunvel::CellDataSource* cellData, const int32_t& first, const int32_t& last, double& xMin,
                   double& xMax, double& yMin, double& yMax) {
   constexpr double kLargest = std::numeric_limits<double>::max();

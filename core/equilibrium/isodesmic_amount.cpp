@@ -36,6 +36,7 @@ void ISODESMICARRAYS_ALLOCATE(const int32_t& nPoints, const int32_t& nRuns) {
   ALLOCSTATUS_CHECK(CTOTALPOINT.allocate(points, runs), 97);
 }
 
+// No program road calls this; its tests release the arrays between cases with it.
 void ISODESMICARRAYS_FREE() { Release(); }
 
 void ISODESMICAMOUNT(const int32_t& iRun, const double& cTrial, int32_t& flag) {

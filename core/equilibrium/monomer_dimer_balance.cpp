@@ -28,6 +28,7 @@ double NonIdealTerm(int32_t n, const double* c) {
 
 }  // namespace
 
+// No program road calls this; it is kept for tests/core/equilibrium/monomer_dimer_balance_test.cpp.
 double MONOMERDIMER_MASSBALANCE(const int32_t& iRun, const int32_t& n, const double* target, const int32_t& ifirst,
                                 const int32_t& ilast, double* table, double* integral, double* nonideal) {
   using NEWTONFUNCTION::ZPREFACTOR;
@@ -55,6 +56,7 @@ double MONOMERDIMER_MASSBALANCE(const int32_t& iRun, const int32_t& n, const dou
   return (integral[1] * ZPREFACTOR(2, iRun) - target[1]) + 0.5 * (integral[0] * ZPREFACTOR(1, iRun) - target[0]);
 }
 
+// No program road calls this; it is kept for tests/core/equilibrium/monomer_dimer_balance_test.cpp.
 double EQQUADRATICROOT(const double& a1, const double& a2, const double& a3, const double& a4, const double& a5) {
   const double D = a3 * a3 - a4 * a4;
   const double A = (a1 / a2) * std::exp(a2 * D) - 1.0;

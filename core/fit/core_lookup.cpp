@@ -29,10 +29,12 @@ int32_t CELLKEY(const PARAMETERDATATYPE& record) {
   return static_cast<int32_t>(key);
 }
 
+// No program road calls this; it is kept for tests/core/fit/core_lookup_test.cpp.
 int32_t NEAREST_INDEX_R8(const double* a, const double& x, const int32_t& n, const int32_t& /*mode*/) {
   return NearestIndex(a, x, n);
 }
 
+// No program road calls this; it is kept for tests/core/fit/core_lookup_test.cpp.
 int32_t NEAREST_INDEX_R4(const float* a, const float& x, const int32_t& n, const int32_t& /*mode*/) {
   return NearestIndex(a, x, n);
 }

@@ -37,6 +37,7 @@ bool Near(double value, double target) { return std::fabs(value - target) < 0.00
 
 }  // namespace
 
+// No program road calls this; it is kept for tests/core/fit/f_distributions_test.cpp.
 void FDistributionMessageSinkSet(MessageSink sink) {
   theSink.store(sink != nullptr ? sink : &StandardOutputSink, std::memory_order_relaxed);
 }

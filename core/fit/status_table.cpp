@@ -83,4 +83,5 @@ void STATUSTABLE_UPDATE(int32_t mode, int32_t row, int32_t column, std::string_v
   Publish();
 }
 
+// No program road calls this; it is kept for tests/core/fit/status_table_test.cpp.
 std::string StatusTableText() { return Table(); }

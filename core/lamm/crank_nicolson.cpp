@@ -119,6 +119,7 @@ void CLAVSIM_CNUNIFORMSTEP(const int32_t& n, const double* c, const double& /*t*
   status = SolveStep(n + 1, c, x.data(), dt, h, s, D, omSq, rm, rb, cNew);
 }
 
+// No program road calls this; it is kept for tests/core/lamm/crank_nicolson_test.cpp.
 void CLAVSIM_CNSTEPTEST(const brunvel::LammContext* ctx) {
   const double t = 0.0, dt = 0.01, s = 1.0, D = 1.0, omSq = 1.0, rm = 1.0, rb = 2.0;
   std::vector<double> x(brunvel::kLammPoints), c(brunvel::kLammPoints), cNew(brunvel::kLammPoints);
@@ -160,6 +161,7 @@ void ListSubstep(int32_t n, int32_t species, const std::vector<double>& cOld, co
 
 }  // namespace
 
+// No program road calls this; it is kept for tests/core/lamm/crank_nicolson_test.cpp.
 int32_t CLAVSIM_CRANKNICOLSONSOLN(const int32_t& iRun, const int32_t& iSpecies, const double& dr,
                                   const double& omSq, double* Cp, const brunvel::LammContext& ctx) {
   const int32_t n = std::max(CLAVERIEINFO::NRADII, 0);

@@ -27,6 +27,7 @@ void CLAVSIM_FAXENSOLN(const int32_t& run, const int32_t& species, const double&
   }
 }
 
+// No program road calls this; it is kept for tests/core/lamm/faxen_test.cpp.
 void TRIDIAGMATVEC(const int32_t& n, const double* M, const double* x, double* y) {
   const auto m = [&](int32_t i, int32_t k) { return M[(i - 1) + (k - 1) * n]; };
   y[0] = m(1, 2) * x[0] + m(1, 3) * x[1];
@@ -34,6 +35,7 @@ void TRIDIAGMATVEC(const int32_t& n, const double* M, const double* x, double* y
   y[n - 1] = m(n, 1) * x[n - 2] + m(n, 2) * x[n - 1];
 }
 
+// No program road calls this; it is kept for tests/core/lamm/faxen_test.cpp.
 double RCINTEGRAL(const int32_t& n, const double* r, const double* c) {
   const double h = r[1] - r[0];
   double inner = 0.0;

@@ -290,6 +290,7 @@ int32_t GCALC(int32_t& parallel, const double& t, const int32_t& run, const int3
   return 1;
 }
 
+// No program road calls this; it is kept for tests/core/lamm/lamm_matrices_test.cpp.
 double ZCALC(const int32_t& run, const int32_t& i, const int32_t& species, const brunvel::LammBand& A2,
              const brunvel::LammBand& B, LammContext& ctx) {
   return RightHandSide(run, species, A2, B, ctx).row(i);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+// No program road calls this; it is kept for tests/core/output/path_blank_texts_test.cpp.
 void TEXT_BLANKSPROTECT(std::span<char> text, char& substitute) {
   std::array<bool, 128> present{};
   for (const char c : text) {

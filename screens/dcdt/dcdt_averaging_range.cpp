@@ -8,11 +8,13 @@
 #include "core/data/numerics/physical_constants.h"
 #include "core/data/records/core_capacities.h"
 #include "files/dcdt_report.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 
-double AvgLimitOfText(const std::string& text) {
+std::optional<double> AvgLimitOfText(const std::string& text) {
   if (text.find_first_not_of(" \t") == std::string::npos) return NO_VALUE;
+  if (!NumberTextReadable(text)) return std::nullopt;
   return std::atof(text.c_str());
 }
 

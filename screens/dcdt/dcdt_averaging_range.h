@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -17,8 +18,9 @@ struct GridIndexRange {
 };
 
 // A limit typed in a range box (plot units): its number, or NO_VALUE (no
-// limit) for a box left empty or blank, in either mode.
-double AvgLimitOfText(const std::string& text);
+// limit) for a box left empty or blank, in either mode; nothing for a text
+// that is not one number (blanks around it aside).
+std::optional<double> AvgLimitOfText(const std::string& text);
 // Whether both limits are set: only then is there a range to average over.
 bool AvgRangeComplete(const std::array<double, 2>& range);
 

@@ -1,7 +1,8 @@
-// The core's inputs of one dc/dt computation, written from what the dc/dt
-// window holds. The window calls the set-up right after the job gate grants
-// the computation: the gate has put every record the computation reads back
-// to its initial value, and the set-up writes all of them again, so the
+// The core's inputs of one dc/dt computation, written from the job's input
+// (DcdtJobInput::records, taken from the dc/dt screen when the job starts).
+// The job's worker calls the set-up first (DcdtJobExecute) while the job
+// holds the job gate: the gate has put every record the computation reads
+// back to its initial value, and the set-up writes all of them again, so the
 // answer never depends on what ran before.
 #pragma once
 

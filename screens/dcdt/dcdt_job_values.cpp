@@ -26,14 +26,15 @@ DcdtJobResult DcdtJobExecute(const DcdtJobInput& input) {
   const CellScanDataSource source(*input.run, input.wavelengths);
   DcdtTables& t = *input.tables;
   DcdtJobResult result;
-  result.status = dcdt_dcdtCompute(&source, input.doWide, input.flotation, input.nPoints, t.pointCounts.data(),
+  const DcdtRunState& records = input.records;
+  result.status = dcdt_dcdtCompute(&source, records.doWide, records.flotation, input.nPoints, t.pointCounts.data(),
                                    t.temperatures.data(), t.rpms.data(), t.omegaSqTs.data(), result.omSqTMean,
                                    result.scansUsed, result.secondHalf, result.sedTimeHarmonic, t.rGrid.data(),
-                                   result.gridStep, input.ds, input.sStarFactor);
+                                   result.gridStep, input.ds, records.sStarFactor);
   result.sStarGridStep = DCDT::sStarGridStep;
   result.sGridPoints = DCDT::nDcdtSGridPoints;
   result.tables = input.tables;
-  if (input.doWide != 0 && result.status == 0)
+  if (records.doWide != 0 && result.status == 0)
     result.gridScans = std::make_shared<const RadialGridScans>(RadialGridScans::OfLastDcdt());
   return result;
 }

@@ -28,14 +28,13 @@ struct DcdtTables {
 };
 
 struct DcdtJobInput {
-  DcdtRunState records;                      // written into the core's dc/dt records by the worker
+  // Written into the core's dc/dt records by the worker; its mode, flotation
+  // and s* factor are the computation's too.
+  DcdtRunState records;
   std::shared_ptr<const CellScanData2> run;  // unchanged while the job runs
   std::vector<bool> wavelengths;             // wavelength columns analysed
-  int32_t doWide = 0;
-  int32_t flotation = 0;
-  int32_t nPoints = 0;     // radial grid points
-  double ds = 0;           // s* grid spacing (s), 0: automatic
-  double sStarFactor = 1;  // s* to corrected s
+  int32_t nPoints = 0;  // radial grid points
+  double ds = 0;        // s* grid spacing (s), 0: automatic
   std::shared_ptr<DcdtTables> tables;
 };
 

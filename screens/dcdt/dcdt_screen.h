@@ -83,45 +83,49 @@ class DcdtScreen {
   // The screen's copy of the dc/dt settings, taken when the screen opens.
   explicit DcdtScreen(const PlotOptionsBlock& options);
 
-  // The loaded run and what it was read with.
-  std::shared_ptr<CellScanData2> run;
-  std::vector<bool> wavelengthMask;  // wavelength columns analysed and plotted
-  std::string concUnits;
-  // Analysis settings.
-  PlotOptionsBlock options;
-  int doWide = 0;
-  int flotation = 0;
-  int flotationChoice = -1;  // the user's Flotation tick since the screen opened; -1 none
-  bool logBase10 = false;
-  bool interpolate = true;  // WDA curves on the log s* grid; per scan otherwise
-  double smoothPct = 2.0;   // the WDA's smoothing window, per cent of its grid
-  int smoothScans = 0;      // the dc/dt's smoothing window, scans
-  WdaDumpChoice wdaDump;    // the WDA table file's debugging sections
-  double viscosityRatio = 1.0, density = kWaterDensity, vbar = kReferencePartialSpecificVolume;
-  double compressibility = kWaterCompressibility;
-  double sStarFactor = 1.0;
-  std::array<double, 2> sgLimit = {NO_VALUE, NO_VALUE};  // the advanced settings' s* limits of g(s*)
-  int nPoints = 1600;
-  double ds = 0;  // s; typed by the user when userChoseDeltaS
-  bool userChoseDeltaS = false;
-  // Results handed back by the jobs.
-  DcdtJobResult dcdtResult;
-  int numScansTaken = 0;
-  std::vector<SpeedGroup> speedGroups;
-  std::vector<int16_t> scanNumbers;
-  std::vector<bool> radialInvalid;  // per radial point: outside the cell's margins at the last WDA
-  // The averaging range (plot units: Svedberg in dc/dt mode, the log axis in
-  // WDA mode; NO_VALUE: none), its grid indices and the dc/dt zero.
-  std::array<double, 2> xAvgRange = {NO_VALUE, NO_VALUE};
-  GridIndexRange avgGrid;
-  double dcdt0 = 0;
-
   // Frees the core's dc/dt and WDA result arrays (no job may run).
   static void ResultsRelease();
 
+  // The loaded run and what it was read with.
+  const std::shared_ptr<CellScanData2>& Run() const { return run_; }
+  const std::vector<bool>& WavelengthMask() const { return wavelengthMask_; }
+  // The wavelength panel ticks the columns analysed in place while it is open.
+  std::vector<bool>& WavelengthMaskEdited() { return wavelengthMask_; }
+  const std::string& ConcUnits() const { return concUnits_; }
   int WavelengthColumns() const;
   std::vector<int> SelectedColumns() const;
   std::string RunTitle() const;
+
+  // The analysis settings.
+  const PlotOptionsBlock& Options() const { return options_; }
+  bool Wide() const { return doWide_ != 0; }  // WDA mode; dc/dt otherwise
+  void ModeSet(bool wide) { doWide_ = wide ? 1 : 0; }
+  bool Flotation() const { return flotation_ != 0; }
+  // The user's Flotation tick, which the next run read takes in place of its own.
+  void FlotationChoiceSet(bool flotation) { flotationChoice_ = flotation ? 1 : 0; }
+  bool LogBase10() const { return logBase10_; }
+  void LogBase10Set(bool base10) { logBase10_ = base10; }
+  bool Interpolate() const { return interpolate_; }  // WDA curves on the log s* grid; per scan otherwise
+  void InterpolateSet(bool onLogGrid) { interpolate_ = onLogGrid; }
+  // The solvent the analysis assumes.
+  double ViscosityRatio() const { return viscosityRatio_; }
+  double Density() const { return density_; }
+  double Vbar() const { return vbar_; }
+  double Compressibility() const { return compressibility_; }
+  // The advanced settings besides the solvent: the data points averaged below
+  // and above each WDA radial point, the s* limits of g(s*) and the WDA table
+  // file's debugging sections.
+  void AveragingPointsSet(int minus, int plus);
+  const std::array<double, 2>& SgLimits() const { return sgLimit_; }
+  void SgLimitsSet(double minus, double plus) { sgLimit_ = {minus, plus}; }
+  const WdaDumpChoice& WdaDump() const { return wdaDump_; }
+  void WdaDumpSet(const WdaDumpChoice& dump) { wdaDump_ = dump; }
+  // The s* step of the next dc/dt (s): typed by the user, or 0 for the automatic one.
+  double SStarStep() const { return ds_; }
+  void SStarStepSet(double seconds);
+  // The WDA radial points computed and plotted, from the first: a point not
+  // computed is not plotted.
+  void RadialPointsSet(const std::vector<bool>& computed, const std::vector<bool>& plotted);
 
   // A read's run: 0 when it is taken, else why not (the reader's code,
   // kDcdtReadEquilibrium). keepWavelengths keeps the wavelength choice of the
@@ -143,23 +147,47 @@ class DcdtScreen {
   // The smoothing window the percent gives: scans in dc/dt mode, points in WDA mode.
   int SmoothingApply(double percent);
   double SmoothPctDefault() const;
+  // The smoothing back at the mode's default; returns its percent.
+  double SmoothPctReset();
 
   // The dc/dt computation's input for the run of cellDataPath.
   DcdtJobInput DcdtJobInputOf(const std::string& cellDataPath);
   DcdtDoneView DcdtResultTake(const DcdtJobResult& result);
+  // A dc/dt that failed or was stopped: its status and counts, nothing to draw.
+  void DcdtFailureTake(const DcdtJobResult& result);
   // The WDA's input; speedTolerance groups the taken scans by speed.
   WdaJobPlan WdaJobInputOf(const std::string& cellDataPath, int32_t speedTolerance);
   // The rotor-speed groups of the scans the last dc/dt took.
   void SpeedGroupsSet(int32_t speedTolerance);
+
+  // What the jobs handed back.
+  const DcdtJobResult& DcdtResult() const { return dcdtResult_; }
+  int ScansTaken() const { return numScansTaken_; }
+  const std::vector<SpeedGroup>& SpeedGroups() const { return speedGroups_; }
+  const std::vector<int16_t>& ScanNumbers() const { return scanNumbers_; }
+  // Per radial point: outside the cell's margins at the last WDA.
+  const std::vector<bool>& RadialInvalid() const { return radialInvalid_; }
 
   // What the screen's control file keeps of the analysis; smoothPct as typed
   // (NO_VALUE when the box is empty).
   DcdtControlValues ControlValuesOf(const std::string& experimentPath, const std::string& cellDataPath,
                                     double typedSmoothPct, bool logPlot) const;
 
-  // The averaging range typed or dragged (plot units), or none.
+  // The averaging range (plot units: Svedberg in dc/dt mode, the log axis in
+  // WDA mode; NO_VALUE: none) and its grid indices.
+  const std::array<double, 2>& AvgRange() const { return xAvgRange_; }
+  const GridIndexRange& AvgGrid() const { return avgGrid_; }
+  // Every road to the range ends here: dragged, typed, from a control file,
+  // or emptied (NO_VALUE, NO_VALUE) for "Averages".
   void AvgRangeSet(double lo, double hi);
-  void AvgRangeClear();
+  void AvgRangeClear() { AvgRangeSet(NO_VALUE, NO_VALUE); }
+  // One limit typed in its box (0 From, 1 To): a blank box is no limit. A
+  // text that is not a number leaves the range as it was: the refusal that
+  // names the box, empty when the limit was taken.
+  std::string AvgLimitType(int limit, const std::string& text);
+  // The dc/dt zero (plot units), taken off the curves.
+  double Zero() const { return dcdt0_; }
+  void ZeroSet(double zero) { dcdt0_ = zero; }
   // dc/dt mode: the averaged curves again over the range with the zero taken off.
   void DcdtAveragesCompute();
   // The weight averages of every selected wavelength over the range, as
@@ -197,6 +225,33 @@ class DcdtScreen {
   // points the range holds.
   int WtAvgCompute(int w, const std::array<double, 2>& range);
 
+  std::shared_ptr<CellScanData2> run_;
+  std::vector<bool> wavelengthMask_;  // wavelength columns analysed and plotted
+  std::string concUnits_;
+  PlotOptionsBlock options_;
+  int doWide_ = 0;
+  int flotation_ = 0;
+  int flotationChoice_ = -1;  // the user's Flotation tick since the screen opened; -1 none
+  bool logBase10_ = false;
+  bool interpolate_ = true;
+  double smoothPct_ = 2.0;  // the WDA's smoothing window, per cent of its grid
+  int smoothScans_ = 0;     // the dc/dt's smoothing window, scans
+  WdaDumpChoice wdaDump_;
+  double viscosityRatio_ = 1.0, density_ = kWaterDensity, vbar_ = kReferencePartialSpecificVolume;
+  double compressibility_ = kWaterCompressibility;
+  double sStarFactor_ = 1.0;
+  std::array<double, 2> sgLimit_ = {NO_VALUE, NO_VALUE};
+  int nPoints_ = 1600;
+  double ds_ = 0;  // s; typed by the user when userChoseDeltaS_
+  bool userChoseDeltaS_ = false;
+  DcdtJobResult dcdtResult_;
+  int numScansTaken_ = 0;
+  std::vector<SpeedGroup> speedGroups_;
+  std::vector<int16_t> scanNumbers_;
+  std::vector<bool> radialInvalid_;
+  std::array<double, 2> xAvgRange_ = {NO_VALUE, NO_VALUE};
+  GridIndexRange avgGrid_;
+  double dcdt0_ = 0;
   std::shared_ptr<const RadialGridScans> gridScans_;
   std::vector<DCDT::WeightAverageRecord> wtAvgCp_, wtAvgCo_;
   std::array<double, 2> averagedRange_ = {NO_VALUE, NO_VALUE};

@@ -35,7 +35,7 @@ std::vector<std::vector<double>> DcdtScreen::DcdtPairCurves(int w) const {
   for (int p = 0; p < DCDT::nScanPairs; ++p) {
     std::vector<double> y = Column(DcdtGet(w, p), n);
     if (y.empty()) continue;
-    for (double& v : y) v -= dcdt0;
+    for (double& v : y) v -= dcdt0_;
     curves.push_back(std::move(y));
   }
   return curves;
@@ -56,11 +56,11 @@ bool DcdtScreen::GCurves(int w, std::vector<double>& gHat, std::vector<double>& 
 GridIndexRange DcdtScreen::AutoGridWindow(bool wholeGrid) const {
   const std::vector<double> grid = DcdtGrid();
   const int n = static_cast<int>(grid.size());
-  if (n < 2 || run == nullptr) return {0, n - 1};
-  const CellInfo& info = run->cellInfo;
-  const AutoRangeCell cell{info.xMeniscus[0],   info.xCellBase[0],  options.rFractDcdt0,
-                           options.rFractDcdt1, DCDT::refRadiusMid, DCDT::sStarScaleMid};
-  return DcdtAutoGridWindow(wholeGrid || doWide != 0, cell, grid[0], grid[1] - grid[0], n);
+  if (n < 2 || run_ == nullptr) return {0, n - 1};
+  const CellInfo& info = run_->cellInfo;
+  const AutoRangeCell cell{info.xMeniscus[0],   info.xCellBase[0],  options_.rFractDcdt0,
+                           options_.rFractDcdt1, DCDT::refRadiusMid, DCDT::sStarScaleMid};
+  return DcdtAutoGridWindow(wholeGrid || doWide_ != 0, cell, grid[0], grid[1] - grid[0], n);
 }
 
 int DcdtScreen::RadialPointCount() const { return DCDT::nRadialPoints; }
@@ -68,16 +68,16 @@ int DcdtScreen::RadialPointCount() const { return DCDT::nRadialPoints; }
 std::optional<WdaRadialCurves> DcdtScreen::WdaRadialCurvesOf(int w, int j) const {
   const int gridFirst = WDA_ANALYSIS::iGrid0(j + 1), gridLast = WDA_ANALYSIS::iGrid1(j + 1);
   if (gridFirst <= 0 || gridLast <= 0 || gridFirst > gridLast) return std::nullopt;
-  const int nSpeeds = std::min<int>(static_cast<int>(speedGroups.size()), WDA_ANALYSIS::kMaxSpeeds);
+  const int nSpeeds = std::min<int>(static_cast<int>(speedGroups_.size()), WDA_ANALYSIS::kMaxSpeeds);
   WdaRadialCurves c;
   double *sxGHat = nullptr, *sxG = nullptr;
-  if (interpolate) {
+  if (interpolate_) {
     double* lnGrid = nullptr;
     SStarGridXGGridGet(w, j, lnGrid, sxGHat, sxG);
     if (lnGrid == nullptr) return std::nullopt;
     c.first = gridFirst - 1;
     c.last = gridLast - 1;
-    for (int i = 0; i <= c.last; ++i) c.x.push_back(LnSStarToLogAxis(lnGrid[i], logBase10));
+    for (int i = 0; i <= c.last; ++i) c.x.push_back(LnSStarToLogAxis(lnGrid[i], logBase10_));
     int previousLast = -1;
     for (int s = 0; s < nSpeeds; ++s) {
       const int a = WDA_ANALYSIS::speedGridRange(1, s + 1, j + 1), b = WDA_ANALYSIS::speedGridRange(2, s + 1, j + 1);
@@ -91,14 +91,14 @@ std::optional<WdaRadialCurves> DcdtScreen::WdaRadialCurvesOf(int w, int j) const
     double* sStar = nullptr;
     SStarGet(j, status, sStar);
     SStarXGHatGet(w, j, sxGHat, sxG);
-    if (sStar == nullptr || numScansTaken < 1) return std::nullopt;
-    c.last = numScansTaken - 1;
+    if (sStar == nullptr || numScansTaken_ < 1) return std::nullopt;
+    c.last = numScansTaken_ - 1;
     // A scan whose s* is not positive has no place on the log axis: (0, 0).
-    for (int i = 0; i <= c.last; ++i) c.x.push_back(sStar[i] > 0 ? SStarToLogAxis(sStar[i], logBase10) : 0);
+    for (int i = 0; i <= c.last; ++i) c.x.push_back(sStar[i] > 0 ? SStarToLogAxis(sStar[i], logBase10_) : 0);
     // The taken scans of a speed make one piece.
     for (int s = 0, first = 0; s < nSpeeds; ++s) {
-      const int scans = speedGroups[static_cast<size_t>(s)].scans;
-      const int last = std::min(first + scans, numScansTaken) - 1;
+      const int scans = speedGroups_[static_cast<size_t>(s)].scans;
+      const int last = std::min(first + scans, numScansTaken_) - 1;
       if (last >= first) c.pieces.push_back({first, last, s});
       first += scans;
     }
@@ -119,17 +119,17 @@ std::optional<WdaAverageCurves> DcdtScreen::WdaAveragesOf(int w) const {
                        a.semG.data(), a.semSxGHat.data(), a.semSxG.data(), a.first, a.last);
   if (a.last < a.first) return std::nullopt;
   for (int i = 1; i <= a.last; ++i)
-    a.x.push_back(i >= a.first && i <= DCDT::sStarLogGrid.size() ? LnSStarToLogAxis(DCDT::sStarLogGrid(i), logBase10)
+    a.x.push_back(i >= a.first && i <= DCDT::sStarLogGrid.size() ? LnSStarToLogAxis(DCDT::sStarLogGrid(i), logBase10_)
                                                                  : 0.0);
   return a;
 }
 
 void DcdtScreen::RadialPanelCells(size_t n, RadiusFlags& compute, std::array<uint8_t, kMaxGridRadii>& plot) const {
-  const auto& computed = options.computeBits[0];
-  const auto& plotted = options.plotBits[0];
+  const auto& computed = options_.computeBits[0];
+  const auto& plotted = options_.plotBits[0];
   for (size_t i = 0; i < n && i < kMaxGridRadii; ++i) {
     compute[i] = i < computed.size() && computed[i];
-    const bool invalid = i < radialInvalid.size() && radialInvalid[i];
+    const bool invalid = i < radialInvalid_.size() && radialInvalid_[i];
     plot[i] = static_cast<uint8_t>((i < plotted.size() && plotted[i] ? 1 : 0) | (invalid ? 2 : 0));
   }
 }

@@ -61,6 +61,8 @@ std::vector<std::string> WtAvgNoDistributionRows(const DCDT::WeightAverageRecord
           "(the distribution is zero there, or the range takes in s* = 0).", "Select another range."};
 }
 
+std::vector<std::string> WtAvgReversedRows() { return {"", "", "From must be below To in your range for averages"}; }
+
 std::vector<std::string> WtAvgNoRangeRows() { return {"", "", "Select a range for averages"}; }
 
 namespace {

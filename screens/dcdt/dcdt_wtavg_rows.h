@@ -21,6 +21,9 @@ std::vector<std::string> WtAvgTooNarrowRows(int count, const std::string& headin
 std::vector<std::string> WtAvgNoDistributionRows(const DCDT::WeightAverageRecord& cp,
                                                  const DCDT::WeightAverageRecord& co);
 
+// The rows when dc/dt mode's range ends below where it starts.
+std::vector<std::string> WtAvgReversedRows();
+
 // The rows while no averaging range is chosen.
 std::vector<std::string> WtAvgNoRangeRows();
 

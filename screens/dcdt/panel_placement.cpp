@@ -3,7 +3,7 @@
 
 namespace brunvel {
 
-PanelPlace RadialPanelPlace(const ScreenRect& d, const ScreenRect& w, int pw, int ph) {
+PanelPlace RadialPanelPlace(const PixelRect& d, const PixelRect& w, int pw, int ph) {
   PanelPlace p;
   p.placed = true;
   const int centredX = d.left + (d.Width() - pw) / 2;
@@ -46,7 +46,7 @@ PanelPlace RadialPanelPlace(const ScreenRect& d, const ScreenRect& w, int pw, in
   return p;
 }
 
-PanelPlace PeakWindowPlace(const ScreenRect& dialog, const ScreenRect& workArea, int panelWidth,
+PanelPlace PeakWindowPlace(const PixelRect& dialog, const PixelRect& workArea, int panelWidth,
                            int wavelengthHeight, bool keep) {
   PanelPlace place;
   place.y = dialog.top + (wavelengthHeight > 0 ? 10 + wavelengthHeight : 0);

@@ -3,14 +3,9 @@
 // moves to make room.
 #pragma once
 
-namespace brunvel {
+#include "util/pixel_rect.h"
 
-// A screen rectangle; right and bottom lie just outside it.
-struct ScreenRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-};
+namespace brunvel {
 
 struct PanelPlace {
   bool placed = false;  // false: nothing moves
@@ -21,13 +16,13 @@ struct PanelPlace {
 // The first rule that fits: below the screen, above it, on its left, on its
 // right (each centred on the screen), then the screen moved up or down, then
 // left or right, by the smaller shortfall.
-PanelPlace RadialPanelPlace(const ScreenRect& dialog, const ScreenRect& workArea, int panelWidth, int panelHeight);
+PanelPlace RadialPanelPlace(const PixelRect& dialog, const PixelRect& workArea, int panelWidth, int panelHeight);
 
 // The peak window: 10 pixels right of the screen, else left of it, else
 // (unless `keep`) the screen moves to the work area's left edge and the window
 // goes on its right. Its top is the screen's, below the wavelength window
 // (10 pixels apart) when that is open (wavelengthHeight > 0).
-PanelPlace PeakWindowPlace(const ScreenRect& dialog, const ScreenRect& workArea, int panelWidth,
+PanelPlace PeakWindowPlace(const PixelRect& dialog, const PixelRect& workArea, int panelWidth,
                            int wavelengthHeight, bool keep);
 
 }  // namespace brunvel

@@ -1,8 +1,9 @@
-// The core's inputs of one wide distribution analysis (WDA), written from
-// what the dc/dt window holds. The window calls the set-up right after the job
-// gate grants the WDA: the gate has put every record the WDA reads back to its
-// initial value (the core's copy of the last dc/dt's scans among them), and the
-// set-up writes all of them again from the window's own copies.
+// The core's inputs of one wide distribution analysis (WDA), written from the
+// job's input (WdaJobInput::records, taken from the dc/dt screen when the job
+// starts). The job's worker calls the set-up first (WdaJobExecute) while the
+// WDA holds the job gate: the gate has put every record the WDA reads back to
+// its initial value (the core's copy of the last dc/dt's scans among them),
+// and the set-up writes all of them again from the input's own copies.
 #pragma once
 
 #include <cstdint>

@@ -53,7 +53,7 @@ void RadialPiecesAdd(const WdaRadialCurves& radial, const std::vector<double>& y
 WdaPlotCurves WdaPlotCurvesOf(const DcdtScreen& screen, const WdaPlotChoice& choice) {
   WdaPlotCurves out;
   RangeFinder finder;
-  const bool interpolated = screen.interpolate;
+  const bool interpolated = screen.Interpolate();
   const int nR = std::min(screen.RadialPointCount(), static_cast<int>(choice.plotted.size()));
   for (const int w : screen.SelectedColumns()) {
     for (int j = 0; j < nR; ++j) {
@@ -78,7 +78,7 @@ WdaPlotCurves WdaPlotCurvesOf(const DcdtScreen& screen, const WdaPlotChoice& cho
     const std::optional<WdaAverageCurves> avg = screen.WdaAveragesOf(w);
     if (!avg) continue;
     const uint32_t gHatColour =
-        screen.run->IsMultiWavelength() ? static_cast<uint32_t>(screen.options.wavelengthColours[w % 10]) : 0u;
+        screen.Run()->IsMultiWavelength() ? static_cast<uint32_t>(screen.Options().wavelengthColours[w % 10]) : 0u;
     for (const auto& [values, errors, colour, bit] : {std::tuple{&avg->sxGHat, &avg->semSxGHat, gHatColour, 1},
                                                       std::tuple{&avg->sxG, &avg->semSxG, kGAvgColour, 2}}) {
       if ((choice.gPlotShow & bit) == 0) continue;

@@ -13,20 +13,17 @@ namespace {
 constexpr int kGap = 10;
 constexpr int kMaximisedBorder = 8;
 
-ScreenRect Shrunk(ScreenRect r) {
+PixelRect Shrunk(PixelRect r) {
   return {r.left + kMaximisedBorder, r.top + kMaximisedBorder, r.right - kMaximisedBorder, r.bottom - kMaximisedBorder};
 }
 
-// A point on the screen: right and bottom edges lie outside it.
-bool Inside(const ScreenRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
-bool Fits(const ScreenRect& screen, int left, int top, int width, int height) {
-  return Inside(screen, left, top) && Inside(screen, left + width, top + height);
+bool Fits(const PixelRect& screen, int left, int top, int width, int height) {
+  return screen.Contains(left, top) && screen.Contains(left + width, top + height);
 }
 
 // Right of the owner, else left of it, each only when both corners lie on
 // the screen; else inside the owner against its right edge.
-CompanionPlace SideCandidates(const ScreenRect& screen, const ScreenRect& owner, int top, int width, int height) {
+CompanionPlace SideCandidates(const PixelRect& screen, const PixelRect& owner, int top, int width, int height) {
   if (Fits(screen, owner.right + kGap, top, width, height)) return {owner.right + kGap, top};
   if (Fits(screen, owner.left - kGap - width, top, width, height)) return {owner.left - kGap - width, top};
   return {owner.right - width, top};
@@ -34,21 +31,21 @@ CompanionPlace SideCandidates(const ScreenRect& screen, const ScreenRect& owner,
 
 // The owner moved to the work area's top-left corner when the work area
 // holds it; unchanged otherwise.
-bool OwnerToWorkAreaCorner(const ScreenRect& workArea, ScreenRect& owner) {
+bool OwnerToWorkAreaCorner(const PixelRect& workArea, PixelRect& owner) {
   if (workArea.Width() < owner.Width() || workArea.Height() < owner.Height()) return false;
   owner = {workArea.left, workArea.top, workArea.left + owner.Width(), workArea.top + owner.Height()};
   return true;
 }
 
-bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+bool Overlap(const PixelRect& a, const PixelRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 // The edges a room can have: the work area's, and those of the rectangles to
 // keep clear that lie within it.
-std::vector<int> Edges(int low, int high, const std::vector<ScreenRect>& clear, bool across) {
+std::vector<int> Edges(int low, int high, const std::vector<PixelRect>& clear, bool across) {
   std::set<int> edges{low, high};
-  for (const ScreenRect& r : clear) {
+  for (const PixelRect& r : clear) {
     const int pair[2] = {across ? r.left : r.top, across ? r.right : r.bottom};
     for (int edge : pair)
       if (edge > low && edge < high) edges.insert(edge);
@@ -58,11 +55,11 @@ std::vector<int> Edges(int low, int high, const std::vector<ScreenRect>& clear, 
 
 // The room, between the edges, that covers none of `clear` and shows the most
 // of the companion at no less than its least size; empty when there is none.
-ScreenRect LargestRoom(const ScreenRect& workArea, const std::vector<ScreenRect>& clear, int width, int height,
+PixelRect LargestRoom(const PixelRect& workArea, const std::vector<PixelRect>& clear, int width, int height,
                        int leastWidth, int leastHeight) {
   const std::vector<int> xs = Edges(workArea.left, workArea.right, clear, true);
   const std::vector<int> ys = Edges(workArea.top, workArea.bottom, clear, false);
-  ScreenRect best;
+  PixelRect best;
   int64_t bestShown = 0;
   for (size_t l = 0; l < xs.size(); ++l)
     for (size_t r = l + 1; r < xs.size(); ++r) {
@@ -73,8 +70,8 @@ ScreenRect LargestRoom(const ScreenRect& workArea, const std::vector<ScreenRect>
           const int shownHeight = std::min(height, ys[b] - ys[t]);
           const int64_t shown = int64_t{shownWidth} * shownHeight;
           if (shownHeight < leastHeight || shown <= bestShown) continue;
-          const ScreenRect room{xs[l], ys[t], xs[r], ys[b]};
-          if (std::any_of(clear.begin(), clear.end(), [&room](const ScreenRect& c) { return Overlap(room, c); }))
+          const PixelRect room{xs[l], ys[t], xs[r], ys[b]};
+          if (std::any_of(clear.begin(), clear.end(), [&room](const PixelRect& c) { return Overlap(room, c); }))
             continue;
           best = room;
           bestShown = shown;
@@ -83,7 +80,7 @@ ScreenRect LargestRoom(const ScreenRect& workArea, const std::vector<ScreenRect>
   return best;
 }
 
-int64_t CoveredArea(const ScreenRect& a, const ScreenRect& b) {
+int64_t CoveredArea(const PixelRect& a, const PixelRect& b) {
   if (!Overlap(a, b)) return 0;
   return int64_t{std::min(a.right, b.right) - std::max(a.left, b.left)} *
          (std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
@@ -91,7 +88,7 @@ int64_t CoveredArea(const ScreenRect& a, const ScreenRect& b) {
 
 // A companion of at most width x height in the room, as near the point as
 // the room allows.
-ScreenRect InRoom(const ScreenRect& room, int width, int height, int nearX, int nearY) {
+PixelRect InRoom(const PixelRect& room, int width, int height, int nearX, int nearY) {
   const int w = std::min(width, room.Width()), h = std::min(height, room.Height());
   const int x = std::clamp(nearX, room.left, room.right - w);
   const int y = std::clamp(nearY, room.top, room.bottom - h);
@@ -100,14 +97,14 @@ ScreenRect InRoom(const ScreenRect& room, int width, int height, int nearX, int 
 
 }  // namespace
 
-ScreenRect CompanionRoomFind(const ScreenRect& workArea, const ScreenRect& owner,
-                             const std::vector<ScreenRect>& keepClear, const ScreenRect& farFrom, int width,
+PixelRect CompanionRoomFind(const PixelRect& workArea, const PixelRect& owner,
+                             const std::vector<PixelRect>& keepClear, const PixelRect& farFrom, int width,
                              int height, int leastWidth, int leastHeight) {
-  std::vector<ScreenRect> withOwner = keepClear;
+  std::vector<PixelRect> withOwner = keepClear;
   withOwner.push_back(owner);
-  const std::vector<ScreenRect>& offOwner = withOwner;
-  for (const std::vector<ScreenRect>* clear : {&offOwner, &keepClear}) {
-    const ScreenRect room = LargestRoom(workArea, *clear, width, height, leastWidth, leastHeight);
+  const std::vector<PixelRect>& offOwner = withOwner;
+  for (const std::vector<PixelRect>* clear : {&offOwner, &keepClear}) {
+    const PixelRect room = LargestRoom(workArea, *clear, width, height, leastWidth, leastHeight);
     if (room.Width() > 0) return InRoom(room, width, height, owner.left, owner.bottom);
   }
   // At the least size along the work area's top or foot, at its ends or
@@ -116,17 +113,17 @@ ScreenRect CompanionRoomFind(const ScreenRect& workArea, const ScreenRect& owner
   // from the run type and the placement boxes, which start on the left).
   const int w = std::min(leastWidth, workArea.Width()), h = std::min(leastHeight, workArea.Height());
   std::vector<int> lefts{workArea.right - w, workArea.left};
-  for (const ScreenRect& r : keepClear) {
+  for (const PixelRect& r : keepClear) {
     if (r.left - w >= workArea.left) lefts.push_back(r.left - w);
     if (r.right + w <= workArea.right) lefts.push_back(r.right);
   }
-  ScreenRect best;
+  PixelRect best;
   std::tuple<int64_t, int64_t, int> bestCost{INT64_MAX, INT64_MAX, 0};
   for (const int y : {workArea.top, workArea.bottom - h})
     for (const int x : lefts) {
-      const ScreenRect place{x, y, x + w, y + h};
+      const PixelRect place{x, y, x + w, y + h};
       int64_t rows = 0;
-      for (const ScreenRect& r : keepClear) rows += CoveredArea(place, r);
+      for (const PixelRect& r : keepClear) rows += CoveredArea(place, r);
       // The plot counts apart, by the height of it covered: what matters is
       // the band across it left clear.
       const int64_t plotHeight =
@@ -140,7 +137,7 @@ ScreenRect CompanionRoomFind(const ScreenRect& workArea, const ScreenRect& owner
   return best;
 }
 
-CompanionPlace PlaceBeside(const ScreenRect& virtualScreen, ScreenRect owner, bool ownerMaximised, int width,
+CompanionPlace PlaceBeside(const PixelRect& virtualScreen, PixelRect owner, bool ownerMaximised, int width,
                            int height) {
   if (virtualScreen.right - owner.right - width > kGap) return {owner.right + kGap, owner.top};
   if (owner.left - width - virtualScreen.left > kGap) return {owner.left - kGap - width, owner.top};
@@ -148,7 +145,7 @@ CompanionPlace PlaceBeside(const ScreenRect& virtualScreen, ScreenRect owner, bo
   return SideCandidates(virtualScreen, owner, owner.top, width, height);
 }
 
-CompanionPlace PlaceUnderPanel(const ScreenRect& virtualScreen, const ScreenRect& workArea, ScreenRect owner,
+CompanionPlace PlaceUnderPanel(const PixelRect& virtualScreen, const PixelRect& workArea, PixelRect owner,
                                bool ownerMaximised, int width, int height, int panelHeight) {
   const int below = panelHeight > 0 ? panelHeight + kGap : 0;
   if (virtualScreen.right - owner.right - width > kGap) return {owner.right + kGap, owner.top + below};
@@ -162,7 +159,7 @@ CompanionPlace PlaceUnderPanel(const ScreenRect& virtualScreen, const ScreenRect
   return place;
 }
 
-CompanionPlace PlaceBelow(const ScreenRect& workArea, ScreenRect owner, bool ownerMaximised, int height) {
+CompanionPlace PlaceBelow(const PixelRect& workArea, PixelRect owner, bool ownerMaximised, int height) {
   if (workArea.bottom - height - owner.bottom > kGap) return {owner.left, owner.bottom + kGap};
   if (owner.top - height - workArea.top > kGap) return {owner.left, owner.top - height - kGap};
   if (ownerMaximised) owner = Shrunk(owner);
@@ -175,7 +172,7 @@ CompanionPlace PlaceBelow(const ScreenRect& workArea, ScreenRect owner, bool own
   return place;
 }
 
-CompanionPlace WithinWorkArea(const ScreenRect& workArea, const ScreenRect& ownerButtons, ScreenRect companion) {
+CompanionPlace WithinWorkArea(const PixelRect& workArea, const PixelRect& ownerButtons, PixelRect companion) {
   const int width = companion.Width(), height = companion.Height();
   int x = std::max(workArea.left, std::min(companion.left, workArea.right - width));
   int y = std::max(workArea.top, std::min(companion.top, workArea.bottom - height));
@@ -185,11 +182,11 @@ CompanionPlace WithinWorkArea(const ScreenRect& workArea, const ScreenRect& owne
   return {x, y};
 }
 
-CompanionPlace BesideWithinWorkArea(const ScreenRect& workArea, const ScreenRect& ownerButtons,
-                                    const ScreenRect& anchor, int width, int height) {
-  const ScreenRect right{anchor.right, anchor.top, anchor.right + width, anchor.top + height};
-  const ScreenRect left{anchor.left - width, anchor.top, anchor.left, anchor.top + height};
-  const auto inside = [&workArea](const ScreenRect& r) {
+CompanionPlace BesideWithinWorkArea(const PixelRect& workArea, const PixelRect& ownerButtons,
+                                    const PixelRect& anchor, int width, int height) {
+  const PixelRect right{anchor.right, anchor.top, anchor.right + width, anchor.top + height};
+  const PixelRect left{anchor.left - width, anchor.top, anchor.left, anchor.top + height};
+  const auto inside = [&workArea](const PixelRect& r) {
     return r.left >= workArea.left && r.top >= workArea.top && r.right <= workArea.right && r.bottom <= workArea.bottom;
   };
   if (inside(right)) return WithinWorkArea(workArea, ownerButtons, right);

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "screens/dcdt/panel_placement.h"
+#include "util/pixel_rect.h"
 
 namespace brunvel {
 
@@ -19,32 +19,32 @@ struct CompanionPlace {
 // 10 pixels right of the owner, level with its top; else 10 pixels left of it;
 // else the first of those that lies wholly on the virtual screen (the owner
 // shrunk by 8 when maximised); else inside the owner against its right edge.
-CompanionPlace PlaceBeside(const ScreenRect& virtualScreen, ScreenRect owner, bool ownerMaximised, int width,
+CompanionPlace PlaceBeside(const PixelRect& virtualScreen, PixelRect owner, bool ownerMaximised, int width,
                            int height);
 
 // As PlaceBeside, with the top under the wavelength panel (10 pixels below
 // its height) when the panel exists (panelHeight > 0); when neither side has
 // room the owner first moves to the work area's top-left corner if it fits.
-CompanionPlace PlaceUnderPanel(const ScreenRect& virtualScreen, const ScreenRect& workArea, ScreenRect owner,
+CompanionPlace PlaceUnderPanel(const PixelRect& virtualScreen, const PixelRect& workArea, PixelRect owner,
                                bool ownerMaximised, int width, int height, int panelHeight);
 
 // 10 pixels below the owner, left edges aligned; else 10 pixels above it;
 // else the owner moves to the work area's top-left corner when it fits there
 // (shrunk by 8 when maximised) and the companion goes 10 pixels under it.
-CompanionPlace PlaceBelow(const ScreenRect& workArea, ScreenRect owner, bool ownerMaximised, int height);
+CompanionPlace PlaceBelow(const PixelRect& workArea, PixelRect owner, bool ownerMaximised, int height);
 
 // A companion's rectangle moved as little as needed to lie wholly in the work
 // area (its top-left corner inside when it is the larger), then, when it
 // covers the owner's buttons, up to end 10 pixels above them, never above
 // the work area's top: no companion runs off the screen or hides the
 // owner's OK and Cancel.
-CompanionPlace WithinWorkArea(const ScreenRect& workArea, const ScreenRect& ownerButtons, ScreenRect companion);
+CompanionPlace WithinWorkArea(const PixelRect& workArea, const PixelRect& ownerButtons, PixelRect companion);
 
 // A companion beside another one (the anchor), level with its top: on its
 // right when the work area holds it there, else on its left, else where
 // WithinWorkArea puts it on the right.
-CompanionPlace BesideWithinWorkArea(const ScreenRect& workArea, const ScreenRect& ownerButtons,
-                                    const ScreenRect& anchor, int width, int height);
+CompanionPlace BesideWithinWorkArea(const PixelRect& workArea, const PixelRect& ownerButtons,
+                                    const PixelRect& anchor, int width, int height);
 
 // Where a companion goes that finds no room whole clear of its owner. The
 // owner keeps its size; the companion (its frame `width` x `height` at most,
@@ -58,8 +58,8 @@ CompanionPlace BesideWithinWorkArea(const ScreenRect& workArea, const ScreenRect
 // or foot where it covers the least of `keepClear` other than `farFrom` (the
 // plot, which is one of them), then the least of the plot's height, then
 // lies farthest right.
-ScreenRect CompanionRoomFind(const ScreenRect& workArea, const ScreenRect& owner,
-                             const std::vector<ScreenRect>& keepClear, const ScreenRect& farFrom, int width,
+PixelRect CompanionRoomFind(const PixelRect& workArea, const PixelRect& owner,
+                             const std::vector<PixelRect>& keepClear, const PixelRect& farFrom, int width,
                              int height, int leastWidth, int leastHeight);
 
 }  // namespace brunvel

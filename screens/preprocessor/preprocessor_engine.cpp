@@ -243,12 +243,12 @@ int PreprocessorEngine::CentDataSelect(const CFileInfo* chosen, const std::strin
   if (set.names.empty()) {
     if (set.runDate != 0) runTime = static_cast<std::time_t>(set.runDate);
     run->cellInfo.scan0Number = static_cast<int16_t>(set.firstScan);
-    if (set.mwlFormat == 1) {
+    if (set.mwlFormat == kMwlMwrsSet) {
       run->cellInfo.cellNum = static_cast<int8_t>(set.cellNumber);
     } else if (!set.extension.empty()) {
       run->cellInfo.cellNum = static_cast<int8_t>(set.extension.back() - '0');
     }
-    if (set.mwlFormat == 3) {
+    if (set.mwlFormat == kMwlRunIdFiles) {
       files = RunIdSetList(set);
       run->WavelengthMapsRebuild(RunIdMissingWavelengthsWarn(files));
     }
@@ -338,13 +338,13 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
   }
   plotRanges = PlotRanges{};
   const bool intensity = set.sourceKind >= 2 && set.sourceKind <= 4;
-  const bool runId = set.mwlFormat == 3;
+  const bool runId = set.mwlFormat == kMwlRunIdFiles;
   if (runId) run.cellInfo.flags |= kCellMultiWavelength;
 
   const int count = files.empty() ? set.lastScan - set.firstScan + 1 : static_cast<int>(files.size());
   if (count <= 0) return kScanFileNotFound;
   // Binary multi-wavelength files: one scan per file, every wavelength a column.
-  if (set.mwlFormat == 1 || set.mwlFormat == 2 || set.mwlFormat == 4) {
+  if (set.mwlFormat == kMwlMwrsSet || set.mwlFormat == kMwlMwFiles || set.mwlFormat == kMwlMwFilesV12) {
     // Detector counts: integer intensities at equispaced radii.
     run.fileIndex.fileFormatFlags |= kIndexRawSignalInteger | kIndexRawRadiiEquispaced;
     run.cellInfo.flags |= kCellIntensity;

@@ -31,7 +31,7 @@ std::string StageScanNumbersText(const CellScanData2& run, int stage) {
   // A stage without scans names none.
   if (count == 0) return {};
   int a = run.ScanNumber(first), b = run.ScanNumber(first + count - 1);
-  if (run.mwlFormat == 3) a -= first, b -= first;
+  if (run.mwlFormat == kMwlRunIdFiles) a -= first, b -= first;
   return fmt::sprintf("%d - %d", a, b);
 }
 

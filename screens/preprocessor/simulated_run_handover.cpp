@@ -180,7 +180,7 @@ int32_t SimulatedScanAdd(SimulatedRunHandle* run, int32_t mwlFormat, const Centr
   if (run == nullptr || run->ScanCount() >= kMaxScans) return 1;
   ScanRecord& scan = run->ScanAppend();
   scan.params = params;
-  const bool ownRadii = mwlFormat == 3;
+  const bool ownRadii = mwlFormat == kMwlRunIdFiles;
   std::vector<float> grid;
   if (!ownRadii) {
     scan.radiusFirst = radiusFirst;

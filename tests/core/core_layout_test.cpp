@@ -4,8 +4,9 @@
 // floor of the services (it includes none of files/, config/, models/ or
 // screens/), and the screens' widget-free logic in screens/ is included only
 // by the windows (ui/), the program (app/), the tests and benchmarks, and
-// itself. The tests read the include lines of the source tree, so a new arrow
-// the wrong way fails here before it turns the folders into one knot.
+// itself; the dc/dt windows reach the dc/dt and WDA core only through it.
+// The tests read the include lines of the source tree, so a new arrow the
+// wrong way fails here before it turns the folders into one knot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,6 +115,21 @@ TEST(ServicesLayout, ScreensAreIncludedOnlyByTheWindowsAndThemselves) {
   // The rule must have something to hold: the windows include the screens' logic.
   EXPECT_GT(screenIncludes, 0);
   EXPECT_TRUE(wrong.empty()) << "includes of screens/ from below it:" << Listed(wrong);
+}
+
+// The dc/dt windows reach the dc/dt and WDA core only through the screen's
+// engine in screens/dcdt: its one input and one result per job, and its reads
+// of the results between jobs.
+TEST(ServicesLayout, TheDcdtWindowsIncludeNothingOfTheDcdtOrWdaCore) {
+  std::vector<std::string> wrong;
+  size_t includes = 0;
+  for (const Include& include : IncludesUnder({"ui/dcdt"})) {
+    ++includes;
+    if (include.to.starts_with("core/dcdt/") || include.to.starts_with("core/wda/"))
+      wrong.push_back(include.from + " -> " + include.to);
+  }
+  EXPECT_GT(includes, 0u);
+  EXPECT_TRUE(wrong.empty()) << "the dc/dt windows include the core's dc/dt or WDA:" << Listed(wrong);
 }
 
 }  // namespace

@@ -351,15 +351,7 @@ void CQuorbinDlg::CellFileBrowse(const std::string& folder) {
     experiments_->ListSet(experiments.entries);
     experiments_->setCurrentIndex(experiments.selected);
   }
-  RunFileChoice list;
-  RunFilesComboFill(list, browsed, pick.pickedFileName);
-  cellFiles_->ListSet(list.entries);
-  cellFiles_->setCurrentIndex(list.selected);
-  if (list.selected < 0) {
-    // A file whose name the cell data pattern does not take is still the user's choice.
-    cellFiles_->ComboItemAdd(pick.pickedFileName, std::make_shared<CFileInfo>(browsed));
-    cellFiles_->setCurrentIndex(cellFiles_->count() - 1);
-  }
+  CellDataComboShowPicked(*cellFiles_, browsed, pick.pickedFileName);
   OnCellFileSelect();
 }
 

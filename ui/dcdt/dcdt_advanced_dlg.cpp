@@ -19,7 +19,7 @@
 
 #include "config/preference_set.h"
 #include "core/data/records/core_capacities.h"
-#include "core/wda/wda_settings.h"
+#include "screens/dcdt/companion_reads.h"
 #include "ui/framework/private_message.h"
 
 namespace {
@@ -187,13 +187,8 @@ bool CdcdtAdvancedDlg::OnApply() {
   dumpSelectedOnly = plotted_->isChecked() ? 1 : 0;
 
   const float r = static_cast<float>(LeadingReal(Text30(Edit(kOutputRadiusEdit))));
-  dumpRadiusIndex = kNoRadius;
-  for (int i = 0; i < WDA_ANALYSIS::kMaxRadialPoints; ++i) {
-    if (std::fabs(r - WDA_ANALYSIS::radialPoints(i + 1)) < 0.005) {
-      dumpRadiusIndex = i;
-      break;
-    }
-  }
+  const int point = brunvel::WdaRadialPointAt(r);
+  dumpRadiusIndex = point < 0 ? kNoRadius : point;
   const float w = static_cast<float>(LeadingReal(Text30(Edit(kOutputWavelengthEdit))));
   const auto tenths = static_cast<uint16_t>(static_cast<int32_t>(std::round(10.0f * w)));
   dumpWavelength = -static_cast<int32_t>(tenths);

@@ -264,7 +264,7 @@ void CdcdtDlg::ControlsCreate() {
   connect(linearRadio_, &QRadioButton::clicked, this, [this] { OnAxisRadio(false); });
   connect(logRadio_, &QRadioButton::clicked, this, [this] { OnAxisRadio(true); });
   connect(flotationCheck_, &QCheckBox::clicked, this, [this](bool checked) {
-    screen_.flotationChoice = checked ? 1 : 0;
+    screen_.FlotationChoiceSet(checked);
     if (dataLoaded_)
       CoreMessageShow(PromptIcon::Information,
                       "You must reload the cell data file for this to be effective.\n\nTip: Use Experiment "
@@ -272,7 +272,7 @@ void CdcdtDlg::ControlsCreate() {
                       "avoid having to check or uncheck the Flotation box each time.");
   });
   connect(interpolateCheck_, &QCheckBox::clicked, this, [this](bool) {
-    if (!dataLoaded_ || screen_.doWide == 0) return;
+    if (!dataLoaded_ || !screen_.Wide()) return;
     ZoomReset(zoomRight_);
     if (WDA_Calc() < 0) AfterRunFailed();
   });
@@ -280,18 +280,18 @@ void CdcdtDlg::ControlsCreate() {
   connect(Edit(kSStarStepEdit), &QLineEdit::textEdited, this, [this](const QString& text) {
     SessionLogWrite(true, "dc/dt ChangeDs");
     const double value = std::atof(text.toStdString().c_str());
-    screen_.ds = value * kSecondsPerSvedberg;
-    Edit(kMaxSStarEdit)->setText(QString::fromStdString(MaxSStarText(screen_.options.nDcdtSGridPoints, value)));
-    screen_.userChoseDeltaS = screen_.ds != 0;
+    screen_.SStarStepSet(value * kSecondsPerSvedberg);
+    Edit(kMaxSStarEdit)->setText(QString::fromStdString(MaxSStarText(screen_.Options().nDcdtSGridPoints, value)));
     resultsChanged_ = true;
   });
-  // Limits typed by the user (plot units) take effect as they are typed.
+  // Limits typed by the user (plot units) take effect as they are typed; a
+  // text that is not a number yet is left until Enter, which refuses it.
   for (int k = 0; k < 2; ++k)
     connect(Edit(kAverageFromEdit + k), &QLineEdit::textEdited, this, [this, k](const QString& text) {
-      screen_.xAvgRange[static_cast<size_t>(k)] = AvgLimitOfText(text.toStdString());
+      if (!screen_.AvgLimitType(k, text.toStdString()).empty()) return;
       if (dataLoaded_) resultsChanged_ = true;
-      if (!dataLoaded_ || Busy() || !AvgRangeComplete(screen_.xAvgRange)) return;
-      if (screen_.doWide == 0) {
+      if (!dataLoaded_ || Busy() || !AvgRangeComplete(screen_.AvgRange())) return;
+      if (!screen_.Wide()) {
         DcdtAveragesCompute();
         ZoomApply('D');
       } else {
@@ -323,7 +323,7 @@ void CdcdtDlg::DialogSetUp() {
     cellDataPath_ = profile_->ProfileStringGet("dcdt", "CellData", "");
     cellDataBrowseDir_ = profile_->ProfileStringGet("dcdt", "cellDataBrowseDir", "");
   }
-  logPlot_ = screen_.options.dcdtLogPlot;
+  logPlot_ = screen_.Options().dcdtLogPlot;
   leftPlot_->Attach(this, 68, kDcdtPlotClick, kDcdtPlotDragEnd, 0);
   leftPlot_->ColoursSet(0xFFFFFF, 0xFFFF00, 0xFF0000, 128);
   rightPlot_->Attach(this, 71, kDcdtPlotClick, kDcdtPlotDragEnd, 0);
@@ -337,11 +337,11 @@ void CdcdtDlg::DialogSetUp() {
   ControlTipsSetup();
   ZoomReset(zoomLeft_);
   ZoomReset(zoomRight_);
-  dcdtRadio_->setChecked(screen_.doWide == 0);
-  wideRadio_->setChecked(screen_.doWide != 0);
+  dcdtRadio_->setChecked(!screen_.Wide());
+  wideRadio_->setChecked(screen_.Wide());
   linearRadio_->setChecked(!logPlot_);
   logRadio_->setChecked(logPlot_);
-  interpolateCheck_->setChecked(screen_.interpolate);
+  interpolateCheck_->setChecked(screen_.Interpolate());
   // The experiment last chosen, below the user data directory.
   const std::string experiment =
       profile_ != nullptr ? profile_->ProfileStringGet("dcdt", "Experiment", "") : std::string();
@@ -369,11 +369,11 @@ void CdcdtDlg::ControlsEnable(bool enable) {
   }
   for (QWidget* w : {static_cast<QWidget*>(linearRadio_), static_cast<QWidget*>(logRadio_)}) w->setEnabled(enable);
   if (enable) {
-    interpolateCheck_->setEnabled(screen_.doWide != 0);
-    linearRadio_->setEnabled(screen_.doWide == 0);
-    wtAvgList_->setEnabled(screen_.xAvgRange[0] != NO_VALUE);
+    interpolateCheck_->setEnabled(screen_.Wide());
+    linearRadio_->setEnabled(!screen_.Wide());
+    wtAvgList_->setEnabled(screen_.AvgRange()[0] != NO_VALUE);
     // Peak ranges are measured across wavelengths: multi-wavelength data only.
-    peaksButton_->setEnabled(dataLoaded_ && screen_.run != nullptr && screen_.run->IsMultiWavelength());
+    peaksButton_->setEnabled(dataLoaded_ && screen_.Run() != nullptr && screen_.Run()->IsMultiWavelength());
   }
 }
 
@@ -384,7 +384,7 @@ void CdcdtDlg::TypingBoxesEnable() {
 }
 
 void CdcdtDlg::ModeControlsShow() {
-  const bool wide = screen_.doWide != 0;
+  const bool wide = screen_.Wide();
   interpolateCheck_->setEnabled(wide);
   if (!wide)
     for (QLabel* label : speedLabels_) label->hide();
@@ -405,15 +405,15 @@ void CdcdtDlg::ModeControlsShow() {
 
 void CdcdtDlg::OnModeRadio(bool wide) {
   SessionLogWriteText(true, wide ? "dc/dt Wide" : "dc/dt Normal");
-  const int old = screen_.doWide;
-  screen_.doWide = wide ? 1 : 0;
-  if (old != 0 && !wide) {
+  const bool old = screen_.Wide();
+  screen_.ModeSet(wide);
+  if (old && !wide) {
     logPlot_ = false;
     linearRadio_->setChecked(true);
     logRadio_->setChecked(false);
   }
   ModeControlsShow();
-  if (dataLoaded_ && old != screen_.doWide) {
+  if (dataLoaded_ && old != wide) {
     dataLoaded_ = false;
     SmoothPctReset();
     CorePipeSend("WideSwitch -> DatafileCellSelected");
@@ -433,14 +433,14 @@ void CdcdtDlg::OnAxisRadio(bool log) {
 }
 
 void CdcdtDlg::OnDisableAutoScale() {
-  if (!dataLoaded_ || screen_.doWide != 0) return;
+  if (!dataLoaded_ || screen_.Wide()) return;
   LeftPlotDraw(PlotRange::ComputeMarker());
   RightPlotDraw(PlotRange::ComputeMarker());
 }
 
 void CdcdtDlg::OnPlotShowCycle() {
   if (!PlotChangeAllowed()) return;
-  if (screen_.doWide != 0) {
+  if (screen_.Wide()) {
     wdaPlotShow_ = PlotShowCycle(wdaPlotShow_);
     ZoomApply('G');
   } else {
@@ -453,7 +453,7 @@ void CdcdtDlg::OnGPlotShowCycle() {
   if (!PlotChangeAllowed()) return;
   gPlotShow_ = PlotShowCycle(gPlotShow_);
   // A range computed afresh for the new curves, not kept in the zoom history.
-  if (screen_.doWide != 0)
+  if (screen_.Wide())
     WdaPlotDraw(PlotRange::ComputeMarker(), false);
   else
     RightPlotDraw(PlotRange::ComputeMarker(), false);
@@ -471,8 +471,7 @@ void CdcdtDlg::OnErrorBarsToggle() {
 }
 
 void CdcdtDlg::SmoothPctReset() {
-  const double x = screen_.SmoothPctDefault();
-  screen_.smoothPct = x;
+  const double x = screen_.SmoothPctReset();
   Edit(kSmoothingPercentEdit)->setText(CompactNumberText(x));
   OnChangeSmoothPct();
 }
@@ -491,12 +490,12 @@ void CdcdtDlg::OnChangeSmoothPct() {
 bool CdcdtDlg::event(QEvent* event) {
   // The screen opens in WDA mode with the radii to choose beside it: set-up
   // ran before the screen had a place to put the panel next to.
-  if (event->type() == QEvent::Show && !event->spontaneous() && screen_.doWide != 0 &&
+  if (event->type() == QEvent::Show && !event->spontaneous() && screen_.Wide() &&
       (radialPanel_ == nullptr || !radialPanel_->isVisible()))
     QMetaObject::invokeMethod(
         this,
         [this] {
-          if (screen_.doWide != 0 && isVisible()) RadialPointsPanelShow(true);
+          if (screen_.Wide() && isVisible()) RadialPointsPanelShow(true);
         },
         Qt::QueuedConnection);
   if (const int message = PrivateMessageEvent::MessageOf(event); message != 0) {
@@ -564,8 +563,14 @@ void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
                                                                                       : "dc/dt ENTER=do smooth"));
       if (id == kAverageFromEdit || id == kAverageToEdit) {
         // The limits are typed in plot units: Svedberg, or the log s* axis in WDA mode.
-        for (int k = 0; k < 2; ++k)
-          screen_.xAvgRange[static_cast<size_t>(k)] = AvgLimitOfText(Edit(kAverageFromEdit + k)->text().toStdString());
+        for (int k = 0; k < 2; ++k) {
+          QLineEdit* box = Edit(kAverageFromEdit + k);
+          const std::string refusal = screen_.AvgLimitType(k, box->text().toStdString());
+          if (refusal.empty()) continue;
+          CoreMessageShow(PromptIcon::Warning, refusal);
+          box->setFocus();
+          return;
+        }
       }
       // During a run the newest values are taken by a run after it.
       if (dataLoaded_ && Busy())
@@ -576,10 +581,13 @@ void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
     }
     if (id == kZeroEdit) {
       SessionLogWrite(true, "dc/dt ENTER=do fit range");
-      screen_.dcdt0 = std::atof(Edit(kZeroEdit)->text().toStdString().c_str());
+      screen_.ZeroSet(std::atof(Edit(kZeroEdit)->text().toStdString().c_str()));
       DcdtZeroApply();
       return;
     }
+    // A box that shows a value (the experiment, the s* grid, the scan spans)
+    // has nothing to take: Enter there presses no button.
+    if (const auto* edit = qobject_cast<const QLineEdit*>(focus); edit != nullptr && edit->isReadOnly()) return;
   }
   QDialog::keyPressEvent(event);
 }
@@ -599,7 +607,7 @@ void CdcdtDlg::accept() {
 void CdcdtDlg::reject() {
   // Cancel and Escape alike: a loaded run is left only when the user says so,
   // also while it is being computed again.
-  if (screen_.run != nullptr && !ExitConfirmed()) return;
+  if (screen_.Run() != nullptr && !ExitConfirmed()) return;
   if (Busy()) {
     // Leaving during a run stops it after the current wavelength; the screen
     // closes once the worker has ended.

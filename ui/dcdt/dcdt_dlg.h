@@ -140,12 +140,12 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   // Read by tests and the plots.
   bool DataLoaded() const { return dataLoaded_; }
   bool Busy() const;
-  int DoWide() const { return screen_.doWide; }
-  const CellScanData2* Run() const { return screen_.run.get(); }
+  int DoWide() const { return screen_.Wide() ? 1 : 0; }
+  const CellScanData2* Run() const { return screen_.Run().get(); }
   const DcdtScreen& Screen() const { return screen_; }
   const DCDT::WeightAverageRecord& WtAvgCp(int w) const { return screen_.WtAvgCp(w); }
   const DCDT::WeightAverageRecord& WtAvgCo(int w) const { return screen_.WtAvgCo(w); }
-  const std::vector<SpeedGroup>& SpeedGroups() const { return screen_.speedGroups; }
+  const std::vector<SpeedGroup>& SpeedGroups() const { return screen_.SpeedGroups(); }
   CPlotWindow* LeftPlot() const { return leftPlot_; }
   CPlotWindow* RightPlot() const { return rightPlot_; }
   CWavelengthPlotSelectDlg* RadialPanel() const { return radialPanel_; }
@@ -158,8 +158,8 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   const CurveHitGrid& HitGrid() const { return curveHitGrid_; }
 
   // What the peak Integration window reads of the screen.
-  bool doWide() const override { return screen_.doWide != 0; }
-  bool logBase10() const override { return screen_.logBase10; }
+  bool doWide() const override { return screen_.Wide(); }
+  bool logBase10() const override { return screen_.LogBase10(); }
   std::vector<std::pair<int32_t, uint16_t>> SelectedWavelengths() const override;
   std::string InputPath() const override { return cellDataPath_; }
   std::string RunTitle() const override { return screen_.RunTitle(); }

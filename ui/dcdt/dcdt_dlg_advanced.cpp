@@ -18,20 +18,20 @@ void CdcdtDlg::OnAdvanced() {
   CdcdtAdvancedDlg& advanced = *advancedDlg_;
   // The dialog shows the run's own solvent values each time it opens (the
   // defaults of the experiment information when no run is loaded).
-  const CellInfo* info = screen_.run != nullptr ? &screen_.run->cellInfo : nullptr;
+  const CellInfo* info = screen_.Run() != nullptr ? &screen_.Run()->cellInfo : nullptr;
   advanced.expViscosityRatio = info != nullptr ? info->viscRatio : 1.0;
   advanced.expDensity = info != nullptr ? info->density : kWaterDensity;
   advanced.expVbar = info != nullptr ? info->psv : kReferencePartialSpecificVolume;
-  advanced.expCompressibility = screen_.compressibility;
+  advanced.expCompressibility = screen_.Compressibility();
   advanced.viscosityRatio = advanced.expViscosityRatio;
   advanced.density = advanced.expDensity;
   advanced.vbar = advanced.expVbar;
   advanced.compressibility = advanced.expCompressibility;
-  advanced.avgConcMinus = screen_.options.avgPointsMinus;
-  advanced.avgConcPlus = screen_.options.avgPointsPlus;
-  advanced.sgLimitMinus = screen_.sgLimit[0];
-  advanced.sgLimitPlus = screen_.sgLimit[1];
-  advanced.dumpFlags = screen_.wdaDump.flags;
+  advanced.avgConcMinus = screen_.Options().avgPointsMinus;
+  advanced.avgConcPlus = screen_.Options().avgPointsPlus;
+  advanced.sgLimitMinus = screen_.SgLimits()[0];
+  advanced.sgLimitPlus = screen_.SgLimits()[1];
+  advanced.dumpFlags = screen_.WdaDump().flags;
   advanced.FieldsShow();
   advanced.show();
   advanced.raise();
@@ -43,25 +43,24 @@ int CdcdtDlg::OnAdvancedApply() {
   // (the dialog is disabled with the screen during a run).
   if (advancedDlg_ == nullptr || Busy()) return -1;
   const CdcdtAdvancedDlg& advanced = *advancedDlg_;
-  screen_.wdaDump.flags = advanced.dumpFlags;
-  screen_.wdaDump.selectedOnly = advanced.dumpSelectedOnly != 0;
-  screen_.wdaDump.radius = advanced.dumpRadiusIndex == CdcdtAdvancedDlg::kNoRadius ? 0 : advanced.dumpRadiusIndex + 1;
-  screen_.wdaDump.wavelength = advanced.dumpWavelength;
+  WdaDumpChoice dump = screen_.WdaDump();
+  dump.flags = advanced.dumpFlags;
+  dump.selectedOnly = advanced.dumpSelectedOnly != 0;
+  dump.radius = advanced.dumpRadiusIndex == CdcdtAdvancedDlg::kNoRadius ? 0 : advanced.dumpRadiusIndex + 1;
+  dump.wavelength = advanced.dumpWavelength;
+  screen_.WdaDumpSet(dump);
   if (!dataLoaded_) return -1;
   screen_.SolventSet(advanced.viscosityRatio, advanced.density, advanced.vbar, advanced.compressibility);
-  screen_.options.avgPointsMinus = advanced.avgConcMinus;
-  screen_.options.avgPointsPlus = advanced.avgConcPlus;
-  screen_.sgLimit[0] = advanced.sgLimitMinus;
-  screen_.sgLimit[1] = advanced.sgLimitPlus;
+  screen_.AveragingPointsSet(advanced.avgConcMinus, advanced.avgConcPlus);
+  screen_.SgLimitsSet(advanced.sgLimitMinus, advanced.sgLimitPlus);
   resultsChanged_ = true;
-  if (screen_.doWide != 0) {
+  if (screen_.Wide()) {
     if (WDA_Calc() < 0) AfterRunFailed();
     return 0;
   }
   // dc/dt again on its worker with the new s* scale, on the automatic grid;
   // the plots take their ranges afresh when it ends.
-  screen_.ds = 0;
-  screen_.userChoseDeltaS = false;
+  screen_.SStarStepSet(0);
   CellDataProcess(true);
   return 0;
 }
@@ -80,7 +79,7 @@ void CdcdtDlg::OnLibraryCompare() {
   }
   // The comparison runs over the screen, which stays as it is: hiding a
   // screen that runs modally would end it.
-  ComparePlotsDlg compare(screen_.doWide != 0, 6, this);
+  ComparePlotsDlg compare(screen_.Wide(), 6, this);
   compare.exec();
 }
 

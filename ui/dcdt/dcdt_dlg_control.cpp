@@ -90,24 +90,17 @@ void CdcdtDlg::ControlFileLoad(const std::string& path) {
       QString::fromStdString(PathInsideFolder(experimentPath_, thePreferences.actualPathData).value_or("")));
   CFileInfo chosen;
   chosen.PathSplit(v.cellDataFile);
-  RunFileChoice list;
-  RunFilesComboFill(list, chosen, data.filename().string());
-  cellCombo_->ListSet(list.entries);
-  cellCombo_->setCurrentIndex(list.selected);
-  if (list.selected < 0) {
-    cellCombo_->ComboItemAdd(data.filename().string(), std::make_shared<CFileInfo>(chosen));
-    cellCombo_->setCurrentIndex(cellCombo_->count() - 1);
-  }
+  CellDataComboShowPicked(*cellCombo_, chosen, data.filename().string());
   logPlot_ = v.logPlot;
-  screen_.logBase10 = v.logBase10;
+  screen_.LogBase10Set(v.logBase10);
   logRadio_->setChecked(logPlot_);
   linearRadio_->setChecked(!logPlot_);
   interpolateCheck_->setChecked(v.interpolate);
   flotationCheck_->setChecked(v.flotation);
-  screen_.flotationChoice = v.flotation ? 1 : 0;
+  screen_.FlotationChoiceSet(v.flotation);
   // The mode is set without the reload a mode change starts: the file is opened below.
   dataLoaded_ = false;
-  screen_.doWide = v.doWide ? 1 : 0;
+  screen_.ModeSet(v.doWide);
   wideRadio_->setChecked(v.doWide);
   dcdtRadio_->setChecked(!v.doWide);
   ModeControlsShow();

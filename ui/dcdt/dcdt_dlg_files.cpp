@@ -42,7 +42,7 @@ void CdcdtDlg::OnExperimentTreeToggle() {
   tree_->raise();
   tree_->siblings.clear();
   tree_->flags = {&leftPlot_->paintSuspended};
-  if (screen_.doWide == 0) tree_->siblings = {zoomLeftButton_, zeroButton_};
+  if (!screen_.Wide()) tree_->siblings = {zoomLeftButton_, zeroButton_};
   for (QWidget* w : std::initializer_list<QWidget*>{
            dcdtRadio_, wideRadio_, cellCombo_, findChild<QWidget*>(QString::number(kExperimentLabel)),
            findChild<QWidget*>(QString::number(kCellDataLabel)), browse_, autoScaleOffCheck_})
@@ -112,15 +112,7 @@ int CdcdtDlg::CellDataBrowse(const std::string& folder) {
                                     experiments, chosen, false);
   if (result != 1) return 0;
   if (!pick.experimentPath.empty()) experimentPath_ = pick.experimentPath;
-  RunFileChoice list;
-  RunFilesComboFill(list, chosen, pick.pickedFileName);
-  cellCombo_->ListSet(list.entries);
-  cellCombo_->setCurrentIndex(list.selected);
-  if (list.selected < 0) {
-    // A file whose name the cell data pattern does not take is still the user's choice.
-    cellCombo_->ComboItemAdd(pick.pickedFileName, std::make_shared<CFileInfo>(chosen));
-    cellCombo_->setCurrentIndex(cellCombo_->count() - 1);
-  }
+  CellDataComboShowPicked(*cellCombo_, chosen, pick.pickedFileName);
   SessionLogWrite(true, "dc/dt browsed to cell data file");
   CorePipeSend("Browsing -> DatafileCellSelected");
   CellDataFileOpen(1, false);
@@ -135,9 +127,9 @@ void CdcdtDlg::OnDatafileCellSelected() {
 
 int CdcdtDlg::MultiSpeedWarning(int& stage) {
   stage = 0;
-  const CellInfo& info = screen_.run->cellInfo;
+  const CellInfo& info = screen_.Run()->cellInfo;
   const int stages = CellInfoStageCount(info);
-  if (screen_.doWide != 0 || stages < 2) return 0;
+  if (screen_.Wide() || stages < 2) return 0;
   ChoiceRequest request;
   request.caption = "Brunvel";
   request.texts = {

@@ -32,6 +32,7 @@
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
+#include "ui/framework/pixel_rect_of.h"
 #include "ui/framework/system_sound.h"
 #include "ui/framework/window_fit.h"
 #include "util/axis_ticks.h"
@@ -54,12 +55,12 @@ constexpr std::array<COLORREF, 12> kPairColours = {0x00FF00, 0xFF4040, 0x0000FF,
 
 }  // namespace
 
-bool CdcdtDlg::DecadeAxis() const { return logPlot_ && screen_.options.dcdtLogScaleX; }
+bool CdcdtDlg::DecadeAxis() const { return logPlot_ && screen_.Options().dcdtLogScaleX; }
 
 void CdcdtDlg::DecadeAxisDraw(CPlotWindow* plot) {
   // The x values are decimal or natural logarithms of s* in svedbergs; the
   // ticks stand at 1, 2, ..., 9 times each power of ten and carry s* itself.
-  const double perDecade = screen_.logBase10 ? 1.0 : std::log(10.0);
+  const double perDecade = screen_.LogBase10() ? 1.0 : std::log(10.0);
   const auto firstTicks = plot->xFirstTick, lastTicks = plot->xLastTick, steps = plot->xTickStep;
   const auto exponents = plot->xTickExponent;
   const double scale = plot->xScale;
@@ -128,32 +129,32 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
   }
   PlotAnnotation solvent;
   solvent.text =
-      QString::fromStdString(fmt::sprintf("ηr=%lg ρ=%lg v̅=%lg", screen_.viscosityRatio, screen_.density, screen_.vbar));
+      QString::fromStdString(fmt::sprintf("ηr=%lg ρ=%lg v̅=%lg", screen_.ViscosityRatio(), screen_.Density(), screen_.Vbar()));
   solvent.textColour = 0;
   solvent.backColour = 0xFFFFFF;
   solvent.alignment = 49;
   solvent.x = -10;
   solvent.y = 2;
   plot->AnnotationAdd(solvent);
-  if (screen_.run != nullptr && screen_.run->IsMultiWavelength()) {
+  if (screen_.Run() != nullptr && screen_.Run()->IsMultiWavelength()) {
     std::vector<PlotLegendEntry> entries;
     for (const int c : screen_.SelectedColumns())
-      entries.push_back({c, QString::fromStdString(screen_.run->WavelengthTextAt(c))});
+      entries.push_back({c, QString::fromStdString(screen_.Run()->WavelengthTextAt(c))});
     COLORREF backs[10], texts[10];
     for (int i = 0; i < 10; ++i) {
-      backs[i] = static_cast<COLORREF>(screen_.options.wavelengthColours[i]);
-      texts[i] = static_cast<COLORREF>(screen_.options.legendTextColours[i]);
+      backs[i] = static_cast<COLORREF>(screen_.Options().wavelengthColours[i]);
+      texts[i] = static_cast<COLORREF>(screen_.Options().legendTextColours[i]);
     }
     // Deconvolved columns are concentrations, not wavelengths.
-    PlotLegendWrite(*plot, screen_.run->cellInfo.dataType == 'P',
-                    (screen_.run->cellInfo.flags & kCellMwlDeconvolved) != 0, entries, backs, texts, font());
+    PlotLegendWrite(*plot, screen_.Run()->cellInfo.dataType == 'P',
+                    (screen_.Run()->cellInfo.flags & kCellMwlDeconvolved) != 0, entries, backs, texts, font());
   }
 }
 
 void CdcdtDlg::BandsDraw(CPlotWindow* plot) {
-  const bool primary = plot == (screen_.doWide != 0 ? rightPlot_ : leftPlot_);
-  if (screen_.xAvgRange[0] == NO_VALUE || (!primary && !(plot == rightPlot_ && !logPlot_))) return;
-  const int x0 = plot->DataToScreenX(screen_.xAvgRange[0]), x1 = plot->DataToScreenX(screen_.xAvgRange[1]);
+  const bool primary = plot == (screen_.Wide() ? rightPlot_ : leftPlot_);
+  if (screen_.AvgRange()[0] == NO_VALUE || (!primary && !(plot == rightPlot_ && !logPlot_))) return;
+  const int x0 = plot->DataToScreenX(screen_.AvgRange()[0]), x1 = plot->DataToScreenX(screen_.AvgRange()[1]);
   std::array<int, 2> last{};
   for (const int x : {x0, x1})
     plot->VerticalLineDraw(x, kAverageBand, 1, CPlotWindow::PS_SOLID, plot->height, "", "", last);
@@ -164,8 +165,8 @@ void CdcdtDlg::BandsDraw(CPlotWindow* plot) {
 // axis in WDA mode) and drawn on the plot they were chosen on, stacked below
 // the averaging band.
 void CdcdtDlg::PeakBandsDraw(CPlotWindow* plot) {
-  if (peakDlg_ == nullptr || plot != (screen_.doWide != 0 ? rightPlot_ : leftPlot_)) return;
-  const double scale = screen_.doWide != 0 ? 1.0 : kSvedbergsPerSecond;
+  if (peakDlg_ == nullptr || plot != (screen_.Wide() ? rightPlot_ : leftPlot_)) return;
+  const double scale = screen_.Wide() ? 1.0 : kSvedbergsPerSecond;
   for (int i = 0; i < std::min(peakDlg_->peakCount, CPeakIntegrationDlg::kMaxPeaks); ++i) {
     const auto& range = peakDlg_->peakRanges[static_cast<size_t>(i)];
     const int x0 = plot->DataToScreenX(range[0] * scale), x1 = plot->DataToScreenX(range[1] * scale);
@@ -183,7 +184,7 @@ void CdcdtDlg::CurveDraw(CPlotWindow* plot, const std::vector<double>& x, const 
 
 void CdcdtDlg::PlotsReset() {
   if (!dataLoaded_) return;
-  if (screen_.doWide != 0) {
+  if (screen_.Wide()) {
     WdaPlotDraw(zoomRight_.entries[zoomRight_.current].log);
   } else {
     curveHitGrid_.Clear();  // only the WDA curves are labelled
@@ -216,7 +217,7 @@ void CdcdtDlg::LeftPlotDraw(const PlotRange& wanted) {
       std::vector<double> avg = screen_.DcdtAverageCurve(w);
       if (avg.empty()) continue;
       const uint32_t colour =
-          screen_.run->IsMultiWavelength() ? static_cast<uint32_t>(screen_.options.wavelengthColours[w % 10]) : 0u;
+          screen_.Run()->IsMultiWavelength() ? static_cast<uint32_t>(screen_.Options().wavelengthColours[w % 10]) : 0u;
       curves.push_back({std::move(avg), colour, 29});
     }
   }
@@ -232,9 +233,9 @@ void CdcdtDlg::LeftPlotDraw(const PlotRange& wanted) {
     range.xMax = x.back();
     zoomLeft_.entries[zoomLeft_.current].linear = range;
   }
-  AxesDraw(leftPlot_, range, 1.0, screen_.flotation != 0 ? "s_f*" : "s*", "dc/dt");
+  AxesDraw(leftPlot_, range, 1.0, screen_.Flotation() ? "s_f*" : "s*", "dc/dt");
   for (const Curve& c : curves) CurveDraw(leftPlot_, x, c.y, c.colour, c.marker, false);
-  if (screen_.dcdt0 != 0)
+  if (screen_.Zero() != 0)
     leftPlot_->HorizontalLineDraw(leftPlot_->DataToScreenY(0), 0x0000FF, 1, CPlotWindow::PS_SOLID, leftPlot_->width, "",
                                   "");
   leftPlot_->update();
@@ -250,7 +251,7 @@ void CdcdtDlg::RightPlotDraw(const PlotRange& wanted, bool storeRange) {
   for (int i = 0; i < n; ++i) {
     const size_t k = static_cast<size_t>(i);
     onAxis[k] = !logPlot_ || grid[k] > 0;
-    x[k] = logPlot_ ? SStarToLogAxis(grid[k], screen_.logBase10) : grid[k] * kSvedbergsPerSecond;
+    x[k] = logPlot_ ? SStarToLogAxis(grid[k], screen_.LogBase10()) : grid[k] * kSvedbergsPerSecond;
   }
   struct Curve {
     std::vector<double> y;
@@ -263,7 +264,7 @@ void CdcdtDlg::RightPlotDraw(const PlotRange& wanted, bool storeRange) {
     std::vector<double> gHat, g;
     if (!screen_.GCurves(w, gHat, g)) continue;
     const uint32_t gHatColour =
-        logPlot_ ? kGHatLogColour : static_cast<uint32_t>(screen_.options.wavelengthColours[w % 10]);
+        logPlot_ ? kGHatLogColour : static_cast<uint32_t>(screen_.Options().wavelengthColours[w % 10]);
     for (const auto& [values, colour, bit] : {std::tuple{&gHat, gHatColour, 1}, std::tuple{&g, kGColour, 2}}) {
       if ((gPlotShow_ & bit) == 0) continue;
       Curve c{std::vector<double>(static_cast<size_t>(n)), colour};
@@ -290,13 +291,13 @@ void CdcdtDlg::RightPlotDraw(const PlotRange& wanted, bool storeRange) {
     // The log axis starts at the second grid point.
     range.xMin = logPlot_ && n > 1 ? x[1] : x.front();
     range.xMax = x.back();
-    if (storeRange) ZoomRangeStore(zoomRight_.entries[zoomRight_.current], range, logPlot_, screen_.logBase10);
+    if (storeRange) ZoomRangeStore(zoomRight_.entries[zoomRight_.current], range, logPlot_, screen_.LogBase10());
   }
   AxesDraw(rightPlot_, range, 1.0,
-           QString::fromStdString(SStarAxisTitle(screen_.flotation != 0, logPlot_, DecadeAxis(), screen_.logBase10)),
+           QString::fromStdString(SStarAxisTitle(screen_.Flotation(), logPlot_, DecadeAxis(), screen_.LogBase10())),
            QString::fromStdString(GPlotYTitle(gPlotShow_, logPlot_)));
   // Grey outside the averaging range, the curve's colour inside it.
-  const AveragingPieces pieces = AveragingRangePieces(screen_.avgGrid.first, screen_.avgGrid.last, n);
+  const AveragingPieces pieces = AveragingRangePieces(screen_.AvgGrid().first, screen_.AvgGrid().last, n);
   const int marker = logPlot_ ? 6 : 29;
   for (const Curve& c : curves) {
     for (const auto& [piece, colour] :
@@ -336,7 +337,7 @@ void CdcdtDlg::OnAvgRangeChoose() {
   screen_.AvgRangeClear();
   Edit(kAverageFromEdit)->clear();
   Edit(kAverageToEdit)->clear();
-  CPlotWindow* plot = screen_.doWide != 0 ? rightPlot_ : leftPlot_;
+  CPlotWindow* plot = screen_.Wide() ? rightPlot_ : leftPlot_;
   plot->dragArmed = true;
   plot->rubberBand = false;
   plot->vCursorMode = 2;
@@ -357,7 +358,7 @@ void CdcdtDlg::OnPeakRangeChoose() {
     CoreMessageShow(PromptIcon::Information, "You have to load a cell data file before you can select a range.");
     return;
   }
-  CPlotWindow* plot = screen_.doWide != 0 ? rightPlot_ : leftPlot_;
+  CPlotWindow* plot = screen_.Wide() ? rightPlot_ : leftPlot_;
   plot->dragArmed = true;
   plot->rubberBand = false;
   plot->vCursorMode = 2;
@@ -372,8 +373,8 @@ void CdcdtDlg::OnPeakRangeChoose() {
 void CdcdtDlg::OnZeroAdjust() {
   SessionLogWrite(true, "dc/dt ZeroAdjust");
   if (!dataLoaded_) return;
-  dcdt0Offset_ = screen_.dcdt0;
-  screen_.dcdt0 = 0;
+  dcdt0Offset_ = screen_.Zero();
+  screen_.ZeroSet(0);
   Edit(kZeroEdit)->clear();
   leftPlot_->dragArmed = true;
   leftPlot_->rubberBand = false;
@@ -410,7 +411,7 @@ void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
     if (plot == leftPlot_)
       entry.linear = r;
     else
-      ZoomRangeStore(entry, r, logPlot_ || screen_.doWide != 0, screen_.logBase10);
+      ZoomRangeStore(entry, r, logPlot_ || screen_.Wide(), screen_.LogBase10());
     ZoomPush(history, entry);
     ZoomApply(zoomPlot_);
     return;
@@ -418,7 +419,7 @@ void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
   if (drag == Drag::Peak) {
     PeakWindowShow(true, true);
     const int left = std::max(std::min(a.x(), b.x()), 0), right = std::min(std::max(a.x(), b.x()), plot->width - 1);
-    const double scale = screen_.doWide != 0 ? 1.0 : kSvedbergsPerSecond;
+    const double scale = screen_.Wide() ? 1.0 : kSvedbergsPerSecond;
     auto& range = peakDlg_->peakRanges[static_cast<size_t>(peakDlg_->peakCount)];
     range = {static_cast<float>(plot->ScreenToDataX(left) / scale),
              static_cast<float>(plot->ScreenToDataX(right) / scale)};
@@ -429,20 +430,20 @@ void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
     return;
   }
   if (drag == Drag::Zero) {
-    screen_.dcdt0 = plot->ScreenToDataY(b.y()) + dcdt0Offset_;
+    screen_.ZeroSet(plot->ScreenToDataY(b.y()) + dcdt0Offset_);
     DcdtZeroApply();
     return;
   }
   if (drag == Drag::Average) {
     const int left = std::max(std::min(a.x(), b.x()), 0), right = std::min(std::max(a.x(), b.x()), plot->width - 1);
     screen_.AvgRangeSet(plot->ScreenToDataX(left), plot->ScreenToDataX(right));
-    Edit(kAverageFromEdit)->setText(QString::asprintf("%g", screen_.xAvgRange[0]));
-    Edit(kAverageToEdit)->setText(QString::asprintf("%g", screen_.xAvgRange[1]));
-    if (screen_.doWide == 0)
+    Edit(kAverageFromEdit)->setText(QString::asprintf("%g", screen_.AvgRange()[0]));
+    Edit(kAverageToEdit)->setText(QString::asprintf("%g", screen_.AvgRange()[1]));
+    if (!screen_.Wide())
       DcdtAveragesCompute();
     else
       WtAvgShow();
-    if (screen_.doWide == 0) LeftPlotDraw(zoomLeft_.entries[zoomLeft_.current].linear);
+    if (!screen_.Wide()) LeftPlotDraw(zoomLeft_.entries[zoomLeft_.current].linear);
     ZoomApply('G');
   }
 }
@@ -463,14 +464,14 @@ void CdcdtDlg::ZoomApply(char which) {
     return;
   }
   const ZoomHistory::Entry& entry = zoomRight_.entries[zoomRight_.current];
-  if (screen_.doWide != 0)
+  if (screen_.Wide())
     WdaPlotDraw(entry.log);
   else
     RightPlotDraw(logPlot_ ? entry.log : entry.linear);
 }
 
 void CdcdtDlg::DcdtZeroApply() {
-  Edit(kZeroEdit)->setText(QString::asprintf("%g", screen_.dcdt0));
+  Edit(kZeroEdit)->setText(QString::asprintf("%g", screen_.Zero()));
   // A new zero moves every curve: plots at their automatic range take the
   // range of the moved curves; a zoom the user chose is kept.
   if (zoomLeft_.current == 0) zoomLeft_.entries[0].linear = PlotRange::ComputeMarker();
@@ -495,7 +496,7 @@ void CdcdtDlg::WtAvgShow() {
 
 void CdcdtDlg::RadialPointsPanelShow(bool show) {
   const RadialPointList points =
-      RadialPointsOf({screen_.options.WDARadius0, screen_.options.WDARadius1, screen_.options.WDARadiusInc});
+      RadialPointsOf({screen_.Options().WDARadius0, screen_.Options().WDARadius1, screen_.Options().WDARadiusInc});
   RadiusFlags compute;
   std::array<uint8_t, kMaxGridRadii> plot{};
   screen_.RadialPanelCells(points.radii.size(), compute, plot);
@@ -512,8 +513,7 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
   const QRect p = radialPanel_->frameGeometry();
   const QRect w = screen() != nullptr ? screen()->availableGeometry() : d;
   const PanelPlace place =
-      RadialPanelPlace({d.left(), d.top(), d.left() + d.width(), d.top() + d.height()},
-                       {w.left(), w.top(), w.left() + w.width(), w.top() + w.height()}, p.width(), p.height());
+      RadialPanelPlace(PixelRectOf(d), PixelRectOf(w), p.width(), p.height());
   if (place.placed) {
     if (place.dialogDx != 0 || place.dialogDy != 0) move(pos() + QPoint(place.dialogDx, place.dialogDy));
     radialPanel_->move(place.x, place.y);
@@ -551,9 +551,8 @@ void CdcdtDlg::PeakWindowShow(bool show, bool keep) {
     const QRect w = screen() != nullptr ? screen()->availableGeometry() : d;
     const int wavelengthHeight =
         wavelengthPanel_ != nullptr && wavelengthPanel_->isVisible() ? wavelengthPanel_->frameGeometry().height() : 0;
-    const PanelPlace place = PeakWindowPlace({d.left(), d.top(), d.left() + d.width(), d.top() + d.height()},
-                                             {w.left(), w.top(), w.left() + w.width(), w.top() + w.height()},
-                                             peakDlg_->frameGeometry().width(), wavelengthHeight, keep);
+    const PanelPlace place = PeakWindowPlace(PixelRectOf(d), PixelRectOf(w), peakDlg_->frameGeometry().width(),
+                                             wavelengthHeight, keep);
     if (place.placed) {
       if (place.dialogDx != 0) move(pos() + QPoint(place.dialogDx, 0));
       peakDlg_->move(place.x, place.y);
@@ -572,46 +571,43 @@ void CdcdtDlg::PeakWindowShow(bool show, bool keep) {
 
 std::vector<std::pair<int32_t, uint16_t>> CdcdtDlg::SelectedWavelengths() const {
   std::vector<std::pair<int32_t, uint16_t>> rows;
-  if (screen_.run == nullptr) return rows;
+  if (screen_.Run() == nullptr) return rows;
   std::vector<ColumnPair> pairs;
-  screen_.run->WavelengthsFromMask(screen_.wavelengthMask, pairs);
+  screen_.Run()->WavelengthsFromMask(screen_.WavelengthMask(), pairs);
   for (const ColumnPair& p : pairs) rows.emplace_back(p.column, static_cast<uint16_t>(p.wavelength));
   return rows;
 }
 
 void CdcdtDlg::WavelengthPanelShow(bool show) {
-  CWavelengthPlotSelectDlg::Attach(wavelengthPanel_, this, screen_.run.get(), show, &screen_.wavelengthMask);
+  CWavelengthPlotSelectDlg::Attach(wavelengthPanel_, this, screen_.Run().get(), show, &screen_.WavelengthMaskEdited());
 }
 
 void CdcdtDlg::OnWavelengthSelectionChanged() {
   const std::string trace =
       QString::asprintf(
           "OnWavelengthSelectionChgd: %d wavelengths selected",
-          static_cast<int>(std::count(screen_.wavelengthMask.begin(), screen_.wavelengthMask.end(), true)))
+          static_cast<int>(std::count(screen_.WavelengthMask().begin(), screen_.WavelengthMask().end(), true)))
           .toStdString();
   CoreTrace(trace);
   CorePipeSend(trace);
   if (!dataLoaded_ || Busy()) return;
   ZoomReset(zoomLeft_);
   ZoomReset(zoomRight_);
-  if (screen_.doWide == 0) DcdtAveragesCompute();
+  if (!screen_.Wide()) DcdtAveragesCompute();
   PlotsReset();
 }
 
 void CdcdtDlg::OnRadialPointsChanged() {
   if (radialPanel_ == nullptr) return;
   const int n = radialPanel_->radiusCount;
-  auto& compute = screen_.options.computeBits[0];
-  auto& plot = screen_.options.plotBits[0];
-  compute.resize(std::max<size_t>(compute.size(), static_cast<size_t>(n)));
-  plot.resize(compute.size());
-  for (int i = 0; i < n; ++i) {
-    const bool computed = radialPanel_->computeFlags[static_cast<size_t>(i)];
-    if (!computed) radialPanel_->plotFlags[static_cast<size_t>(i)] = 0;
-    compute[static_cast<size_t>(i)] = computed;
-    plot[static_cast<size_t>(i)] = computed && (radialPanel_->plotFlags[static_cast<size_t>(i)] & 1) != 0;
+  std::vector<bool> computed(static_cast<size_t>(std::max(n, 0))), plotted(computed.size());
+  for (size_t i = 0; i < computed.size(); ++i) {
+    computed[i] = radialPanel_->computeFlags[i];
+    if (!computed[i]) radialPanel_->plotFlags[i] = 0;
+    plotted[i] = (radialPanel_->plotFlags[i] & 1) != 0;
   }
-  if (!dataLoaded_ || screen_.doWide == 0) return;
+  screen_.RadialPointsSet(computed, plotted);
+  if (!dataLoaded_ || !screen_.Wide()) return;
   ZoomReset(zoomRight_);
   WdaPlotDraw(PlotRange::ComputeMarker());
   WtAvgShow();

@@ -16,18 +16,18 @@
 namespace brunvel {
 
 bool CdcdtDlg::ReportWrite() {
-  const CellScanData2* run = screen_.run.get();
+  const CellScanData2* run = screen_.Run().get();
   if (!dataLoaded_ || run == nullptr) {
     CoreMessageShow(PromptIcon::Error, "You have to load a cell data file before you can produce a report.");
     return false;
   }
   int firstIndex = -1, lastIndex = -1;
-  if (run->SelectedScanBounds(firstIndex, lastIndex) <= 0 || screen_.dcdtResult.tables == nullptr ||
-      screen_.numScansTaken <= 0) {
+  if (run->SelectedScanBounds(firstIndex, lastIndex) <= 0 || screen_.DcdtResult().tables == nullptr ||
+      screen_.ScansTaken() <= 0) {
     CoreMessageShow(PromptIcon::Error, "No scans were taken for the analysis, so there is nothing to report.");
     return false;
   }
-  const bool wide = screen_.doWide != 0;
+  const bool wide = screen_.Wide();
   const std::string runPrefix(run->title.centrifugeRunDate,
                               strnlen(run->title.centrifugeRunDate, sizeof run->title.centrifugeRunDate));
   const std::string name = DcdtReportNameField(std::filesystem::path(cellDataPath_).filename().string(), runPrefix,

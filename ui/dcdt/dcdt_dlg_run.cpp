@@ -113,12 +113,12 @@ void CdcdtDlg::ReadFailed(int r) {
 
 int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
   if (const int code = screen_.RunTake(read.code, std::move(read.run), keepSelection); code != 0) return code;
-  flotationCheck_->setChecked(screen_.flotation != 0);
+  flotationCheck_->setChecked(screen_.Flotation());
   int stage = -1;
   if (screen_.MultiSpeedQuestion()) {
     const int answer = MultiSpeedWarning(stage);
     if (answer == 1) {
-      screen_.doWide = 1;
+      screen_.ModeSet(true);
       dcdtRadio_->setChecked(false);
       wideRadio_->setChecked(true);
       ModeControlsShow();
@@ -133,7 +133,7 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
   Edit(kAverageFromEdit)->clear();
   Edit(kAverageToEdit)->clear();
   // The zero of the last file is gone: the box shows the one in use.
-  Edit(kZeroEdit)->setText(QString::asprintf("%g", screen_.dcdt0));
+  Edit(kZeroEdit)->setText(QString::asprintf("%g", screen_.Zero()));
   const PlotOptionsBlock& shown = thePreferences.plotOptions;
   dcdtPlotShow_ = shown.dcdtPlotShow;
   wdaPlotShow_ = shown.WDAPlotShow;
@@ -220,8 +220,7 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
   if (result.status != 0 || closeWhenStopped_) {
     // The core has told the user why (a stop needs no message). What was
     // shown before belonged to arrays the run has replaced.
-    screen_.dcdtResult = result;
-    screen_.numScansTaken = result.scansUsed;
+    screen_.DcdtFailureTake(result);
     ResultsDrop();
     AfterRunFailed();
     return;
@@ -237,10 +236,10 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
   Edit(kMaxMolarMassEdit)->setText(QString::fromStdString(view.maxMolarMass));
   ZoomReset(zoomLeft_);
   ZoomReset(zoomRight_);
-  WavelengthPanelShow(screen_.run->IsMultiWavelength());
-  PeakWindowShow(screen_.run->IsMultiWavelength(), false);
+  WavelengthPanelShow(screen_.Run()->IsMultiWavelength());
+  PeakWindowShow(screen_.Run()->IsMultiWavelength(), false);
 
-  if (screen_.doWide != 0) {
+  if (screen_.Wide()) {
     screen_.SpeedGroupsSet(thePreferences.speedTolerance);
     SpeedLabelsShow();
     OnChangeSmoothPct();
@@ -250,7 +249,7 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
   DcdtAveragesCompute();
   PlotsReset();
   if (controlFileZero != 0) {
-    screen_.dcdt0 = controlFileZero;
+    screen_.ZeroSet(controlFileZero);
     DcdtZeroApply();
   }
   if (RerunStarted()) return;
@@ -267,14 +266,14 @@ bool CdcdtDlg::RerunStarted() {
 
 void CdcdtDlg::SpeedLabelsShow() {
   for (QLabel* label : speedLabels_) label->hide();
-  for (size_t i = 0; i < screen_.speedGroups.size() && i < speedLabels_.size(); ++i) {
+  for (size_t i = 0; i < screen_.SpeedGroups().size() && i < speedLabels_.size(); ++i) {
     // The speed's colours, as its curves on the WDA plot have them.
     QPalette colours = speedLabels_[i]->palette();
     colours.setColor(QPalette::Window, QColorOf(static_cast<COLORREF>(thePreferences.plotColours[i % 20])));
     colours.setColor(QPalette::WindowText, QColorOf(static_cast<COLORREF>(kSeriesTextColours[i % 20])));
     speedLabels_[i]->setPalette(colours);
     speedLabels_[i]->setAutoFillBackground(true);
-    speedLabels_[i]->setText(QString::number(screen_.speedGroups[i].rpm));
+    speedLabels_[i]->setText(QString::number(screen_.SpeedGroups()[i].rpm));
     speedLabels_[i]->show();
   }
 }
@@ -288,7 +287,7 @@ int CdcdtDlg::WDA_Calc() {
     CoreMessageShow(PromptIcon::Warning, refusal);
     return -1;
   }
-  screen_.interpolate = interpolateCheck_->isChecked();
+  screen_.InterpolateSet(interpolateCheck_->isChecked());
   WdaJobPlan plan = screen_.WdaJobInputOf(cellDataPath_, thePreferences.speedTolerance);
   RadialPanelFlagsSet();
   for (const WdaJobPlan::Note& note : plan.notes)

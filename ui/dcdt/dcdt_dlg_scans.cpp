@@ -14,13 +14,13 @@ namespace brunvel {
 
 void CdcdtDlg::ScanSelect() {
   SessionLogWriteText(true, "dc/dt ScanSelect");
-  CellScanData2& run = *screen_.run;
+  CellScanData2& run = *screen_.Run();
   CellInfo& info = run.cellInfo;
   std::vector<uint32_t> words;
   run.SelectionToMask(words);
   const bool equilibrium = (info.flags & kCellEquilibrium) != 0;
   ScanSelection selection;
-  selection.Init(run, screen_.doWide != 0 ? ScanSelection::kAllSets : 0, std::span<uint32_t>(words), info.badScanSet,
+  selection.Init(run, screen_.Wide() ? ScanSelection::kAllSets : 0, std::span<uint32_t>(words), info.badScanSet,
                  equilibrium, &run.blankInfo, thePreferences.speedTolerance);
   const int result = AnalysisScanChoice(this, selection, "Choose the scans which are to be used");
   if (result != QDialog::Accepted) return;

@@ -87,8 +87,8 @@ void CdcdtDlg::ControlTipsSetup() {
       tips->WindowToolAdd(control, CToolTipCtrlEx::TextCallback(), false);
   connect(tips, &CToolTipCtrlEx::textNeeded, this, [this](QWidget* tool, QString* text) {
     DcdtTipState state;
-    state.doWide = screen_.doWide != 0;
-    state.averagesShown = screen_.xAvgRange[0] != NO_VALUE;
+    state.doWide = screen_.Wide();
+    state.averagesShown = screen_.AvgRange()[0] != NO_VALUE;
     state.fileChosen = !cellDataPath_.empty();
     state.fileListEmpty = cellCombo_->count() == 0;
     state.treeDisabled = thePreferences.exptTreeDisable;
@@ -97,7 +97,7 @@ void CdcdtDlg::ControlTipsSetup() {
       const int64_t modified = ::stat(cellDataPath_.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_mtime) : 0;
       std::string time = FileModifiedTimeText("", modified);
       time.erase(0, time.find_first_not_of(' '));
-      const std::string description = screen_.run != nullptr ? RunTitle() : std::string();
+      const std::string description = screen_.Run() != nullptr ? RunTitle() : std::string();
       state.fileDescription = time + "\n\n" + description;
     }
     *text = QString::fromStdString(DcdtControlTip(tool->objectName().toInt(), state)).left(2000);
@@ -109,14 +109,14 @@ QString CdcdtDlg::PlotTipText(const CPlotWindow* plot, QPoint position) const {
   const int px = plot->ScreenToPixelX(position.x()), py = plot->ScreenToPixelY(position.y());
   const double x = (px - plot->xOffset) / plot->xScale, y = (py - plot->yOffset) / plot->yScale;
   if (plot == leftPlot_) return QString::fromStdString(LeftPlotTipText(x, y));
-  return QString::fromStdString(RightPlotTipText(screen_.doWide != 0 || logPlot_, screen_.logBase10,
-                                                 screen_.flotation != 0, x, y, curveHitGrid_.LabelAt(px, py)));
+  return QString::fromStdString(RightPlotTipText(screen_.Wide() || logPlot_, screen_.LogBase10(),
+                                                 screen_.Flotation(), x, y, curveHitGrid_.LabelAt(px, py)));
 }
 
 void CdcdtDlg::OnScreenShot() {
   if (!dataLoaded_) return;
   const std::string folder = cellDataFile_.directory;
-  const std::string prefix = cellDataFile_.ScanFileName(0) + (screen_.doWide != 0 ? "_WDA_" : "_dcdt_");
+  const std::string prefix = cellDataFile_.ScanFileName(0) + (screen_.Wide() ? "_WDA_" : "_dcdt_");
   static const char* const kExtensions[] = {".bmp", ".jpg", ".PNG"};
   const int32_t format = thePreferences.imageFormat;
   const std::string extension = format >= 0 && format <= 2 ? kExtensions[format] : "";

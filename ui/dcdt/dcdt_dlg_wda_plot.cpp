@@ -21,6 +21,7 @@
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/dcdt/wda_plot_table_dlg.h"
+#include "ui/framework/pixel_rect_of.h"
 
 namespace brunvel {
 
@@ -51,12 +52,12 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
     ~ExitTrace() { CorePipeSend("Exit ReplotWide"); }
   } exitTrace;
   const int nR = screen_.RadialPointCount();
-  const auto& plotBits = screen_.options.plotBits[0];
+  const auto& plotBits = screen_.Options().plotBits[0];
   // A radius the last WDA left out (before the meniscus or past the base) has
   // no curves: what its arrays hold is not its own.
   const auto plotted = [this, &plotBits](int j) {
     const size_t k = static_cast<size_t>(j);
-    return k < plotBits.size() && plotBits[k] && !(k < screen_.radialInvalid.size() && screen_.radialInvalid[k]);
+    return k < plotBits.size() && plotBits[k] && !(k < screen_.RadialInvalid().size() && screen_.RadialInvalid()[k]);
   };
   std::vector<bool> chosen(static_cast<size_t>(std::max(nR, 0)));
   for (int j = 0; j < nR; ++j) chosen[static_cast<size_t>(j)] = plotted(j);
@@ -84,9 +85,9 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
   // The first entry always takes the range of what is drawn now.
   const bool automatic = wanted.IsComputeMarker() || zoomRight_.current == 0;
   const PlotRange range = automatic ? drawn.range : wanted;
-  if (automatic && storeRange) ZoomRangeStore(zoomRight_.entries[zoomRight_.current], range, true, screen_.logBase10);
+  if (automatic && storeRange) ZoomRangeStore(zoomRight_.entries[zoomRight_.current], range, true, screen_.LogBase10());
   AxesDraw(rightPlot_, range, 1.0,
-           QString::fromStdString(SStarAxisTitle(screen_.flotation != 0, true, DecadeAxis(), screen_.logBase10)),
+           QString::fromStdString(SStarAxisTitle(screen_.Flotation(), true, DecadeAxis(), screen_.LogBase10())),
            QString::fromStdString(GPlotYTitle(gPlotShow_, true)));
   // AxesDraw may have attached the plot again at a new size.
   curveHitGrid_.Reset(rightPlot_->width, rightPlot_->height);
@@ -122,7 +123,7 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
                          static_cast<int>(std::lround(c.y[i] * p.yScale + p.yOffset)));
       points.push_back(point);
       if (!c.yError.empty()) errors.push_back(c.yError[i]);
-      curveHitGrid_.Mark(point.x(), point.y(), HitLabel(c.hitIdBase, static_cast<int>(i), screen_.scanNumbers));
+      curveHitGrid_.Mark(point.x(), point.y(), HitLabel(c.hitIdBase, static_cast<int>(i), screen_.ScanNumbers()));
     }
     if (!errorBarsShow_ || c.yError.empty())
       rightPlot_->DataPlot(static_cast<int>(c.x.size()), c.x.data(), c.y.data(), nullptr, nullptr, c.colour, c.marker,
@@ -134,7 +135,7 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
   }
   if (lastAverage != nullptr) WdaAverageFirstPointsTrace(*lastAverage);
   if (tableShown) wdaTableDlg_->list()->resizeColumnsToContents();
-  if ((wdaPlotShow_ & 2) != 0 && !screen_.interpolate) {
+  if ((wdaPlotShow_ & 2) != 0 && !screen_.Interpolate()) {
     PlotAnnotation note;
     note.text = " Average is not available for un-interpolated data. ";
     note.font = &noteFont_;
@@ -157,9 +158,8 @@ void CdcdtDlg::WdaTableShow(bool show) {
     const QRect d = frameGeometry();
     const QRect w = screen() != nullptr ? screen()->availableGeometry() : d;
     const int panelHeight = wavelengthPanel_ != nullptr ? wavelengthPanel_->frameGeometry().height() : 0;
-    const PanelPlace place = PeakWindowPlace({d.left(), d.top(), d.left() + d.width(), d.top() + d.height()},
-                                             {w.left(), w.top(), w.left() + w.width(), w.top() + w.height()},
-                                             wdaTableDlg_->frameGeometry().width(), panelHeight, false);
+    const PanelPlace place = PeakWindowPlace(PixelRectOf(d), PixelRectOf(w), wdaTableDlg_->frameGeometry().width(),
+                                             panelHeight, false);
     if (place.placed) {
       if (place.dialogDx != 0) move(pos() + QPoint(place.dialogDx, 0));
       wdaTableDlg_->move(place.x, place.y);

@@ -11,9 +11,9 @@
 #include <fmt/printf.h>
 
 #include "core/data/numerics/physical_constants.h"
-#include "core/dcdt/peak_area.h"
 #include "files/cell_scan_data.h"
 #include "files/spectra_files.h"
+#include "screens/dcdt/companion_reads.h"
 #include "ui/controls/keyboard_list.h"
 #include "ui/dcdt/spectra_write_dlg.h"
 #include "ui/framework/private_message.h"
@@ -63,18 +63,21 @@ void CPeakIntegrationDlg::TableFill() {
   }
   table_->setColumnWidth(0, std::max(90, table_->horizontalHeader()->sectionSizeHint(0)));
   rows_ = owner_.SelectedWavelengths();
-  const int32_t mode = isWDA_ ? 1 : 0, base = log10 ? 1 : 0, slot = 0;
+  std::vector<std::array<double, 2>> ranges;
+  for (int p = 0; p < peaks; ++p) {
+    const auto& [from, to] = peakRanges[static_cast<size_t>(p)];
+    ranges.push_back({from, to});
+  }
   for (size_t r = 0; r < rows_.size(); ++r) {
     const int row = static_cast<int>(r);
     table_->insertRow(row);
     auto* nm = new QTableWidgetItem(QString::fromStdString(brunvel::WavelengthText(rows_[r].second)));
     nm->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     table_->setItem(row, 0, nm);
-    for (int p = 1; p <= peaks; ++p) {
-      const double from = peakRanges[static_cast<size_t>(p - 1)][0], to = peakRanges[static_cast<size_t>(p - 1)][1];
-      const double area = DCDT_PEAKAREA(mode, rows_[r].first, slot, from, to, base);
-      table_->setItem(row, p, new QTableWidgetItem(QString::fromStdString(fmt::sprintf("%.6g", area))));
-    }
+    const std::vector<double> areas = brunvel::PeakAreas(isWDA_, rows_[r].first, ranges, log10);
+    for (int p = 1; p <= peaks; ++p)
+      table_->setItem(
+          row, p, new QTableWidgetItem(QString::fromStdString(fmt::sprintf("%.6g", areas[static_cast<size_t>(p - 1)]))));
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "config/run_file_kinds.h"
 #include "config/run_folder_layout.h"
 #include "core/data/services/prompt_services.h"
+#include "ui/controls/combo_box_file.h"
 #include "util/text_helpers.h"
 #include "ui/framework/prompt_service.h"
 
@@ -187,6 +189,16 @@ void RunFilesComboFill(RunFileChoice& list, const CFileInfo& record, const std::
   RunFilesScan(record.directory, options, &list.entries, nullptr, unused);
   for (size_t i = 0; i < list.entries.size(); ++i)
     if (list.entries[i].text == fileName) list.selected = static_cast<int>(i);
+}
+
+void CellDataComboShowPicked(CComboBoxFile& combo, const CFileInfo& record, const std::string& fileName) {
+  RunFileChoice list;
+  RunFilesComboFill(list, record, fileName);
+  combo.ListSet(list.entries);
+  combo.setCurrentIndex(list.selected);
+  if (list.selected >= 0) return;
+  combo.ComboItemAdd(fileName, std::make_shared<CFileInfo>(record));
+  combo.setCurrentIndex(combo.count() - 1);
 }
 
 }  // namespace brunvel

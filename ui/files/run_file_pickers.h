@@ -8,6 +8,8 @@
 #include "config/run_folder_scan.h"
 #include "files/file_info.h"
 
+class CComboBoxFile;
+
 namespace brunvel {
 
 // Dialog filters as pairs of description and patterns joined by "|", ending
@@ -53,5 +55,11 @@ void ScanFilesPickListAdd(CFileInfo& set, RunFileChoice& setList);
 // Lists the cell data files of the record's folder into `list`, selecting the
 // entry named `fileName` exactly.
 void RunFilesComboFill(RunFileChoice& list, const CFileInfo& record, const std::string& fileName);
+
+// Shows the cell data files of the record's folder in `combo` with the one
+// named `fileName` selected. A picked file whose name the cell data pattern
+// does not take is still the user's choice: it is added at the end, selected,
+// carrying the record.
+void CellDataComboShowPicked(CComboBoxFile& combo, const CFileInfo& record, const std::string& fileName);
 
 }  // namespace brunvel

@@ -29,7 +29,7 @@ bool FitWavelengthDialogs::Create(int run) {
   entry.run = std::make_unique<CellScanData2>();
   std::vector<uint16_t> wavelengths;
   for (int column = 0; column < count; ++column) wavelengths.push_back(static_cast<uint16_t>(FitRunWavelength(run, column)));
-  entry.run->MwlFormatSet(3);
+  entry.run->MwlFormatSet(kMwlRunIdFiles);
   entry.run->WavelengthsSetFromVector(std::move(wavelengths));
   int32_t plotted = FitPlottedWavelength(run);
   if (plotted < 0 || plotted >= count) {

@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "screens/preprocessor/companion_placement.h"
+#include "ui/framework/pixel_rect_of.h"
 #include "ui/framework/window_fit.h"
 
 namespace brunvel {
 
 namespace {
-
-ScreenRect ScreenRectOf(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
 
 QRect WorkAreaOf(const QWidget& owner) {
   const QScreen* display = owner.screen();
@@ -23,7 +22,7 @@ QRect WorkAreaOf(const QWidget& owner) {
 }
 
 // The owner's button row across the owner's width, in screen pixels; empty without buttons.
-ScreenRect ButtonRowOf(const QWidget& owner, const QWidget* buttons) {
+PixelRect ButtonRowOf(const QWidget& owner, const QWidget* buttons) {
   if (buttons == nullptr) return {};
   const QRect frame = owner.frameGeometry();
   const QRect row(buttons->mapToGlobal(QPoint(0, 0)), buttons->size());
@@ -55,12 +54,12 @@ constexpr int kLeastHeight = 150;
 void KeepOffWork(QWidget& owner, const OwnerWork& work, QWidget& companion, const std::vector<QWidget*>& others) {
   const QSize size = CompanionSize(companion);
   const QRect frame(companion.pos(), size);
-  std::vector<ScreenRect> clear{ScreenRectOf(work.plot)};
-  for (const QRect& row : work.rows) clear.push_back(ScreenRectOf(row));
+  std::vector<PixelRect> clear{PixelRectOf(work.plot)};
+  for (const QRect& row : work.rows) clear.push_back(PixelRectOf(row));
   bool covers = frame.intersects(owner.frameGeometry());
   for (const QWidget* other : others)
     if (other != nullptr && other->isVisible()) {
-      clear.push_back(ScreenRectOf(other->frameGeometry()));
+      clear.push_back(PixelRectOf(other->frameGeometry()));
       covers = covers || frame.intersects(other->frameGeometry());
     }
   if (!covers) {
@@ -69,8 +68,8 @@ void KeepOffWork(QWidget& owner, const OwnerWork& work, QWidget& companion, cons
     return;
   }
   const QRect area = WorkAreaOf(owner);
-  const ScreenRect room = CompanionRoomFind(ScreenRectOf(area), ScreenRectOf(owner.frameGeometry()), clear,
-                                            ScreenRectOf(work.plot), size.width(), size.height(),
+  const PixelRect room = CompanionRoomFind(PixelRectOf(area), PixelRectOf(owner.frameGeometry()), clear,
+                                            PixelRectOf(work.plot), size.width(), size.height(),
                                             std::min(kLeastWidth, area.width()), std::min(kLeastHeight, area.height()));
   WindowFrameSet(companion, QRect(room.left, room.top, room.Width(), room.Height()));
 }
@@ -79,8 +78,8 @@ void KeepOffWork(QWidget& owner, const OwnerWork& work, QWidget& companion, cons
 
 void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, const OwnerWork& work, QWidget& companion) {
   const QSize size = CompanionSize(companion);
-  const ScreenRect area = ScreenRectOf(WorkAreaOf(owner));
-  const CompanionPlace place = PlaceBelow(area, ScreenRectOf(owner.frameGeometry()), owner.isMaximized(), size.height());
+  const PixelRect area = PixelRectOf(WorkAreaOf(owner));
+  const CompanionPlace place = PlaceBelow(area, PixelRectOf(owner.frameGeometry()), owner.isMaximized(), size.height());
   OwnerWork moved = work;
   if (place.ownerMoved) {
     const QPoint by = QPoint(place.ownerX, place.ownerY) - owner.pos();
@@ -97,8 +96,8 @@ void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, const Owne
 void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, const OwnerWork& work, QWidget& anchor,
                           QWidget& companion) {
   const QSize size = CompanionSize(companion);
-  const CompanionPlace place = BesideWithinWorkArea(ScreenRectOf(WorkAreaOf(owner)), ButtonRowOf(owner, ownerButtons),
-                                                    ScreenRectOf(anchor.frameGeometry()), size.width(), size.height());
+  const CompanionPlace place = BesideWithinWorkArea(PixelRectOf(WorkAreaOf(owner)), ButtonRowOf(owner, ownerButtons),
+                                                    PixelRectOf(anchor.frameGeometry()), size.width(), size.height());
   companion.move(place.x, place.y);
   KeepOffWork(owner, work, companion, {&anchor});
 }

@@ -27,6 +27,7 @@
 #include "screens/preprocessor/preprocessor_engine.h"
 #include "ui/controls/tool_tip_ctrl_ex.h"
 #include "ui/files/folder_browse.h"
+#include "ui/framework/pixel_rect_of.h"
 #include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/preprocessor/preprocess_dlg.h"
@@ -315,11 +316,10 @@ void DeconvolutionScreenUpdate(CDeconvolutionDlg*& screen, QWidget& owner, Prepr
     screen->currentRun = [&engine] { return static_cast<const PreprocessorEngine&>(engine).CurrentRun(); };
     engine.DeconvolutionPanelSet(screen);
     screen->adjustSize();
-    const auto rectOf = [](const QRect& r) { return ScreenRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; };
     const QScreen* display = owner.screen();
     const QRect work = display != nullptr ? display->availableGeometry() : owner.frameGeometry();
     const QRect all = display != nullptr ? display->virtualGeometry() : owner.frameGeometry();
-    const CompanionPlace place = PlaceUnderPanel(rectOf(all), rectOf(work), rectOf(owner.frameGeometry()),
+    const CompanionPlace place = PlaceUnderPanel(PixelRectOf(all), PixelRectOf(work), PixelRectOf(owner.frameGeometry()),
                                                  owner.isMaximized(), screen->width(), screen->height(), 0);
     if (place.ownerMoved) owner.move(place.ownerX, place.ownerY);
     screen->move(place.x, place.y);

@@ -25,6 +25,7 @@
 #include "screens/control/control_screen_layout.h"
 #include "ui/controls/dialog_units.h"
 #include "ui/controls/colour_ref.h"
+#include "ui/framework/pixel_rect_of.h"
 #include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/shared_drawing.h"
@@ -71,10 +72,6 @@ QFont PixelFontOf(const char* face, int points, bool bold, bool italic, int dots
   QFont font = FontOf(face, points, bold, italic);
   font.setPixelSize(static_cast<int>(std::lround(points * dotsPerInch / 72.0)));
   return font;
-}
-
-PixelRect PixelRectOf(const QRect& rect) {
-  return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
 // Text with its top-left corner at (x, y), as the menu's positions are given.

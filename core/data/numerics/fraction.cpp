@@ -96,6 +96,7 @@ __float128 FRACTION_TO_REAL16(const FRACTION& a) {
 // integer is e/1; a remainder within 1e-16 of a proper fraction i/j (j <= 10,
 // smallest i first, so in lowest terms) gives (i + e j)/j; anything else is
 // |x| rounded to a multiple of 2^-28 (halves upwards) over 2^28, reduced.
+// No program road calls this; it is kept for tests/core/data/numerics/fraction_test.cpp.
 FRACTION FRACTION_FROM_REAL8(const double& x) {
   const bool negative = x < 0;
   const double y = std::fabs(x);

@@ -61,6 +61,7 @@ constexpr int32_t kMatrixPrintEntriesPerLine = 13;
 
 }  // namespace
 
+// No program road calls this; it is kept for tests/core/data/numerics/fraction_matrix_test.cpp.
 void FRACTION_MATMUL(const ConstFractionBlock& A, const ConstFractionBlock& B, const FractionBlock& C) {
   assert(C.rows == A.rows && C.columns == B.columns);
   const bool conformable = A.columns == B.rows;
@@ -167,6 +168,7 @@ void FRACTION_GAUSSJORDAN(const int32_t& N, const FractionMatrix96x96& A, Fracti
   }
 }
 
+// No program road calls this; it is kept for tests/core/data/numerics/fraction_matrix_test.cpp.
 void FRACTION_PLU_PRINT(const brunvel::FixedText<150>& title, const int32_t& N, const int32_t& M,
                         const FractionMatrix96x96& P, const FractionMatrix96x96& L, const FractionMatrix96x95& U) {
   const size_t widthL = LongestText(L, N, N);
@@ -190,6 +192,7 @@ void FRACTION_PLU_PRINT(const brunvel::FixedText<150>& title, const int32_t& N, 
   UNITTABLE::UnitWrite(kPluPrintUnit, records);
 }
 
+// No program road calls this; it is kept for tests/core/data/numerics/fraction_matrix_test.cpp.
 void FRACTION_MATRIX_PRINT(const int32_t& unit, const FRACTION* A, const int32_t& rows, const int32_t& columns,
                            std::string_view title) {
   const brunvel::ArrayView<const FRACTION, 2> a(A, brunvel::kMaxSpecies, std::max(columns, 0));
@@ -207,6 +210,7 @@ void FRACTION_MATRIX_PRINT(const int32_t& unit, const FRACTION* A, const int32_t
   UNITTABLE::UnitWrite(unit, records);
 }
 
+// No program road calls this; it is kept for tests/core/data/numerics/fraction_matrix_test.cpp.
 void FRACTION_MATRIX_DUMP(std::string_view title, const FRACTION* A, const int32_t& N, const int32_t& M) {
   brunvel::CoreTrace("\n" + std::string(brunvel::TrailingBlanksTrimmed(title)));
   const brunvel::ArrayView<const FRACTION, 2> a(A, N, M);

@@ -40,6 +40,7 @@ void INTEGRATE_SIMPSON(const int32_t& n, const double* x, const double* y, doubl
   result = Integrate(n, x, [y](int32_t i) { return y[i - 1]; });
 }
 
+// No program road calls this; it is kept for tests/core/data/numerics/integrals_test.cpp.
 void INTEGRATE_SIMPSON_PRODUCT(const int32_t& n, const double* x, const double* y, double& result) {
   result = Integrate(n, x, [x, y](int32_t i) { return y[i - 1] * x[i - 1]; });
 }

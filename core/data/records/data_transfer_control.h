@@ -1,10 +1,12 @@
-// DATAXFERCONTROL: the block through which the interface's control-file
-// service hands a fitting set-up to the numerical core. The service writes it
-// on the fit thread before the fit driver starts its job, whole or not at all
-// (the block is one value, theBlock, and the specified names are its fields);
-// the core only copies from it. Fields of runs, components, species or reactions
-// beyond a job's counts keep older values and are not read. Unset limits
-// arrive as -1.797e308 / +1.797e308, unset values as NO_VALUE.
+// DATAXFERCONTROL: the block through which the control-file service
+// (runDataServices().controlFileReadCore, installed by files/) hands a
+// fitting set-up to the numerical core. The fit driver calls the service on
+// the fit thread as its job begins (FITTER_MAIN through FITLOGWRITE), which
+// writes the block whole or not at all (the block is one value, theBlock, and
+// the module's names are its fields); the core only copies from it. Fields
+// of runs, components, species or reactions beyond a job's counts keep older
+// values and are not read. Unset limits arrive as -1.797e308 / +1.797e308,
+// unset values as NO_VALUE.
 // Shapes: (8, 96, 32) is (molecular parameter, species, run); (32, 12) is
 // (run, component); (95) one entry per reaction.
 #pragma once

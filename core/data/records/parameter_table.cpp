@@ -75,6 +75,7 @@ int32_t PARAMETERS_ALLOCATE(const int32_t& n) {
   return first;
 }
 
+// No program road calls this; its tests release the arrays between cases with it.
 void PARAMETERS_DEALLOCATE() { FreeAll(); }
 
 void PARAMETERS_COPY(const brunvel::AllocatableArray<PARAMETERDATATYPE, 1>& src, const int32_t& first,

@@ -1,6 +1,7 @@
 // RUNINFO: one entry per run of the current fit (geometry, speeds, scan counts
-// and times, solvent, the run's texts) and the arrays whose size the interface
-// decides when it hands a control file or a cell over to the core.
+// and times, solvent, the run's texts) and the arrays a job sizes on its
+// worker: the control file's hand-over on the fit thread, the WDA's and
+// Quorbin's set-ups on theirs.
 // A fit of fewer runs uses the first entries; the rest keep older values and
 // are not read. A two-index field (scan, run) is indexed scan first.
 #pragma once
@@ -70,7 +71,7 @@ struct RunInfoRecords {
   // The multi-wavelength format of each run, 0 single wavelength: the cell-data
   // read sets it from the run's file, the hand-over for a simulated run.
   PerRun<int32_t> ISMULTIWL;
-  // Interface-sized arrays, all unallocated at start-up and indexed from 1; set
+  // Arrays a job sizes, all unallocated at start-up and indexed from 1; set
   // by the routines of run_model_arrays.h.
   AllocatableArray<RUNRECORDTYPE, 2> RUNRECORDS;  // (n, m), set by RUNRECORDS_SET
   AllocatableArray<int32_t, 2> WAVELENGTHFLAGS;   // (entries, runs): wavelength columns to read

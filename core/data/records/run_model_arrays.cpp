@@ -62,6 +62,7 @@ int32_t RUNRECORDS_SET(const int32_t& realloc, const int32_t& n, const int32_t& 
   return 0;
 }
 
+// No program road calls this; its tests release the arrays between cases with it.
 void RUNRECORDS_FREE() { FreeChecked(RUNINFO::RUNRECORDS, kLocRunRecordsFree); }
 
 int32_t WAVELENGTHFLAGS_SET(const brunvel::CellDataSource& cell, const int32_t& n) {

@@ -72,6 +72,7 @@ void AllocationTrace(std::string_view name, char kind, int32_t status, std::init
   brunvel::CoreTrace(line);
 }
 
+// No program road calls this; it is kept for tests/core/dcdt/dcdt_arrays_test.cpp.
 int64_t AllocationTraceTotal() {
   const std::lock_guard lock(traceLock);
   return traceTotal;

@@ -43,6 +43,7 @@ void RecordFamiliesPoison(CoreJobs job) {
 
 bool RecordFamiliesPoisoning() { return poisoning; }
 
+// No program road calls this; it is kept for tests/core/data/services/job_gate_test.cpp.
 int RecordFamilyCount(CoreJobs job) {
   int count = 0;
   for (const Family& family : Families())

@@ -454,6 +454,7 @@ int32_t UnitFlush(int32_t unit) {
   return u.writeError;
 }
 
+// No program road calls this; it is kept for tests/core/data/services/unit_table_test.cpp.
 bool UnitReadLine(int32_t unit, std::string& record) {
   Registry& r = registry();
   const std::lock_guard guard(r.lock);

@@ -100,6 +100,7 @@ brunvel::FixedText<50> SOLUTIONMETHOD_NAME(int32_t code) {
   return brunvel::FixedText<50>(kNames[code]);
 }
 
+// No program road calls this; it is kept for tests/core/data/text/core_texts_test.cpp.
 void SLEEP_SECONDS(std::optional<int32_t> n) {
   if (!n || *n < 0) return;
   if (*n == 0) {

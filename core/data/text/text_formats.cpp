@@ -96,6 +96,7 @@ void CSTRING_TO_FSTRING(std::span<char> text, std::string_view interfaceText, in
   if (terminate && count < field) text[count] = '\0';
 }
 
+// No program road calls this; it is kept for tests/core/data/text/text_formats_test.cpp.
 void CBUFFER_TO_FSTRING(std::span<char> text, std::span<const char> buffer, int32_t& length, bool terminate) {
   const size_t available = std::find(buffer.begin(), buffer.end(), '\0') - buffer.begin();
   const size_t count = std::min(available, text.size());

@@ -77,6 +77,7 @@ void TraceDeepNesting(std::string_view name) {
 
 }  // namespace
 
+// No program road calls this; it is kept for tests/core/data/text/xml_element_writer_test.cpp.
 void XML_ESCAPE(brunvel::FixedText<260>& result, std::string_view text) { result = Escaped(text); }
 
 std::mutex& XmlLogLock() {

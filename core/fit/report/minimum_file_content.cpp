@@ -262,6 +262,7 @@ const std::atomic<bool> kNeverAbandoned = false;
 
 }  // namespace
 
+// No program road calls this; it is kept for tests/core/fit/report/minimum_file_content_test.cpp.
 std::string MinimumFileTableLine(const MinimumFileTable& table, int32_t j) {
   std::string line;
   TableLineAppend(line, table, j);

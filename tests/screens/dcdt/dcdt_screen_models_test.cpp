@@ -276,10 +276,10 @@ namespace {
 TEST(RadialPanelPlace, TakesTheFirstRuleThatFits) {
   struct Case {
     const char* name;
-    ScreenRect dialog;
+    PixelRect dialog;
     PanelPlace expected;
   };
-  const ScreenRect work{0, 0, 1000, 800};
+  const PixelRect work{0, 0, 1000, 800};
   const int pw = 200, ph = 100;
   const std::vector<Case> cases{
       {"below", {100, 100, 500, 600}, {true, 200, 600, 0, 0}},
@@ -305,12 +305,12 @@ TEST(RadialPanelPlace, TakesTheFirstRuleThatFits) {
 TEST(PeakWindowPlace, RightThenLeftThenTheScreenMovesToTheLeftEdge) {
   struct Case {
     const char* name;
-    ScreenRect dialog;
+    PixelRect dialog;
     int wavelengthHeight;
     bool keep;
     PanelPlace expected;
   };
-  const ScreenRect work{0, 0, 1000, 800};
+  const PixelRect work{0, 0, 1000, 800};
   const int pw = 200;
   const std::vector<Case> cases{
       {"right", {100, 50, 789, 700}, 0, false, {true, 799, 50, 0, 0}},

@@ -90,21 +90,22 @@ TEST_F(DcdtScreenTest, AReadRunBringsItsSolventAndUnitsAndAnEquilibriumRunIsRefu
   equilibrium->cellInfo.flags |= kCellEquilibrium;
   EXPECT_EQ(screen.RunTake(0, equilibrium, false), kDcdtReadEquilibrium);
   EXPECT_EQ(screen.RunTake(7, nullptr, false), 7);
-  EXPECT_EQ(screen.run, nullptr);
+  EXPECT_EQ(screen.Run(), nullptr);
   auto run = BoundaryRun();
   run->cellInfo.viscRatio = 1.1f;
   ASSERT_EQ(screen.RunTake(0, run, false), 0);
-  EXPECT_EQ(screen.concUnits, "fringes");
-  EXPECT_FLOAT_EQ(static_cast<float>(screen.viscosityRatio), 1.1f);
-  EXPECT_NEAR(screen.sStarFactor, 1.1, 1e-6);  // water and the reference v-bar: the viscosity alone
-  EXPECT_EQ(screen.wavelengthMask, std::vector<bool>{true});
+  EXPECT_EQ(screen.ConcUnits(), "fringes");
+  EXPECT_FLOAT_EQ(static_cast<float>(screen.ViscosityRatio()), 1.1f);
+  // Water and the reference v-bar: the viscosity alone.
+  EXPECT_NEAR(screen.DcdtJobInputOf(path_).records.sStarFactor, 1.1, 1e-6);
+  EXPECT_EQ(screen.WavelengthMask(), std::vector<bool>{true});
 }
 
 TEST_F(DcdtScreenTest, TheAveragesOverATypedRangeAreThoseOfTheSpeciesAndTheReportNamesTheirRange) {
   DcdtScreen screen(thePreferences.plotOptions);
-  screen.doWide = 0;
+  screen.ModeSet(false);
   const DcdtDoneView view = Analysed(screen);
-  ASSERT_EQ(screen.dcdtResult.status, 0);
+  ASSERT_EQ(screen.DcdtResult().status, 0);
   EXPECT_EQ(view.firstScanSpan.rfind("Scan ", 0), 0u);
 
   // From 1 to 13 S: the whole boundary, whose weight average is its s.

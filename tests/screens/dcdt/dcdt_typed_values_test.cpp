@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,23 @@
 namespace brunvel {
 namespace {
 
-TEST(TypedValues, AnEmptyRangeBoxIsNoLimitAndARangeNeedsBothLimits) {
+// A text that is not one number is no limit at all (it was read as 0 once).
+TEST(TypedValues, AnEmptyRangeBoxIsNoLimitATextThatIsNoNumberIsRefusedAndARangeNeedsBothLimits) {
   struct Case {
     std::string text;
-    double limit;
+    std::optional<double> limit;
   };
-  for (const Case& c : std::vector<Case>{{"", NO_VALUE}, {"  ", NO_VALUE}, {"0", 0.0}, {"1.5", 1.5}, {"-1", -1.0}})
+  for (const Case& c : std::vector<Case>{{"", NO_VALUE},
+                                         {"  ", NO_VALUE},
+                                         {"0", 0.0},
+                                         {"1.5", 1.5},
+                                         {" 2.5 ", 2.5},
+                                         {"-1", -1.0},
+                                         {"abc", std::nullopt},
+                                         {"2x", std::nullopt},
+                                         {"1 2", std::nullopt}})
     EXPECT_EQ(AvgLimitOfText(c.text), c.limit) << "\"" << c.text << "\"";
-  EXPECT_FALSE(AvgRangeComplete({0.0, AvgLimitOfText("")}));
+  EXPECT_FALSE(AvgRangeComplete({0.0, *AvgLimitOfText("")}));
   EXPECT_FALSE(AvgRangeComplete({NO_VALUE, 1.0}));
   EXPECT_TRUE(AvgRangeComplete({0.0, 1.0}));
 }

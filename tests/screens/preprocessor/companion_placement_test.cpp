@@ -6,11 +6,11 @@
 namespace brunvel {
 namespace {
 
-const ScreenRect kScreen{0, 0, 1920, 1080};
+const PixelRect kScreen{0, 0, 1920, 1080};
 
 TEST(CompanionPlacement, BesideGoesRightThenLeftThenInsideTheOwner) {
   struct Case {
-    ScreenRect owner;
+    PixelRect owner;
     int x, y;
   } cases[] = {
       {{400, 100, 1200, 700}, 1210, 100},  // room on the right
@@ -28,14 +28,14 @@ TEST(CompanionPlacement, BesideGoesRightThenLeftThenInsideTheOwner) {
 TEST(CompanionPlacement, BesideOfAMaximisedOwnerTriesTheShrunkSides) {
   // Only 9 pixels of room on the right: the plain rule refuses it, but the
   // owner shrunk by 8 leaves the panel wholly on the screen.
-  const ScreenRect owner{-8, -8, 1611, 1088};
+  const PixelRect owner{-8, -8, 1611, 1088};
   const CompanionPlace p = PlaceBeside(kScreen, owner, true, 300, 200);
   EXPECT_EQ(p.x, 1603 + 10);
   EXPECT_EQ(p.y, 0);
 }
 
 TEST(CompanionPlacement, UnderPanelSitsBelowTheWavelengthPanel) {
-  const ScreenRect owner{400, 100, 1200, 700};
+  const PixelRect owner{400, 100, 1200, 700};
   EXPECT_EQ(PlaceUnderPanel(kScreen, kScreen, owner, false, 300, 200, 0).y, 100);
   const CompanionPlace p = PlaceUnderPanel(kScreen, kScreen, owner, false, 300, 200, 150);
   EXPECT_EQ(p.x, 1210);
@@ -43,8 +43,8 @@ TEST(CompanionPlacement, UnderPanelSitsBelowTheWavelengthPanel) {
 }
 
 TEST(CompanionPlacement, UnderPanelWithoutRoomMovesTheOwnerToTheWorkAreaCorner) {
-  const ScreenRect work{0, 0, 1920, 1040};
-  const ScreenRect owner{200, 100, 1700, 900};  // 1500 wide: 210 free at most
+  const PixelRect work{0, 0, 1920, 1040};
+  const PixelRect owner{200, 100, 1700, 900};  // 1500 wide: 210 free at most
   const CompanionPlace p = PlaceUnderPanel(kScreen, work, owner, false, 300, 200, 0);
   ASSERT_TRUE(p.ownerMoved);
   EXPECT_EQ(p.ownerX, 0);
@@ -54,7 +54,7 @@ TEST(CompanionPlacement, UnderPanelWithoutRoomMovesTheOwnerToTheWorkAreaCorner) 
 }
 
 TEST(CompanionPlacement, BelowThenAboveThenUnderTheMovedOwner) {
-  const ScreenRect work{0, 0, 1920, 1040};
+  const PixelRect work{0, 0, 1920, 1040};
   CompanionPlace p = PlaceBelow(work, {300, 100, 1100, 600}, false, 200);
   EXPECT_EQ(p.x, 300);
   EXPECT_EQ(p.y, 610);
@@ -72,7 +72,7 @@ TEST(CompanionPlacement, BelowThenAboveThenUnderTheMovedOwner) {
 }
 
 TEST(CompanionPlacement, BelowWithAnOwnerLargerThanTheWorkAreaLeavesItInPlace) {
-  const ScreenRect work{0, 0, 800, 600};
+  const PixelRect work{0, 0, 800, 600};
   const CompanionPlace p = PlaceBelow(work, {10, 10, 900, 700}, false, 100);
   EXPECT_FALSE(p.ownerMoved);
   EXPECT_EQ(p.x, 10);
@@ -82,11 +82,11 @@ TEST(CompanionPlacement, BelowWithAnOwnerLargerThanTheWorkAreaLeavesItInPlace) {
 // A laptop's work area with the preprocessor filling it: the companions stay
 // on the screen and off the OK/Cancel row (y 700-730 across the owner).
 TEST(CompanionPlacement, WithinTheWorkAreaAndOffTheOwnersButtons) {
-  const ScreenRect laptop{0, 0, 1366, 728};
-  const ScreenRect buttons{0, 690, 1300, 720};
+  const PixelRect laptop{0, 0, 1366, 728};
+  const PixelRect buttons{0, 690, 1300, 720};
   struct Case {
     const char* what;
-    ScreenRect companion;
+    PixelRect companion;
     int x, y;
   };
   const Case cases[] = {
@@ -101,7 +101,7 @@ TEST(CompanionPlacement, WithinTheWorkAreaAndOffTheOwnersButtons) {
     EXPECT_EQ(p.y, c.y) << c.what;
   }
   // Beside the scan summary: on its right while the screen holds it, else on its left.
-  const ScreenRect summary{20, 300, 863, 446};
+  const PixelRect summary{20, 300, 863, 446};
   CompanionPlace p = BesideWithinWorkArea(laptop, buttons, summary, 400, 300);
   EXPECT_EQ(p.x, 863);
   EXPECT_EQ(p.y, 300);
@@ -119,22 +119,22 @@ namespace {
 
 // A laptop's work area with an owner filling it: the plot in the middle, the
 // placement rows below it, the file area above it free.
-constexpr ScreenRect kLaptop{0, 0, 1366, 768};
-constexpr ScreenRect kFullOwner{0, 0, 1276, 764};
-constexpr ScreenRect kPlot{10, 240, 1250, 640};
-constexpr ScreenRect kRows{0, 155, 1276, 730};
-constexpr ScreenRect kButtons{10, 733, 1265, 755};
+constexpr PixelRect kLaptop{0, 0, 1366, 768};
+constexpr PixelRect kFullOwner{0, 0, 1276, 764};
+constexpr PixelRect kPlot{10, 240, 1250, 640};
+constexpr PixelRect kRows{0, 155, 1276, 730};
+constexpr PixelRect kButtons{10, 733, 1265, 755};
 
-bool Overlaps(const ScreenRect& a, const ScreenRect& b) {
+bool Overlaps(const PixelRect& a, const PixelRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 TEST(CompanionRoom, TakesTheRoomOffTheOwnerFirstSizedDownToIt) {
   // A 1920x1080 screen: no room whole beside (657 wide) or below (218 high);
   // below shows more of an 840x266 companion than beside.
-  const ScreenRect screen{0, 0, 1920, 1080};
-  const ScreenRect owner{0, 0, 1263, 862};
-  const ScreenRect room = CompanionRoomFind(screen, owner, {{10, 230, 1250, 640}}, {10, 230, 1250, 640}, 840, 266,
+  const PixelRect screen{0, 0, 1920, 1080};
+  const PixelRect owner{0, 0, 1263, 862};
+  const PixelRect room = CompanionRoomFind(screen, owner, {{10, 230, 1250, 640}}, {10, 230, 1250, 640}, 840, 266,
                                             360, 150);
   EXPECT_EQ(room.left, 0);
   EXPECT_EQ(room.top, 862);
@@ -143,14 +143,14 @@ TEST(CompanionRoom, TakesTheRoomOffTheOwnerFirstSizedDownToIt) {
 }
 
 TEST(CompanionRoom, OverTheOwnersFreePartWhereNothingOffItReads) {
-  const ScreenRect room =
+  const PixelRect room =
       CompanionRoomFind(kLaptop, kFullOwner, {kPlot, kRows, kButtons}, kPlot, 840, 266, 360, 150);
   EXPECT_EQ(room.Width(), 840);
   EXPECT_EQ(room.Height(), 155) << "the file area's height";
   EXPECT_EQ(room.top, 0);
-  for (const ScreenRect& kept : {kPlot, kRows, kButtons}) EXPECT_FALSE(Overlaps(room, kept));
+  for (const PixelRect& kept : {kPlot, kRows, kButtons}) EXPECT_FALSE(Overlaps(room, kept));
   // A companion already there is kept clear too: the next one goes beside it.
-  const ScreenRect next = CompanionRoomFind(kLaptop, kFullOwner, {kPlot, kRows, kButtons, room}, kPlot, 400, 300,
+  const PixelRect next = CompanionRoomFind(kLaptop, kFullOwner, {kPlot, kRows, kButtons, room}, kPlot, 400, 300,
                                             360, 150);
   EXPECT_FALSE(Overlaps(next, room));
   EXPECT_GE(next.left, room.right);
@@ -160,11 +160,11 @@ TEST(CompanionRoom, OverTheOwnersFreePartWhereNothingOffItReads) {
 TEST(CompanionRoom, WithoutRoomTheLeastSizeInTheCornerThatSparesTheRows) {
   // 960x540 (1920x1080 at twice the scale): the plot fills the top, the rows
   // the bottom; a top corner covers part of the plot, never the rows.
-  const ScreenRect screen{0, 0, 960, 540};
-  const ScreenRect plot{5, 15, 935, 390};
-  const ScreenRect rows{0, 390, 960, 500};
-  const ScreenRect buttons{0, 500, 960, 530};
-  const ScreenRect room = CompanionRoomFind(screen, screen, {plot, rows, buttons}, plot, 840, 266, 360, 150);
+  const PixelRect screen{0, 0, 960, 540};
+  const PixelRect plot{5, 15, 935, 390};
+  const PixelRect rows{0, 390, 960, 500};
+  const PixelRect buttons{0, 500, 960, 530};
+  const PixelRect room = CompanionRoomFind(screen, screen, {plot, rows, buttons}, plot, 840, 266, 360, 150);
   EXPECT_EQ(room.Width(), 360);
   EXPECT_EQ(room.Height(), 150);
   EXPECT_EQ(room.top, 0);
@@ -172,7 +172,7 @@ TEST(CompanionRoom, WithoutRoomTheLeastSizeInTheCornerThatSparesTheRows) {
   EXPECT_FALSE(Overlaps(room, rows));
   EXPECT_FALSE(Overlaps(room, buttons));
   // A second one goes beside the first along the top.
-  const ScreenRect next = CompanionRoomFind(screen, screen, {plot, rows, buttons, room}, plot, 400, 300, 360, 150);
+  const PixelRect next = CompanionRoomFind(screen, screen, {plot, rows, buttons, room}, plot, 400, 300, 360, 150);
   EXPECT_EQ(next.right, room.left);
   EXPECT_EQ(next.top, 0);
 }

@@ -1,11 +1,14 @@
 // What a user types on the dc/dt screen is not lost: Escape on an analysed run
 // asks as Cancel does, and limits typed while dc/dt runs again are the ones
-// the averages use.
+// the averages use. What it cannot take it says: a limit that is not a
+// number by its box's name, a range the wrong way round by its two boxes; and
+// Enter in a box that only shows a value presses no button.
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
 #include "tests/ui/dcdt/dcdt_dlg_fixture.h"
+#include "ui/preprocessor/cell_filename_dlg.h"
 
 namespace brunvel::testing {
 namespace {
@@ -82,6 +85,50 @@ TEST_F(DcdtDlgTest, ATypedZeroRescalesThePlotsAndANewFileShowsZeroInTheBox) {
   Browse(dialog, Write("two.abr", {}));
   ASSERT_TRUE(WaitIdle(dialog));
   EXPECT_EQ(Child<QLineEdit>(dialog, CdcdtDlg::kZeroEdit)->text(), "0");
+}
+
+// "abc" in To is not read as 0: Enter names the box and nothing runs again,
+// the range kept. 0.5 in To (below From) lists that From must be below To,
+// where it once said the range held no data points.
+TEST_F(DcdtDlgTest, ALimitThatIsNoNumberIsRefusedByItsBoxAndAReversedRangeSaysFromMustBeBelowTo) {
+  const std::string path = Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  ASSERT_TRUE(OpenedWithRun(dialog, path, false, {1000, 700}));
+  Type(dialog, CdcdtDlg::kAverageFromEdit, "1");
+  Type(dialog, CdcdtDlg::kAverageToEdit, "11.5");
+  ASSERT_EQ(dialog.Screen().AvgRange(), (std::array<double, 2>{1, 11.5}));
+
+  Type(dialog, CdcdtDlg::kAverageToEdit, "abc");
+  const size_t told = answerer_.messages().size();
+  KeyClick(Child<QLineEdit>(dialog, CdcdtDlg::kAverageToEdit), Qt::Key_Return);
+  EXPECT_FALSE(dialog.Busy());
+  ASSERT_EQ(answerer_.messages().size(), told + 1);
+  EXPECT_EQ(answerer_.messages().back().text, "\"abc\" in the box \"To\" is not a number, so it is not taken.");
+  EXPECT_EQ(dialog.Screen().AvgRange(), (std::array<double, 2>{1, 11.5}));
+
+  Type(dialog, CdcdtDlg::kAverageToEdit, "0.5");
+  auto* list = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
+  ASSERT_GT(list->count(), 0);
+  EXPECT_EQ(list->item(list->count() - 1)->text(), "From must be below To in your range for averages");
+}
+
+// Enter in the experiment box (a path shown, not typed) presses no button:
+// it once pressed the next one in the focus chain, "Report file" among them.
+TEST_F(DcdtDlgTest, EnterInTheExperimentBoxPressesNoButton) {
+  const std::string path = Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  ASSERT_TRUE(OpenedWithRun(dialog, path, false, {1000, 700}));
+  QStringList pressed;
+  for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    QObject::connect(button, &QPushButton::clicked, &dialog, [&pressed, button] { pressed << button->text(); });
+  WhenShown<CCellFilenameDlg>([](CCellFilenameDlg& names) { names.reject(); });
+  auto* experiment = Child<QLineEdit>(dialog, CdcdtDlg::kExperimentEdit);
+  experiment->setFocus();
+  KeyClick(experiment, Qt::Key_Return);
+  Settle();
+  EXPECT_TRUE(pressed.isEmpty()) << pressed.join(", ").toStdString();
+  EXPECT_TRUE(dialog.isVisible());
+  WhenShownDropPending();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "config/preference_set.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+#include "ui/controls/combo_box_file.h"
 #include "ui/framework/prompt_service.h"
 
 namespace brunvel {
@@ -141,6 +142,33 @@ TEST_F(RunFilePickers, APickOutsideTheLayoutOrCancelled) {
   ASSERT_GE(cells.selected, 0);
   EXPECT_EQ(cells.entries[static_cast<size_t>(cells.selected)].text, "Cell1.abr");
   EXPECT_EQ(cells.entries[0].record->sourceKind, 8);
+}
+
+// The box the dc/dt screen and Quorbin show a picked cell data file in: the
+// folder's cell data files with the pick selected, and a pick the cell data
+// pattern does not take added at the end, selected, with its record.
+TEST_F(RunFilePickers, APickedCellDataFileIsSelectedInTheBoxEvenWhenThePatternLeavesItOut) {
+  Touch("run/Cell1.abr");
+  Touch("run/Cell2.abr");
+  Touch("run/00001.RA1");
+  CFileInfo record;
+  record.PathSplit((dir_ / "run/Cell2.abr").string());
+  CComboBoxFile combo;
+  combo.ComboItemAdd("left over");
+
+  CellDataComboShowPicked(combo, record, "Cell2.abr");
+  ASSERT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.currentText().toStdString(), "Cell2.abr");
+  ASSERT_NE(combo.ItemRecord(combo.currentIndex()), nullptr);
+  EXPECT_EQ(combo.ItemRecord(combo.currentIndex())->directory, (dir_ / "run").string());
+
+  record.PathSplit((dir_ / "run/00001.RA1").string());
+  CellDataComboShowPicked(combo, record, "00001.RA1");
+  ASSERT_EQ(combo.count(), 3);
+  EXPECT_EQ(combo.currentIndex(), 2);
+  EXPECT_EQ(combo.currentText().toStdString(), "00001.RA1");
+  ASSERT_NE(combo.ItemRecord(2), nullptr);
+  EXPECT_EQ(combo.ItemRecord(2)->directory, (dir_ / "run").string());
 }
 
 TEST(ScanFilesPick, ListOfFilesEntryWithTheDataKindOfItsNames) {
