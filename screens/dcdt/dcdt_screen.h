@@ -160,6 +160,9 @@ class DcdtScreen {
   // The averaging range typed or dragged (plot units), or none.
   void AvgRangeSet(double lo, double hi);
   void AvgRangeClear();
+  // A limit emptied by the user: no averages are listed or reported until the
+  // range is whole again, and the curves are coloured over the whole grid.
+  void AveragesDrop();
   // dc/dt mode: the averaged curves again over the range with the zero taken off.
   void DcdtAveragesCompute();
   // The weight averages of every selected wavelength over the range, as

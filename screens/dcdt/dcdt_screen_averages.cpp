@@ -38,6 +38,11 @@ void DcdtScreen::AvgRangeSet(double lo, double hi) { xAvgRange = {lo, hi}; }
 
 void DcdtScreen::AvgRangeClear() { xAvgRange = {NO_VALUE, NO_VALUE}; }
 
+void DcdtScreen::AveragesDrop() {
+  averagedRange_ = {NO_VALUE, NO_VALUE};
+  avgGrid = {0, options.nDcdtSGridPoints - 1};
+}
+
 void DcdtScreen::DcdtAveragesCompute() {
   if (run == nullptr || doWide != 0) return;
   const std::vector<double> grid = DcdtGrid();

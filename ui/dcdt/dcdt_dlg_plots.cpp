@@ -152,7 +152,7 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
 
 void CdcdtDlg::BandsDraw(CPlotWindow* plot) {
   const bool primary = plot == (screen_.doWide != 0 ? rightPlot_ : leftPlot_);
-  if (screen_.xAvgRange[0] == NO_VALUE || (!primary && !(plot == rightPlot_ && !logPlot_))) return;
+  if (!AvgRangeComplete(screen_.xAvgRange) || (!primary && !(plot == rightPlot_ && !logPlot_))) return;
   const int x0 = plot->DataToScreenX(screen_.xAvgRange[0]), x1 = plot->DataToScreenX(screen_.xAvgRange[1]);
   std::array<int, 2> last{};
   for (const int x : {x0, x1})

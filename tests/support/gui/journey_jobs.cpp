@@ -286,6 +286,7 @@ JobAnswer JourneyJobs::DcdtAnswer(const fs::path& cellData) {
     EXPECT_TRUE(SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000)) << "dc/dt ends";
     answer["g(s*) s*"] = dialog.RightCurveX();
     answer["g(s*)"] = dialog.RightCurveY();
+    answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave the analysis
     dialog.reject();
   });
   Press('D');
