@@ -128,8 +128,12 @@ void CdcdtDlg::ControlsCreate() {
   auto* plots = new QHBoxLayout;
   leftPlot_ = Named<CPlotWindow>(this, kLeftPlot);
   rightPlot_ = Named<CPlotWindow>(this, kRightPlot);
+  // The s* axis is read and ranges dragged on the plots: they keep at least
+  // a third of the screen's height, and on a small screen the rows below
+  // them scroll instead (the WDA radii window takes a strip at the foot).
+  const int plotHeight = std::max(240, screen()->availableGeometry().height() / 3);
   for (CPlotWindow* plot : {leftPlot_, rightPlot_}) {
-    plot->setMinimumSize(300, 240);
+    plot->setMinimumSize(300, plotHeight);
     plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     plot->installEventFilter(this);
     plots->addWidget(plot, 1);

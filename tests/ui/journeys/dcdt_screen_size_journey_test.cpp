@@ -8,15 +8,21 @@
 // From, Enter, clicks To where it was seen and types 11.5 while dc/dt runs
 // again: the range used is 1 - 11.5 S and its Sw the s the scans were made
 // with. Enter in a box never sends the focus to Cancel, and the exit
-// question keeps the analysis unless Yes is chosen.
+// question keeps the analysis unless Yes is chosen. And with the run analysed
+// in either mode, the plots keep a third of the screen's height and every
+// control is reached by scrolling up or down only.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <array>
 #include <cmath>
@@ -35,8 +41,6 @@ namespace {
 
 using namespace testing;
 namespace fs = std::filesystem;
-
-class DcdtScreenSizeJourney : public JourneyTest {};
 
 // The box in sight, as the user scrolls to it where the screen scrolls.
 void ScrollTo(CdcdtDlg& dialog, QWidget* box) {
@@ -57,17 +61,88 @@ std::string FocusName(const QWidget& window) {
   return focus == nullptr ? "nothing" : focus->objectName().toStdString();
 }
 
+// Each plot shown at least a third of the screen's height; the screen scrolls
+// only up and down, and each box, button and list, scrolled to, shows whole.
+void PlotsAndControlsInSight(CdcdtDlg& dialog, const std::string& mode) {
+  SCOPED_TRACE(mode);
+  Settle();
+  const int third = dialog.screen()->availableGeometry().height() / 3;
+  for (const int id : {CdcdtDlg::kLeftPlot, CdcdtDlg::kRightPlot}) {
+    auto* plot = Child<QWidget>(dialog, id);
+    if (plot->isVisible()) {
+      EXPECT_GE(plot->height(), third) << "plot " << id;
+    }
+  }
+  auto* scroll = dialog.findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly);
+  if (scroll != nullptr) {
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "the screen scrolls sideways";
+  }
+  for (QWidget* control : dialog.findChildren<QWidget*>()) {
+    const bool kind = qobject_cast<QAbstractButton*>(control) != nullptr ||
+                      qobject_cast<QLineEdit*>(control) != nullptr || qobject_cast<QComboBox*>(control) != nullptr ||
+                      qobject_cast<QListWidget*>(control) != nullptr;
+    if (!kind || control->window() != &dialog || !control->isVisible()) continue;
+    if (scroll != nullptr && scroll->widget()->isAncestorOf(control)) {
+      // As far as a user scrolls to see the whole control (the scroll area's
+      // own ensureWidgetVisible shows no more of a box than its cursor).
+      const QPoint centre = control->mapTo(scroll->widget(), control->rect().center());
+      scroll->ensureVisible(centre.x(), centre.y(), control->width() / 2 + 1, control->height() / 2 + 1);
+    }
+    Settle();
+    EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect())
+        << "control " << control->objectName().toStdString() << " \""
+        << control->property("text").toString().toStdString() << "\" is not whole in sight";
+  }
+  if (scroll != nullptr) scroll->verticalScrollBar()->setValue(0);
+  Settle();
+  Screenshot(dialog, "journey_dcdt_screen_" + mode + "_" + ScreenName());
+}
+
+class DcdtScreenSizeJourney : public JourneyTest {
+ protected:
+  // A velocity run of forty instrument scans, preprocessed from the main menu.
+  fs::path RunStored(const MovingBoundary& boundary) {
+    const fs::path experiment = DataFolder() / "fast";
+    fs::create_directories(experiment);
+    InstrumentAbsorbanceRun run;
+    run.description = "Lysozyme velocity";
+    for (int k = 0; k < 40; ++k) run.times.push_back(600 + 150 * k);
+    run.absorbance = boundary;
+    return Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {false, "5.95", "7.2", "6.0", "7.1", "fast"});
+  }
+};
+
+// The screen opens in WDA mode (the preferences' default) with the radii
+// window beside it or in a strip at its foot, and is switched to dc/dt.
+TEST_F(DcdtScreenSizeJourney, JourneyThePlotsKeepAThirdOfTheScreenAndEveryControlIsReached) {
+  ASSERT_TRUE(Start());
+  const fs::path stored = RunStored(MovingBoundary{});
+  ASSERT_FALSE(stored.empty());
+  bool checked = false;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    EXPECT_TRUE(Child<QRadioButton>(dialog, CdcdtDlg::kWideDistributionRadio)->isChecked());
+    auto* list = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
+    answerer_.nextFileAnswer(stored.string());
+    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
+    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && list->count() == 3; }, 120000);
+    ASSERT_TRUE(dialog.DataLoaded());
+    PlotsAndControlsInSight(dialog, "wda");
+    Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();
+    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+    ASSERT_TRUE(dialog.DataLoaded());
+    PlotsAndControlsInSight(dialog, "dcdt");
+    checked = true;
+    answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave the analysis
+    dialog.reject();
+  });
+  Press('D');
+  EXPECT_TRUE(checked);
+}
+
 TEST_F(DcdtScreenSizeJourney, JourneyARangeTypedFastWhileDcdtRunsAgainIsTheRangeUsed) {
   ASSERT_TRUE(Start());
-  const fs::path experiment = DataFolder() / "fast";
-  fs::create_directories(experiment);
   const MovingBoundary boundary;
-  InstrumentAbsorbanceRun run;
-  run.description = "Lysozyme velocity";
-  for (int k = 0; k < 40; ++k) run.times.push_back(600 + 150 * k);
-  run.absorbance = boundary;
-  const fs::path stored =
-      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {false, "5.95", "7.2", "6.0", "7.1", "fast"});
+  const fs::path stored = RunStored(boundary);
   ASSERT_FALSE(stored.empty());
 
   std::vector<std::string> emptiedRows;
