@@ -286,8 +286,9 @@ JobAnswer JourneyJobs::DcdtAnswer(const fs::path& cellData) {
     EXPECT_TRUE(SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000)) << "dc/dt ends";
     answer["g(s*) s*"] = dialog.RightCurveX();
     answer["g(s*)"] = dialog.RightCurveY();
-    answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave the analysis
-    dialog.reject();
+    // Closed without the exit question, which these sessions would count
+    // among the messages a job must not give; the screen frees the results as it goes.
+    dialog.QDialog::done(QDialog::Rejected);
   });
   Press('D');
   return answer;
