@@ -115,15 +115,25 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
       3);
   BandsDraw(plot);
   PeakBandsDraw(plot);
-  for (const auto& [text, alignment] : {std::pair{xTitle, 35}, std::pair{yTitle, 18}}) {
+  // The axis titles keep off the tick labels: the x title centred just above
+  // the labels along the foot, the y title along the top a quarter of the way
+  // in, clear of the labels down the left edge and of the solvent on the right.
+  const int xLabelRow = QFontMetrics(plot->plotFont).height() + 2;
+  const int yTitleWidth = QFontMetrics(labelFont_).horizontalAdvance(yTitle);
+  struct AxisTitle {
+    const QString& text;
+    int alignment, x, y;
+  };
+  for (const AxisTitle& title : {AxisTitle{xTitle, 0x23, -20, -xLabelRow},
+                                 AxisTitle{yTitle, 0x11, plot->width / 4 - yTitleWidth / 2, 2}}) {
     PlotAnnotation a;
-    a.text = text;
+    a.text = title.text;
     a.font = &labelFont_;
     a.textColour = 0x800000;
     a.backColour = 0xFFFF;
-    a.alignment = alignment;
-    a.x = alignment == 35 ? -20 : 0;
-    a.y = alignment == 18 ? -20 : 0;
+    a.alignment = title.alignment;
+    a.x = title.x;
+    a.y = title.y;
     plot->AnnotationAdd(a);
   }
   PlotAnnotation solvent;
