@@ -188,6 +188,9 @@ class DcdtScreen {
   // The dc/dt zero (plot units), taken off the curves.
   double Zero() const { return dcdt0_; }
   void ZeroSet(double zero) { dcdt0_ = zero; }
+  // A limit emptied by the user: no averages are listed or reported until the
+  // range is whole again, and the curves are coloured over the whole grid.
+  void AveragesDrop();
   // dc/dt mode: the averaged curves again over the range with the zero taken off.
   void DcdtAveragesCompute();
   // The weight averages of every selected wavelength over the range, as

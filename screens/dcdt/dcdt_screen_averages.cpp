@@ -49,6 +49,11 @@ std::string DcdtScreen::AvgLimitType(int limit, const std::string& text) {
   return {};
 }
 
+void DcdtScreen::AveragesDrop() {
+  averagedRange_ = {NO_VALUE, NO_VALUE};
+  avgGrid_ = {0, options_.nDcdtSGridPoints - 1};
+}
+
 void DcdtScreen::DcdtAveragesCompute() {
   if (run_ == nullptr || doWide_ != 0) return;
   const std::vector<double> grid = DcdtGrid();

@@ -19,8 +19,10 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "config/preference_set.h"
 #include "core/data/services/log_services.h"
@@ -126,8 +128,12 @@ void CdcdtDlg::ControlsCreate() {
   auto* plots = new QHBoxLayout;
   leftPlot_ = Named<CPlotWindow>(this, kLeftPlot);
   rightPlot_ = Named<CPlotWindow>(this, kRightPlot);
+  // The s* axis is read and ranges dragged on the plots: they keep at least
+  // a third of the screen's height, and on a small screen the rows below
+  // them scroll instead (the WDA radii window takes a strip at the foot).
+  const int plotHeight = std::max(240, screen()->availableGeometry().height() / 3);
   for (CPlotWindow* plot : {leftPlot_, rightPlot_}) {
-    plot->setMinimumSize(300, 240);
+    plot->setMinimumSize(300, plotHeight);
     plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     plot->installEventFilter(this);
     plots->addWidget(plot, 1);
@@ -213,8 +219,13 @@ void CdcdtDlg::ControlsCreate() {
   auto* end = new QVBoxLayout;
   progress_ = Named<CTextProgressCtrl>(this, kProgressBar);
   progress_->setFixedHeight(22);
+  // The bar shares the row of "(*)" and keeps its room there while hidden: a
+  // run starting or ending must not move the rows under the plots (a click
+  // aimed at a box would land beside it), nor take room from the plots.
+  QSizePolicy barRoom = progress_->sizePolicy();
+  barRoom.setRetainSizeWhenHidden(true);
+  progress_->setSizePolicy(barRoom);
   progress_->hide();
-  end->addWidget(progress_);
   end->addStretch(1);
   auto* report = Named<QPushButton>(this, kReportFileButton, "Report file");
   end->addWidget(report);
@@ -231,7 +242,10 @@ void CdcdtDlg::ControlsCreate() {
     ReportWrite();
   });
   screenShotButton_ = Named<QPushButton>(this, kScreenShotButton, "(*)");
-  end->addWidget(screenShotButton_);
+  auto* barAndImage = new QHBoxLayout;
+  barAndImage->addWidget(progress_, 1);
+  barAndImage->addWidget(screenShotButton_);
+  end->addLayout(barAndImage);
   connect(screenShotButton_, &QPushButton::clicked, this, &CdcdtDlg::OnScreenShot);
   okButton_ = new QPushButton("OK", this);
   okButton_->setObjectName("1");
@@ -290,7 +304,14 @@ void CdcdtDlg::ControlsCreate() {
     connect(Edit(kAverageFromEdit + k), &QLineEdit::textEdited, this, [this, k](const QString& text) {
       if (!screen_.AvgLimitType(k, text.toStdString()).empty()) return;
       if (dataLoaded_) resultsChanged_ = true;
-      if (!dataLoaded_ || Busy() || !AvgRangeComplete(screen_.AvgRange())) return;
+      if (!AvgRangeComplete(screen_.AvgRange())) {
+        // A limit emptied: the averages and the band of the range before go
+        // with it, also when a run computing again ends after this.
+        screen_.AveragesDrop();
+        if (dataLoaded_ && !Busy()) PlotsReset();
+        return;
+      }
+      if (!dataLoaded_ || Busy()) return;
       if (!screen_.Wide()) {
         DcdtAveragesCompute();
         ZoomApply('D');
@@ -356,31 +377,49 @@ void CdcdtDlg::DialogSetUp() {
 
 bool CdcdtDlg::Busy() const { return readJob_.running() || dcdtJob_.running() || wdaJob_.running(); }
 
-void CdcdtDlg::ControlsEnable(bool enable) {
+bool CdcdtDlg::TypingBox(const QWidget* widget) const {
+  for (const int id : {kAverageFromEdit, kAverageToEdit, kSmoothingPercentEdit, kSStarStepEdit})
+    if (widget == Edit(id)) return true;
+  return false;
+}
+
+void CdcdtDlg::ControlsEnable(bool enable, bool typingKept) {
   // The controls sit on the screen, or on the content of the scroll area a
   // small screen puts them in; the scroll area itself stays enabled, so that
   // a control enabled alone takes keys.
   const QWidget* content = experimentEdit_->parentWidget();
+  std::vector<QWidget*> controls;
   for (QWidget* w : findChildren<QWidget*>()) {
     if (w == leftPlot_ || w == rightPlot_ || w == flotationCheck_ || w == cancelButton_ || w == progress_ ||
-        (w->parentWidget() != this && w->parentWidget() != content) || qobject_cast<QScrollArea*>(w) != nullptr)
+        (w->parentWidget() != this && w->parentWidget() != content) || qobject_cast<QScrollArea*>(w) != nullptr ||
+        (typingKept && TypingBox(w)))
       continue;
-    w->setEnabled(enable);
+    controls.push_back(w);
   }
-  for (QWidget* w : {static_cast<QWidget*>(linearRadio_), static_cast<QWidget*>(logRadio_)}) w->setEnabled(enable);
+  for (QWidget* w : {static_cast<QWidget*>(linearRadio_), static_cast<QWidget*>(logRadio_)}) controls.push_back(w);
+  // A control going off while it has the focus would pass it down the focus
+  // chain, one control after another as each goes off, to Cancel (where the
+  // next Enter asks to leave), scrolling the screen after it on a small
+  // screen so that a click meant for a box lands elsewhere. The screen keeps
+  // the focus meanwhile.
+  QWidget* focus = focusWidget();
+  if (!enable && focus != nullptr && std::find(controls.begin(), controls.end(), focus) != controls.end()) {
+    focusBeforeRun_ = focus;
+    setFocus(Qt::OtherFocusReason);
+  }
+  for (QWidget* w : controls) w->setEnabled(enable);
   if (enable) {
     interpolateCheck_->setEnabled(screen_.Wide());
     linearRadio_->setEnabled(!screen_.Wide());
     wtAvgList_->setEnabled(screen_.AvgRange()[0] != NO_VALUE);
     // Peak ranges are measured across wavelengths: multi-wavelength data only.
     peaksButton_->setEnabled(dataLoaded_ && screen_.Run() != nullptr && screen_.Run()->IsMultiWavelength());
+    // The focus goes back where it was, unless the user has put it elsewhere since.
+    if (focusBeforeRun_ != nullptr && focusWidget() == this && focusBeforeRun_->isEnabled() &&
+        focusBeforeRun_->isVisible())
+      focusBeforeRun_->setFocus(Qt::OtherFocusReason);
+    focusBeforeRun_ = nullptr;
   }
-}
-
-void CdcdtDlg::TypingBoxesEnable() {
-  if (!dataLoaded_) return;
-  for (const int id : {kAverageFromEdit, kAverageToEdit, kSmoothingPercentEdit, kSStarStepEdit})
-    Edit(id)->setEnabled(true);
 }
 
 void CdcdtDlg::ModeControlsShow() {
@@ -572,6 +611,11 @@ void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
           return;
         }
       }
+      // From's limit taken, the keys go on to the other limit, ready to be typed over.
+      if (id == kAverageFromEdit) {
+        Edit(kAverageToEdit)->setFocus(Qt::TabFocusReason);
+        Edit(kAverageToEdit)->selectAll();
+      }
       // During a run the newest values are taken by a run after it.
       if (dataLoaded_ && Busy())
         rerunWanted_ = true;
@@ -588,6 +632,9 @@ void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
     // A box that shows a value (the experiment, the s* grid, the scan spans)
     // has nothing to take: Enter there presses no button.
     if (const auto* edit = qobject_cast<const QLineEdit*>(focus); edit != nullptr && edit->isReadOnly()) return;
+    // The screen holds the focus only while a run has turned its control
+    // off: Enter then presses no button (the report's name, say, would be asked).
+    if (focus == this) return;
   }
   QDialog::keyPressEvent(event);
 }
@@ -624,11 +671,14 @@ void CdcdtDlg::reject() {
 }
 
 bool CdcdtDlg::ExitConfirmed() const {
-  ChoiceRequest request;
+  // No is the default: an Enter pressed once too often keeps the analysis.
+  PromptRequest request;
   request.caption = "dc/dt - OK to exit";
-  request.texts = {"Are you sure you want to exit dc/dt?"};
-  request.buttons = {"Yes", "No"};
-  return CoreChoice(request).button == 0;
+  request.text = "Are you sure you want to exit dc/dt?";
+  request.buttons = PromptButtons::YesNo;
+  request.icon = PromptIcon::Warning;
+  request.defaultButton = 2;
+  return CorePrompt(request) == PromptAnswer::Yes;
 }
 
 void InstallDcdtWorkflow() {

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QPointer>
 #include <QRect>
 
 #include <array>
@@ -182,10 +183,13 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   // Set-up and layout (dcdt_dlg.cpp).
   void ControlsCreate();
   void DialogSetUp();
-  void ControlsEnable(bool enable);
-  // The boxes a user types settings in stay open while a loaded run is
-  // computed again, so that no key is lost; Enter there asks for a run after it.
-  void TypingBoxesEnable();
+  // Controls off while a worker runs, on again after it. The boxes a user
+  // types settings in stay on (typingKept) while a loaded run is computed
+  // again, so that no key or click is lost; Enter there asks for a run after
+  // it. The focus never wanders down the screen to a control left on (Cancel)
+  // as the one holding it goes off: it waits on the screen and comes back.
+  void ControlsEnable(bool enable, bool typingKept = false);
+  bool TypingBox(const QWidget* widget) const;
   bool ExitConfirmed() const;
   void ModeControlsShow();
   QLineEdit* Edit(int id) const;
@@ -343,6 +347,7 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   bool treeShown_ = false;
   bool closeWhenStopped_ = false;
   bool rerunWanted_ = false;  // Enter in a setting's box during a run
+  QPointer<QWidget> focusBeforeRun_;  // the control that had the focus when a run turned it off
   int closeResult_ = 0;
   std::string controlFilePath_;  // the .dbc last written
   std::string lastImagePath_;    // the screen image last saved

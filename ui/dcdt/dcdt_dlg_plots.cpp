@@ -116,15 +116,25 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
       3);
   BandsDraw(plot);
   PeakBandsDraw(plot);
-  for (const auto& [text, alignment] : {std::pair{xTitle, 35}, std::pair{yTitle, 18}}) {
+  // The axis titles keep off the tick labels: the x title centred just above
+  // the labels along the foot, the y title along the top a quarter of the way
+  // in, clear of the labels down the left edge and of the solvent on the right.
+  const int xLabelRow = QFontMetrics(plot->plotFont).height() + 2;
+  const int yTitleWidth = QFontMetrics(labelFont_).horizontalAdvance(yTitle);
+  struct AxisTitle {
+    const QString& text;
+    int alignment, x, y;
+  };
+  for (const AxisTitle& title : {AxisTitle{xTitle, 0x23, -20, -xLabelRow},
+                                 AxisTitle{yTitle, 0x11, plot->width / 4 - yTitleWidth / 2, 2}}) {
     PlotAnnotation a;
-    a.text = text;
+    a.text = title.text;
     a.font = &labelFont_;
     a.textColour = 0x800000;
     a.backColour = 0xFFFF;
-    a.alignment = alignment;
-    a.x = alignment == 35 ? -20 : 0;
-    a.y = alignment == 18 ? -20 : 0;
+    a.alignment = title.alignment;
+    a.x = title.x;
+    a.y = title.y;
     plot->AnnotationAdd(a);
   }
   PlotAnnotation solvent;
@@ -153,7 +163,7 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
 
 void CdcdtDlg::BandsDraw(CPlotWindow* plot) {
   const bool primary = plot == (screen_.Wide() ? rightPlot_ : leftPlot_);
-  if (screen_.AvgRange()[0] == NO_VALUE || (!primary && !(plot == rightPlot_ && !logPlot_))) return;
+  if (!AvgRangeComplete(screen_.AvgRange()) || (!primary && !(plot == rightPlot_ && !logPlot_))) return;
   const int x0 = plot->DataToScreenX(screen_.AvgRange()[0]), x1 = plot->DataToScreenX(screen_.AvgRange()[1]);
   std::array<int, 2> last{};
   for (const int x : {x0, x1})

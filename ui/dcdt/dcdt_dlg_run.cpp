@@ -156,8 +156,7 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
 }
 
 void CdcdtDlg::CellDataProcess(bool /*keepSelection*/) {
-  ControlsEnable(false);
-  TypingBoxesEnable();
+  ControlsEnable(false, dataLoaded_);
   // The core's dc/dt records are written from here on: another job must not hold them.
   std::string refusal;
   JobGateHold hold = JobGate::begin("The dc/dt computation", kDcdtJob, refusal);

@@ -376,7 +376,9 @@ JobAnswer JourneyJobs::DcdtWindowAnswer(const fs::path& cellData, bool wda) {
         << (wda ? "the WDA's curve is drawn" : "dc/dt ends");
     answer[wda ? "WDA x" : "g(s*) s*"] = dialog.RightCurveX();
     answer[wda ? "WDA y" : "g(s*)"] = dialog.RightCurveY();
-    dialog.reject();
+    // Closed without the exit question, which these sessions would count
+    // among the messages a job must not give; the screen frees the results as it goes.
+    dialog.QDialog::done(QDialog::Rejected);
   });
   Press('D');
   return answer;

@@ -12,6 +12,9 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
+#include <QWindow>
+#include <QtTest/qtestkeyboard.h>
+#include <QtTest/qtestmouse.h>
 
 #include <cmath>
 
@@ -78,6 +81,38 @@ void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const Q
   QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   QApplication::sendEvent(widget, &release);
 }
+
+namespace {
+
+// Increasing event times a second apart: no two clicks make a double click.
+ulong NextInputTime() {
+  static ulong time = 0;
+  return time += 1000;
+}
+
+}  // namespace
+
+void WindowClick(QWidget& window, QPoint at) {
+  QWindow* handle = window.windowHandle();
+  ASSERT_NE(handle, nullptr) << "the window is not shown";
+  const QPointF global = window.mapToGlobal(QPointF(at));
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    qt_handleMouseEvent(handle, QPointF(at), global, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                        Qt::LeftButton, type, Qt::NoModifier, static_cast<int>(NextInputTime()));
+}
+
+void WindowKeyClick(QWidget& window, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QWindow* handle = window.windowHandle();
+  ASSERT_NE(handle, nullptr) << "the window is not shown";
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+    qt_handleKeyEvent(handle, type, key, modifiers, text);
+}
+
+void WindowType(QWidget& window, const QString& text) {
+  for (const QChar c : text) WindowKeyClick(window, c.unicode(), Qt::NoModifier, QString(c));
+}
+
+QPoint WindowPointOf(const QWidget& control) { return control.mapTo(control.window(), control.rect().center()); }
 
 // A window that was acted on carries a mark, so that an action arranged for
 // the next window (a sheet that rebuilds itself) does not act on it again

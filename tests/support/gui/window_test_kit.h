@@ -52,6 +52,18 @@ void MouseDrag(QWidget* widget, QPoint from, QPoint to, Qt::MouseButton button =
 void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
               const QString& text = QString());
 
+// Input as the platform hands a user's to a shown window: a click at a point
+// of the window reaches whatever control lies there by then (and takes the
+// focus as a real click does), keys reach whichever control has the focus.
+// Each is delivered at once, without serving the events waiting, so that a
+// worker's end cannot come between the input of one test step.
+void WindowClick(QWidget& window, QPoint at);
+void WindowKeyClick(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                    const QString& text = QString());
+void WindowType(QWidget& window, const QString& text);
+// Where the control's middle is in its window.
+QPoint WindowPointOf(const QWidget& control);
+
 // Acting on windows that a modal loop shows (dialogs and popup menus). A test arranges the action, then
 // opens the window; the action runs from the window's own event loop.
 namespace detail {

@@ -29,19 +29,19 @@ TEST_F(DcdtDlgTest, EscapeOnAnAnalysedRunAsksAsCancelDoesAndNoKeepsTheScreen) {
   ASSERT_TRUE(OpenedWithRun(dialog, path, false, {1000, 700}));
   auto* from = Child<QLineEdit>(dialog, CdcdtDlg::kAverageFromEdit);
   for (const bool recomputing : {false, false, true}) {
-    QWidget* focus = recomputing || answerer_.choices().empty() ? static_cast<QWidget*>(&dialog) : from;
+    QWidget* focus = recomputing || answerer_.messages().empty() ? static_cast<QWidget*>(&dialog) : from;
     if (recomputing) {
       Type(dialog, CdcdtDlg::kAverageFromEdit, "1");
       KeyClick(from, Qt::Key_Return);
       ASSERT_TRUE(dialog.Busy());
     }
     focus->setFocus();
-    answerer_.nextChoiceAnswer({1, 0, -1});  // "No"
-    const size_t asked = answerer_.choices().size();
+    answerer_.nextMessageAnswer(PromptAnswer::No);
+    const size_t asked = answerer_.messages().size();
     KeyClick(focus, Qt::Key_Escape);
     ASSERT_TRUE(WaitIdle(dialog));
-    ASSERT_EQ(answerer_.choices().size(), asked + 1);
-    EXPECT_EQ(answerer_.choices().back().texts, std::vector<std::string>{"Are you sure you want to exit dc/dt?"});
+    ASSERT_EQ(answerer_.messages().size(), asked + 1);
+    EXPECT_EQ(answerer_.messages().back().text, "Are you sure you want to exit dc/dt?");
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.DataLoaded());
   }

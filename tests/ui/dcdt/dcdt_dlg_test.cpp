@@ -379,8 +379,9 @@ TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
     bool cancelled = false;
     const auto cancel = [&] {
       EXPECT_TRUE(dialog.Busy());
-      messages = answerer_.messages().size();
+      if (dialog.Run() != nullptr) answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave the analysis
       dialog.reject();
+      messages = answerer_.messages().size();
       EXPECT_TRUE(dialog.isVisible());  // not before the worker has ended
       EXPECT_FALSE(Child<QPushButton>(dialog, 1)->isEnabled());
       cancelled = true;
@@ -416,6 +417,7 @@ TEST_F(DcdtDlgTest, TheReadRunsOnAWorkerAndCancelStopsAWda) {
   CancelInTheTurnAfterTheWdaStarts(dialog, *bar, [&] {
     EXPECT_TRUE(dialog.Busy());
     EXPECT_EQ(bar->GetPos(), 64);
+    answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave the analysis
     dialog.reject();
     cancelled = true;
   });

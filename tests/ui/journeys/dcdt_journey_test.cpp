@@ -50,6 +50,7 @@ TEST_F(DcdtJourney, JourneyAPreprocessedVelocityRunGivesTheSOfItsBoundary) {
   ASSERT_FALSE(stored.empty());
 
   double peak = NAN;
+  size_t messages = 0;
   WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
     Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();  // dc/dt
     answerer_.nextFileAnswer(stored.string());
@@ -62,10 +63,12 @@ TEST_F(DcdtJourney, JourneyAPreprocessedVelocityRunGivesTheSOfItsBoundary) {
     const auto top = std::max_element(y.begin(), y.end());
     if (top != y.end()) peak = x[static_cast<size_t>(top - y.begin())];
     Screenshot(dialog, "journey_dcdt");
+    messages = MessagesSinceStart().size();
+    answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave the analysis
     dialog.reject();
   });
   Press('D');
-  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  EXPECT_EQ(messages, 0u) << MessagesSinceStart().front();
   EXPECT_NEAR(peak, boundary.s * 1e13, 0.05 * boundary.s * 1e13);
 }
 
@@ -104,6 +107,7 @@ TEST_F(DcdtJourney, JourneyTheReportOfAveragesOverATypedRangeNamesThatRange) {
     Child<QPushButton>(dialog, CdcdtDlg::kReportFileButton)->click();
     SettleUntil([&] { return !report.empty() && fs::exists(report); });
     Screenshot(dialog, "journey_dcdt_report_range");
+    answerer_.nextMessageAnswer(PromptAnswer::Yes);
     dialog.reject();
   });
   Press('D');
@@ -161,6 +165,7 @@ TEST_F(DcdtJourney, JourneyARangeFromZeroReportsNoSnAndWdaStartsWithEmptyRangeBo
     to = Child<QLineEdit>(dialog, CdcdtDlg::kAverageToEdit)->text().toStdString();
     if (list->count() == 3) wdaRow = list->item(2)->text().toStdString();
     Screenshot(dialog, "journey_dcdt_then_wda");
+    answerer_.nextMessageAnswer(PromptAnswer::Yes);
     dialog.reject();
   });
   Press('D');
@@ -260,14 +265,14 @@ TEST_F(DcdtJourney, JourneyLastPutsTheStoredRangeBackAndTheAveragesAreTheReports
     to = Child<QLineEdit>(dialog, CdcdtDlg::kAverageToEdit)->text().toStdString();
     lastSw = dialog.WtAvgCo(0).sw * 1e13;
     Screenshot(dialog, "journey_dcdt_last_range");
-    answerer_.nextChoiceAnswer({1, -1, -1});  // "No": stay
-    asked = answerer_.choices().size();
+    answerer_.nextMessageAnswer(PromptAnswer::No);  // stay
+    asked = answerer_.messages().size();
     dialog.setFocus();
     KeyClick(&dialog, Qt::Key_Escape);
     Settle();
-    asked = answerer_.choices().size() - asked;
+    asked = answerer_.messages().size() - asked;
     EXPECT_TRUE(dialog.isVisible());
-    answerer_.nextChoiceAnswer({0, -1, -1});  // "Yes"
+    answerer_.nextMessageAnswer(PromptAnswer::Yes);
     dialog.reject();
   });
   Press('D');

@@ -128,7 +128,7 @@ TEST_F(DcdtMultiSpeedJourney, JourneyTheChosenSpeedIsAnalysedAndAMissingMeniscus
     const std::vector<std::string> messages = MessagesSinceStart();
     refusals.assign(messages.begin() + static_cast<std::ptrdiff_t>(std::min(messagesBefore, messages.size())),
                     messages.end());
-    answerer_.nextChoiceAnswer({0, -1, -1});  // "Yes", leave
+    answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave
     dialog.reject();
   });
   Press('D');

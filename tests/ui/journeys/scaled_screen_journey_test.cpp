@@ -441,6 +441,7 @@ TEST_F(ScaledScreenJourney, JourneyTheWdaRadiiWindowLeavesTheRangeAveragesAndEnd
     ScreenShot({&dialog, panel}, "journey_scaled_wda_radii_scrolled_" + ScreenName());
     NoSidewaysScroll(dialog, "the dc/dt screen with the radial-point window");
     checked = true;
+    answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave the analysis
     dialog.reject();
   });
   Press('D');
