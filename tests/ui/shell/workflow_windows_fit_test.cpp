@@ -70,10 +70,28 @@ std::vector<QAbstractButton*> EndButtons(QWidget& window, const std::vector<int>
   return buttons;
 }
 
+// Windows being mended elsewhere that still scroll sideways on some screen
+// (their check names the screen): each leaves this list as its mend lands.
+// Temporary: empty it once those mends are merged.
+const std::vector<std::string> kSidewaysBeingMended = {
+    "1920x1080_x2_model_editor",
+    "1920x1080_x2_model_editor_beside_the_control_screen",
+};
+
+bool SidewaysBeingMended(const std::string& name) {
+  const std::string here = ScreenName() + "_" + name;
+  for (const std::string& exempt : kSidewaysBeingMended)
+    if (exempt == here) return true;
+  return false;
+}
+
 // The frame inside the available area, every end button shown whole inside
-// it; a screenshot for a person to look at.
+// it, nothing to scroll sideways to; a screenshot for a person to look at.
 void ExpectFits(QWidget& window, const std::string& name, bool withButtons = true, const std::vector<int>& others = {}) {
   Settle();
+  if (!SidewaysBeingMended(name)) {
+    for (const std::string& sideways : SidewaysScrolling(window)) ADD_FAILURE() << name << ": " << sideways;
+  }
   const QRect area = window.screen()->availableGeometry();
   EXPECT_TRUE(area.contains(window.frameGeometry()))
       << name << ": frame " << Text(window.frameGeometry()) << " on the area " << Text(area);
@@ -241,7 +259,6 @@ TEST_F(WorkflowWindowsFitTest, PreferencesFit) {
   bool shown = false;
   const auto check = [](CPropertySheet& sheet, const std::string& name, const std::string& caption) {
     ExpectFits(sheet, name);
-    for (const std::string& sideways : SidewaysScrolling(sheet)) ADD_FAILURE() << caption << ": " << sideways;
     for (const std::string& tab : TabsNotNamedWhole(sheet)) ADD_FAILURE() << caption << ": tab " << tab;
   };
   WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
