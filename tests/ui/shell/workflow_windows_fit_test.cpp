@@ -30,6 +30,7 @@
 #include "ui/analysis/quorbin_dlg.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
+#include "ui/developer/test_stuff_selection_dlg.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_resid_window.h"
 #include "ui/framework/property_sheet.h"
@@ -249,6 +250,18 @@ TEST_F(WorkflowWindowsFitTest, QuorbinFits) {
     dialog.QDialog::done(QDialog::Rejected);
   });
   TheMainWorkflows().quorbin(Context());
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(WorkflowWindowsFitTest, TheDeveloperTestsChooserFits) {
+  thePreferences.developerMode = true;
+  bool shown = false;
+  WhenShown<TestStuffSelectionDlg>([&](TestStuffSelectionDlg& dialog) {
+    shown = true;
+    ExpectFits(dialog, "developer_tests");
+    dialog.QDialog::done(QDialog::Rejected);
+  });
+  TheMainWorkflows().developerTests(Context());
   EXPECT_TRUE(shown);
 }
 
