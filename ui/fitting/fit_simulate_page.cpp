@@ -44,6 +44,7 @@
 #include "ui/files/experiment_conditions_dialog.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/limits_dlg.h"
+#include "ui/framework/flow_layout.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/preferences/page_controls.h"
 #include "util/program_texts.h"
@@ -175,10 +176,12 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
   for (uint8_t code : kSimScanFormats) format->addItem(QString::fromStdString(ScanFileFormatName(code)), code);
   wavelengthLayout->addWidget(NamedControl<QLabel>(wavelengths, kScanFormatLabel, "Scan format"), 1, 0);
   wavelengthLayout->addWidget(format, 1, 1);
-  top->addWidget(wavelengths, 3, 0, 1, 2);
   top->setRowStretch(5, 1);
 
-  auto* output = new QGridLayout;
+  auto* outputColumn = new QWidget(this);
+  auto* output = new QGridLayout(outputColumn);
+  output->setContentsMargins(0, 0, 0, 0);
+  output->setVerticalSpacing(2);
   const struct {
     int id;
     const char* caption;
@@ -204,7 +207,12 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
   outputFile->addWidget(outputBrowse);
   output->addLayout(outputFile, 2, 1, 1, 2);
   output->addWidget(NamedControl<QCheckBox>(this, kCompressCheck, "Compress .abr"), 2, 3);
-  top->addLayout(output, 3, 2, 1, 2);
+  // The multi-wavelength settings and the output settings side by side
+  // where the screen has room, one above the other on a narrow one.
+  auto* wavelengthsAndOutput = new FlowLayout;
+  wavelengthsAndOutput->addColumn(wavelengths);
+  wavelengthsAndOutput->addColumn(outputColumn);
+  top->addLayout(wavelengthsAndOutput, 3, 0, 1, 4);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(NamedControl<QPushButton>(this, kExperimentInfoButton, "Experiment information..."));
   buttons->addWidget(NamedControl<QPushButton>(this, kSyntheticBoundaryButton, "Synthetic boundary..."));

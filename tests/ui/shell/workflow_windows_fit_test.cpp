@@ -30,6 +30,7 @@
 #include "ui/analysis/quorbin_dlg.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
+#include "ui/developer/test_stuff_selection_dlg.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_resid_window.h"
 #include "ui/framework/property_sheet.h"
@@ -70,10 +71,28 @@ std::vector<QAbstractButton*> EndButtons(QWidget& window, const std::vector<int>
   return buttons;
 }
 
+// Windows being mended elsewhere that still scroll sideways on some screen
+// (their check names the screen): each leaves this list as its mend lands.
+// Temporary: empty it once those mends are merged.
+const std::vector<std::string> kSidewaysBeingMended = {
+    "1920x1080_x2_model_editor",
+    "1920x1080_x2_model_editor_beside_the_control_screen",
+};
+
+bool SidewaysBeingMended(const std::string& name) {
+  const std::string here = ScreenName() + "_" + name;
+  for (const std::string& exempt : kSidewaysBeingMended)
+    if (exempt == here) return true;
+  return false;
+}
+
 // The frame inside the available area, every end button shown whole inside
-// it; a screenshot for a person to look at.
+// it, nothing to scroll sideways to; a screenshot for a person to look at.
 void ExpectFits(QWidget& window, const std::string& name, bool withButtons = true, const std::vector<int>& others = {}) {
   Settle();
+  if (!SidewaysBeingMended(name)) {
+    for (const std::string& sideways : SidewaysScrolling(window)) ADD_FAILURE() << name << ": " << sideways;
+  }
   const QRect area = window.screen()->availableGeometry();
   EXPECT_TRUE(area.contains(window.frameGeometry()))
       << name << ": frame " << Text(window.frameGeometry()) << " on the area " << Text(area);
@@ -234,6 +253,18 @@ TEST_F(WorkflowWindowsFitTest, QuorbinFits) {
   EXPECT_TRUE(shown);
 }
 
+TEST_F(WorkflowWindowsFitTest, TheDeveloperTestsChooserFits) {
+  thePreferences.developerMode = true;
+  bool shown = false;
+  WhenShown<TestStuffSelectionDlg>([&](TestStuffSelectionDlg& dialog) {
+    shown = true;
+    ExpectFits(dialog, "developer_tests");
+    dialog.QDialog::done(QDialog::Rejected);
+  });
+  TheMainWorkflows().developerTests(Context());
+  EXPECT_TRUE(shown);
+}
+
 // Every page of the preferences (and every page of the sheets a page holds),
 // each tab named whole (a row scrolls where the names cannot all show) and
 // nothing to scroll sideways to.
@@ -241,7 +272,6 @@ TEST_F(WorkflowWindowsFitTest, PreferencesFit) {
   bool shown = false;
   const auto check = [](CPropertySheet& sheet, const std::string& name, const std::string& caption) {
     ExpectFits(sheet, name);
-    for (const std::string& sideways : SidewaysScrolling(sheet)) ADD_FAILURE() << caption << ": " << sideways;
     for (const std::string& tab : TabsNotNamedWhole(sheet)) ADD_FAILURE() << caption << ": tab " << tab;
   };
   WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
