@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/support/files/instrument_scans.h"
@@ -60,21 +59,6 @@ QImage ScreenPicture(const QScreen& screen, const std::vector<QWidget*>& windows
   return image;
 }
 
-// The height of the tallest band across the plot that no companion covers.
-int ClearBand(const QRect& plot, const std::vector<QWidget*>& companions) {
-  std::vector<std::pair<int, int>> covered;
-  for (const QWidget* companion : companions)
-    if (const QRect over = companion->frameGeometry().intersected(plot); !over.isEmpty())
-      covered.emplace_back(over.top(), over.bottom() + 1);
-  std::sort(covered.begin(), covered.end());
-  int tallest = 0, from = plot.top();
-  for (const auto& [top, bottom] : covered) {
-    tallest = std::max(tallest, top - from);
-    from = std::max(from, bottom);
-  }
-  return std::max(tallest, plot.bottom() + 1 - from);
-}
-
 // The controls of the window the user sees (edits, buttons, lists), as they
 // stand on the screen.
 std::vector<QWidget*> ControlsSeen(QWidget& window) {
@@ -91,10 +75,10 @@ std::vector<QWidget*> ControlsSeen(QWidget& window) {
 class PreprocessScreenSizeJourney : public JourneyTest {
  protected:
   // As the window shows itself after loading, with no scrolling by the user:
-  // every placement row is seen whole, on the screen; a band across the plot
-  // at least a third of the screen's height is seen; no companion covers a
-  // control the user sees or that band; each companion lies whole on the
-  // screen, its table showing several scans with their first columns whole.
+  // every placement row is seen whole, on the screen; the plot is seen at
+  // least a third of the screen's height; no companion covers the plot, the
+  // placement rows or (`offEveryControl`) any control the user sees; each
+  // companion lies whole on the screen.
   // `offEveryControl`: the companions that cover none of the window's
   // controls; the others (a second companion on a screen without room for
   // it) may cover the header that chose the run, never the work below it.
@@ -124,8 +108,11 @@ class PreprocessScreenSizeJourney : public JourneyTest {
             << " covers control " << control->objectName().toStdString() << " ("
             << control->metaObject()->className() << ") at " << RectText(PartSeenOnScreen(*control));
     const QRect plotSeen = PartSeenOnScreen(*Child<QWidget>(dialog, CPreprocessDlg::kPlot)).intersected(area);
-    EXPECT_GE(ClearBand(plotSeen, companions), area.height() / 3)
-        << "plot seen " << RectText(plotSeen) << " on " << RectText(area);
+    EXPECT_GE(plotSeen.height(), area.height() / 3) << "plot seen " << RectText(plotSeen) << " on " << RectText(area);
+    for (const QWidget* companion : companions)
+      EXPECT_FALSE(companion->frameGeometry().intersects(plotSeen))
+          << companion->windowTitle().toStdString() << " at " << RectText(companion->frameGeometry())
+          << " covers the plot seen at " << RectText(plotSeen);
     for (const QWidget* companion : companions)
       EXPECT_TRUE(area.contains(companion->frameGeometry()))
           << companion->windowTitle().toStdString() << " at " << RectText(companion->frameGeometry());
