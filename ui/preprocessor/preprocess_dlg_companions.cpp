@@ -40,8 +40,8 @@ namespace {
 
 constexpr unsigned kShowScanSummary = 32828;
 // The column a window too wide for companions beside it keeps for them: the
-// least width at which a companion reads, and a gap.
-constexpr int kCompanionColumnWidth = 310;
+// least width at which a companion reads, its window frame and a gap.
+constexpr int kCompanionColumnWidth = 330;
 constexpr unsigned kShowApproachWindow = 32829;
 
 }  // namespace
