@@ -198,9 +198,11 @@ void CPreprocessDlg::Build() {
   plot_ = new CPlotWindow(this);
   plot_->setObjectName(QString::number(kPlot));
   // The plot keeps a third of the screen's height at least: with the rows
-  // that place on it that is what a small screen can show together.
+  // that place on it that is what a small screen can show together. Its
+  // least width leaves room beside it for the companions' column on a screen
+  // 960 wide (1920 at twice the scale).
   const QScreen* display = screen();
-  plot_->setMinimumSize(600, display != nullptr ? display->availableGeometry().height() / 3 + 8 : 400);
+  plot_->setMinimumSize(560, display != nullptr ? display->availableGeometry().height() / 3 + 8 : 400);
 
   // The header is compact, so that a laptop screen keeps its height for the
   // plot and the rows that place on it: the experiment beside the run's

@@ -205,9 +205,10 @@ OwnerWork CPreprocessDlg::WorkOnScreen() const {
   const QRect plot(plot_->mapToGlobal(QPoint(0, 0)), plot_->size());
   OwnerWork work;
   work.plot = onScreen(plot_);
-  // The header down to the command row above the plot, then the rows from
-  // that row to the window's foot.
-  const int commands = std::min(plot.top(), tempToggle_->mapToGlobal(QPoint(0, 0)).y());
+  // The header down to the run type's row, then the rows from that row to
+  // the window's foot.
+  const int commands = std::min({plot.top(), velocity_->mapToGlobal(QPoint(0, 0)).y(),
+                                 writeButton_->mapToGlobal(QPoint(0, 0)).y()});
   if (const QRect header = band(frame.top(), commands); !header.isEmpty()) work.header.push_back(header);
   for (const QRect& rows : {band(commands, plot.top()), band(plot.bottom() + 1, frame.bottom() + 1)})
     if (!rows.isEmpty()) work.rows.push_back(rows);
