@@ -2,6 +2,7 @@
 #include "ui/files/run_file_pickers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -167,6 +168,13 @@ void ScanFilesPickListAdd(CFileInfo& set, RunFileChoice& setList) {
   }
   set.DirAndNameSet(folder, name);
   set.runDate = static_cast<int64_t>(std::time(nullptr));
+  // The first name gave the set its first scan; the box shows the range of
+  // the files picked, so the last one gives its last.
+  if (set.names.size() > 1) {
+    const std::string& last = set.names.back();
+    const bool letter = !last.empty() && std::isalpha(static_cast<unsigned char>(last[0]));
+    set.ScanRangeSet(set.firstScan, LeadingNumber(last, letter ? 1 : 0));
+  }
 
   auto copy = std::make_shared<CFileInfo>(set);
   setList.entries.push_back({"List of files", copy});

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/framework/file_type_choice.h"
 #include "ui/framework/interface_thread.h"
 
 namespace brunvel {
@@ -104,8 +105,8 @@ PromptAnswer ShowOnInterfaceThread(const PromptRequest& request) {
 }
 
 // The file type each list of filters showed last, by the list's text: a file
-// dialog opens on the type the user chose there last in this session (the
-// scan files' dialog on absorbance once the user picked absorbance).
+// dialog opens on the kind of the files in its folder, else on the type the
+// user chose there last in this session.
 std::map<std::string, QString>& LastFilterChoices() {
   static std::map<std::string, QString> choices;
   return choices;
@@ -143,9 +144,11 @@ QStringList FilesChosen(const FileDialogRequest& request) {
     dialog.move(request.left, request.top);
   }
   const auto last = LastFilterChoices().find(request.filter);
-  if (last != LastFilterChoices().end()) dialog.selectNameFilter(last->second);
+  FileTypeKeepShown(dialog, last != LastFilterChoices().end() ? last->second : QString());
   const int result = dialog.exec();
-  if (!request.filter.empty()) LastFilterChoices()[request.filter] = dialog.selectedNameFilter();
+  // A wildcard typed as a name leaves no type chosen: the last chosen one stays.
+  if (!request.filter.empty() && dialog.nameFilters().contains(dialog.selectedNameFilter()))
+    LastFilterChoices()[request.filter] = dialog.selectedNameFilter();
   if (result != QDialog::Accepted) return {};
   return dialog.selectedFiles();
 }

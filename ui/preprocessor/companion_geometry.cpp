@@ -68,9 +68,21 @@ void KeepOffWork(QWidget& owner, const OwnerWork& work, QWidget& companion, cons
     return;
   }
   const QRect area = WorkAreaOf(owner);
-  const PixelRect room = CompanionRoomFind(PixelRectOf(area), PixelRectOf(owner.frameGeometry()), clear,
-                                            PixelRectOf(work.plot), size.width(), size.height(),
-                                            std::min(kLeastWidth, area.width()), std::min(kLeastHeight, area.height()));
+  const auto roomFind = [&](const std::vector<PixelRect>& keepClear) {
+    return CompanionRoomFind(PixelRectOf(area), PixelRectOf(owner.frameGeometry()), keepClear,
+                             PixelRectOf(work.plot), size.width(), size.height(),
+                             std::min(kLeastWidth, area.width()), std::min(kLeastHeight, area.height()));
+  };
+  std::vector<PixelRect> clearAll = clear;
+  for (const QRect& row : work.header) clearAll.push_back(PixelRectOf(row));
+  PixelRect room = roomFind(clearAll);
+  // No room off the header as well: the header, done with once the run is
+  // loaded, is covered before the work.
+  const QRect found(room.left, room.top, room.Width(), room.Height());
+  if (std::any_of(clear.begin(), clear.end(), [&](const PixelRect& kept) {
+        return found.intersects(QRect(kept.left, kept.top, kept.Width(), kept.Height()));
+      }))
+    room = roomFind(clear);
   WindowFrameSet(companion, QRect(room.left, room.top, room.Width(), room.Height()));
 }
 
@@ -86,6 +98,7 @@ void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, const Owne
     owner.move(place.ownerX, place.ownerY);
     moved.plot.translate(by);
     for (QRect& row : moved.rows) row.translate(by);
+    for (QRect& row : moved.header) row.translate(by);
   }
   const CompanionPlace within = WithinWorkArea(
       area, ButtonRowOf(owner, ownerButtons), {place.x, place.y, place.x + size.width(), place.y + size.height()});

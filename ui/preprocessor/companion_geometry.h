@@ -20,6 +20,9 @@ namespace brunvel {
 struct OwnerWork {
   QRect plot;
   std::vector<QRect> rows;
+  // The rows that choose the run (its files, its type): kept clear too, but
+  // covered before the work where no room is left.
+  std::vector<QRect> header;
 };
 
 // ownerButtons: the owner's OK and Cancel row, which no companion covers.

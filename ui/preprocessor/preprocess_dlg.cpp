@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "ui/controls/plot/plot_window.h"
 #include "ui/files/experiment_conditions_dialog.h"
 #include "ui/files/run_file_pickers.h"
+#include "ui/framework/flow_layout.h"
 #include "ui/framework/hide_on_next_input.h"
 #include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
@@ -195,13 +197,23 @@ void CPreprocessDlg::Build() {
   progressCaption_->hide();
   plot_ = new CPlotWindow(this);
   plot_->setObjectName(QString::number(kPlot));
-  plot_->setMinimumSize(600, 400);
+  // The plot keeps a third of the screen's height at least: with the rows
+  // that place on it that is what a small screen can show together. Its
+  // least width leaves room beside it for the companions' column on a screen
+  // 960 wide (1920 at twice the scale).
+  const QScreen* display = screen();
+  plot_->setMinimumSize(560, display != nullptr ? display->availableGeometry().height() / 3 + 8 : 400);
 
+  // The header is compact, so that a laptop screen keeps its height for the
+  // plot and the rows that place on it: the experiment beside the run's
+  // description, the cell data file beside the scan files.
   auto* grid = new QGridLayout;
   auto* experimentLabel = new QLabel("Experiment", this);
   experimentLabel->setObjectName(QString::number(kExperimentGroup));
   grid->addWidget(experimentLabel, 0, 0);
   grid->addWidget(experimentName_, 0, 1, 1, 2);
+  grid->addWidget(new QLabel("Data file description", this), 0, 4);
+  grid->addWidget(description_, 0, 5);
   auto* dataFiles = new QGroupBox("Centrifuge and cell data files", this);
   dataFiles->setObjectName(QString::number(kDataFilesGroup));
   auto* files = new QGridLayout(dataFiles);
@@ -213,25 +225,23 @@ void CPreprocessDlg::Build() {
   files->addWidget(browseCell, 0, 2);
   auto* scanLabel = new QLabel("Centrifuge", this);
   scanLabel->setObjectName(QString::number(kCentrifugeLabel));
-  files->addWidget(scanLabel, 1, 0);
-  files->addWidget(centrifuge_, 1, 1);
+  files->addWidget(scanLabel, 0, 3);
+  files->addWidget(centrifuge_, 0, 4);
   QPushButton* browseScans = Button(this, kCentrifugeBrowseButton, "Browse");
-  files->addWidget(browseScans, 1, 2);
+  files->addWidget(browseScans, 0, 5);
   files->setColumnStretch(1, 1);
-  grid->addWidget(dataFiles, 1, 0, 1, 3);
-  grid->addWidget(new QLabel("Data file description", this), 2, 0);
-  grid->addWidget(description_, 2, 1, 1, 2);
+  files->setColumnStretch(4, 1);
+  grid->addWidget(dataFiles, 1, 0, 1, 6);
   grid->setColumnStretch(1, 1);
-  auto* types = new QHBoxLayout;
+  grid->setColumnStretch(5, 1);
+  // The run's type, the choice of its scans and the writing of its files
+  // share one row (it wraps on a narrow screen).
+  auto* types = new FlowLayout;
   types->setObjectName("types");
   auto* runTypeLabel = new QLabel("Type of run", this);
   runTypeLabel->setObjectName(QString::number(kRunTypeGroup));
-  types->addWidget(runTypeLabel);
-  types->addWidget(velocity_);
-  types->addWidget(equilibrium_);
+  types->addTogether({runTypeLabel, velocity_, equilibrium_});
   writeButton_ = Button(this, kWriteButton, "Write adjusted data file...");
-  types->addStretch(1);
-  types->addWidget(writeButton_);
   auto* limits = new QHBoxLayout;
   limits->setObjectName("limits");
   static const char* kLimitNames[4] = {"x min", "x max", "y min", "y max"};
@@ -246,7 +256,10 @@ void CPreprocessDlg::Build() {
   layout->setMenuBar(menuBar);
   layout->addLayout(grid);
   layout->addLayout(types);
-  layout->addWidget(plot_, 1);
+  auto* plotRow = new QHBoxLayout;
+  plotRow->setObjectName("plotRow");
+  plotRow->addWidget(plot_, 1);
+  layout->addLayout(plotRow, 1);
   layout->addLayout(limits);
   layout->addWidget(progressCaption_);
   layout->addWidget(progress_);

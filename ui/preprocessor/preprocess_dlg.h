@@ -323,6 +323,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   // display, when the program that wrote it can be trusted.
   void PlacementMarksShow();
   void ScanPlotStart();
+  void PlotRedrawAtNewSize();
   void ScanPlotOne();
   void PlotFinish();
   void TemperaturePlot();

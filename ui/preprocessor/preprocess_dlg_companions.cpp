@@ -6,11 +6,14 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
 
 #include <exception>
 #include <optional>
@@ -36,6 +39,9 @@ namespace brunvel {
 namespace {
 
 constexpr unsigned kShowScanSummary = 32828;
+// The column a window too wide for companions beside it keeps for them: the
+// least width at which a companion reads, its window frame and a gap.
+constexpr int kCompanionColumnWidth = 330;
 constexpr unsigned kShowApproachWindow = 32829;
 
 }  // namespace
@@ -66,6 +72,18 @@ void CPreprocessDlg::CompanionsBuild() {
   row->addStretch(1);
   row->addWidget(test);
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->addLayout(row);
+  // Where the screen leaves no room for the companions beside the window,
+  // the window keeps a column beside the plot free of controls for them: the
+  // plot, the rows that place on it and every control stay uncovered.
+  const QScreen* display = screen();
+  auto* plotRow = findChild<QHBoxLayout*>("plotRow");
+  // Such a screen is small: the window takes the whole of it, the room
+  // beyond its rows going to the plot and to the column.
+  if (display != nullptr && plotRow != nullptr &&
+      display->availableGeometry().width() < sizeHint().width() + kCompanionColumnWidth) {
+    plotRow->addSpacing(kCompanionColumnWidth);
+    resize(display->availableGeometry().size());
+  }
   connect(test, &QPushButton::clicked, this, &CPreprocessDlg::OnTestDialog);
   connect(approachCheck_, &QCheckBox::clicked, this, &CPreprocessDlg::OnApproachCheck);
 
@@ -168,9 +186,10 @@ QScrollArea* CPreprocessDlg::FitScroll() const {
   return findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly);
 }
 
-// The rows from the run type to the plot's top and from its foot to the
-// jitter adjustment span the owner's width; what of them and of the plot the
-// user sees is kept clear.
+// The rows above the plot and below it to the window's foot span the owner's
+// width; what of them, of the plot, the menu, the buttons and the scroll bar
+// the user sees is kept clear: the companions take the room beside the plot,
+// and only where none is left the header.
 OwnerWork CPreprocessDlg::WorkOnScreen() const {
   const auto onScreen = [](const QWidget* widget) {
     const QRect seen = widget->visibleRegion().boundingRect();
@@ -184,15 +203,19 @@ OwnerWork CPreprocessDlg::WorkOnScreen() const {
     return QRect(QPoint(frame.left(), top), QPoint(frame.right(), bottom - 1)).intersected(viewOnScreen);
   };
   const QRect plot(plot_->mapToGlobal(QPoint(0, 0)), plot_->size());
-  int bottom = plot.bottom() + 1;
-  for (const QWidget* row : WorkRowsLast())
-    if (row->isVisible()) bottom = std::max(bottom, row->mapToGlobal(QPoint(0, row->height())).y());
-  const int top = std::min(velocity_->mapToGlobal(QPoint(0, 0)).y(), writeButton_->mapToGlobal(QPoint(0, 0)).y());
   OwnerWork work;
   work.plot = onScreen(plot_);
-  for (const QRect& rows : {band(top, plot.top()), band(plot.bottom() + 1, bottom)})
+  // The header down to the run type's row, then the rows from that row to
+  // the window's foot.
+  const int commands = std::min({plot.top(), velocity_->mapToGlobal(QPoint(0, 0)).y(),
+                                 writeButton_->mapToGlobal(QPoint(0, 0)).y()});
+  if (const QRect header = band(frame.top(), commands); !header.isEmpty()) work.header.push_back(header);
+  for (const QRect& rows : {band(commands, plot.top()), band(plot.bottom() + 1, frame.bottom() + 1)})
     if (!rows.isEmpty()) work.rows.push_back(rows);
-  if (const auto* buttons = findChild<QDialogButtonBox*>()) work.rows.push_back(onScreen(buttons));
+  for (const QWidget* kept : std::initializer_list<const QWidget*>{
+           findChild<QDialogButtonBox*>(), findChild<QMenuBar*>(),
+           scroll != nullptr && scroll->verticalScrollBar()->isVisible() ? scroll->verticalScrollBar() : nullptr})
+    if (kept != nullptr) work.rows.push_back(onScreen(kept));
   return work;
 }
 

@@ -3,6 +3,7 @@
 // click zoom, point-edit mode, the sample/reference buttons and the tip of
 // the point under the mouse.
 #include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -268,7 +269,7 @@ void CPreprocessDlg::PlacementBuild() {
   second->addTogether({caption("Deleted scan points"), deletedPoints_});
   second->addTogether({sampleButton_, referenceButton_});
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
-    const int after = box->indexOf(plot_) + 1;
+    const int after = box->indexOf(findChild<QHBoxLayout*>("plotRow")) + 1;
     box->insertLayout(after, second);
     box->insertLayout(after, row);
     box->insertLayout(after, stageRow);

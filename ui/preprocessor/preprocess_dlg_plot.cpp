@@ -104,6 +104,7 @@ QMenu* CPreprocessDlg::ViewMenuBuild(QMenu* menu) {
 
 void CPreprocessDlg::PlotSetup() {
   plot_->Attach(this, 0, kPlotClick, kPlotDragEnd, 0);
+  plot_->installEventFilter(this);
   plot_->ColoursSet(0xFFFFFF, 0x00C0C0, 0x000000, 0xFFFFFF);
   plot_->InvalidateCtrl();
   plot_->OriginLinesSet(viewMenu_, kShowAxisX, kShowAxisY, screen_.showAxisX ? 1 : 0, screen_.showAxisY ? 1 : 0);
@@ -121,7 +122,11 @@ void CPreprocessDlg::AxisStylesApply(int xStyle, int yStyle) {
 void CPreprocessDlg::resizeEvent(QResizeEvent* event) {
   SessionLogWrite(true, "Preprocessor Size");
   QDialog::resizeEvent(event);
-  // The plot is laid out anew after this event; draw again at its new size.
+}
+
+// The plot laid out anew (the window resized, the progress rows shown or
+// hidden) draws again at its new size once the layout has settled.
+void CPreprocessDlg::PlotRedrawAtNewSize() {
   QTimer::singleShot(0, this, [this] {
     if (engine_.CurrentRun() == nullptr) return;
     if (showData_) ScanPlotStart(); else TemperaturePlot();

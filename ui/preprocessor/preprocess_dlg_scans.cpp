@@ -3,7 +3,6 @@
 // developer's scan comparison.
 #include <fmt/printf.h>
 
-#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QPushButton>
 
@@ -14,6 +13,7 @@
 #include "screens/preprocessor/preprocessor_texts.h"
 #include "screens/preprocessor/scan_file_export.h"
 #include "screens/preprocessor/scan_selection.h"
+#include "ui/framework/flow_layout.h"
 #include "ui/preprocessor/file_select_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/preprocessor/scan_file_write_dlg.h"
@@ -46,19 +46,21 @@ void BlankSelectionsCopy(CellScanData2& run) {
 void CPreprocessDlg::ScanCommandsBuild() {
   auto* select = new QPushButton("Select scans to be plotted (all scans are stored)...", this);
   select->setObjectName(QString::number(kScanSelectButton));
-  auto* row = new QHBoxLayout;
-  row->addWidget(select);
   auto* write = new QPushButton("Write set of XL-I scan files...", this);
   write->setObjectName(QString::number(kScanFilesWriteButton));
   write->setToolTip("Output a set of XL-I scan files\n(used to recover them from a run (.abr) file).");
-  row->addWidget(write);
-  row->addStretch(1);
   auto* compare = new QPushButton("ma", this);
   compare->setObjectName(QString::number(kScanMatchButton));
   compare->setToolTip("Match scans [developer only]");
   compare->setVisible(screen_.developerMode);
-  row->addWidget(compare);
-  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertLayout(3, row);
+  // On the run type's row, the writing of the run file at its right edge.
+  if (auto* row = findChild<FlowLayout*>("types")) {
+    row->addWidget(select);
+    row->addWidget(write);
+    row->addStretch(1);
+    row->addWidget(compare);
+    row->addWidget(writeButton_);
+  }
   connect(select, &QPushButton::clicked, this, [this] {
     OnScanSelect((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0);
   });

@@ -171,18 +171,21 @@ TEST_F(RunFilePickers, APickedCellDataFileIsSelectedInTheBoxEvenWhenThePatternLe
   EXPECT_EQ(combo.ItemRecord(2)->directory, (dir_ / "run").string());
 }
 
-TEST(ScanFilesPick, ListOfFilesEntryWithTheDataKindOfItsNames) {
+// The set box shows the range of the files picked: from the first to the last.
+TEST(ScanFilesPick, ListOfFilesEntryWithTheDataKindAndTheRangeOfItsNames) {
   struct Case {
     std::vector<std::string> names;
     const char* folder;
     const char* first;
     int32_t kind;
+    const char* range;
   };
   const Case cases[] = {
-      {{"/d/Exp1/011523/134502/00001.RA1"}, "/d/Exp1/011523/134502", "00001.RA1", 1},
-      {{"/d/run", "00001.RI2", "00002.RI2", "00003.RI2"}, "/d/run", "00001.RI2", 4},
-      {{"/d/run/00001.MW1"}, "/d/run", "00001.MW1", 2},  // no channel letter: sample
-      {{"/d/run/B00001.MW1"}, "/d/run", "B00001.MW1", 3},
+      {{"/d/Exp1/011523/134502/00001.RA1"}, "/d/Exp1/011523/134502", "00001.RA1", 1, "1 selected  "},
+      {{"/d/run", "00001.RI2", "00002.RI2", "00003.RI2"}, "/d/run", "00001.RI2", 4, "00001-00003"},
+      {{"/d/run", "00007.RA1", "00012.RA1", "00040.RA1"}, "/d/run", "00007.RA1", 1, "00007-00040"},
+      {{"/d/run/00001.MW1"}, "/d/run", "00001.MW1", 2, "1 selected  "},  // no channel letter: sample
+      {{"/d/run/B00001.MW1"}, "/d/run", "B00001.MW1", 3, "1 selected  "},
   };
   for (const Case& c : cases) {
     CFileInfo set;
@@ -197,6 +200,7 @@ TEST(ScanFilesPick, ListOfFilesEntryWithTheDataKindOfItsNames) {
     EXPECT_EQ(copy.names.front(), c.first);
     EXPECT_EQ(copy.names.size(), c.names.size() == 1 ? 1u : c.names.size() - 1);
     EXPECT_EQ(copy.sourceKind, c.kind) << c.first;
+    EXPECT_EQ(copy.SelectionText(), c.range);
     EXPECT_NE(copy.runDate, 0);
     EXPECT_EQ(set.sourceKind, 1);
   }

@@ -6,15 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
-#include <QScrollArea>
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/support/files/instrument_scans.h"
@@ -56,38 +59,33 @@ QImage ScreenPicture(const QScreen& screen, const std::vector<QWidget*>& windows
   return image;
 }
 
-// The height of the tallest band across the plot that no companion covers.
-int ClearBand(const QRect& plot, const std::vector<QWidget*>& companions) {
-  std::vector<std::pair<int, int>> covered;
-  for (const QWidget* companion : companions)
-    if (const QRect over = companion->frameGeometry().intersected(plot); !over.isEmpty())
-      covered.emplace_back(over.top(), over.bottom() + 1);
-  std::sort(covered.begin(), covered.end());
-  int tallest = 0, from = plot.top();
-  for (const auto& [top, bottom] : covered) {
-    tallest = std::max(tallest, top - from);
-    from = std::max(from, bottom);
+// The controls of the window the user sees (edits, buttons, lists), as they
+// stand on the screen.
+std::vector<QWidget*> ControlsSeen(QWidget& window) {
+  std::vector<QWidget*> seen;
+  for (QWidget* child : window.findChildren<QWidget*>()) {
+    if (child->window() != &window || !child->isVisible() || child->visibleRegion().isEmpty()) continue;
+    if (qobject_cast<QAbstractButton*>(child) != nullptr || qobject_cast<QLineEdit*>(child) != nullptr ||
+        qobject_cast<QComboBox*>(child) != nullptr || qobject_cast<QAbstractSpinBox*>(child) != nullptr)
+      seen.push_back(child);
   }
-  return std::max(tallest, plot.bottom() + 1 - from);
+  return seen;
 }
 
 class PreprocessScreenSizeJourney : public JourneyTest {
  protected:
-  struct Seen {
-    QRect plot;                  // the plot as the user sees it, on the screen
-    std::vector<QRect> windows;  // the companions' frames
-  };
-
-  // With the placement rows scrolled into sight (where the window scrolls),
-  // every one of them is seen whole, on the screen and uncovered by the
-  // companions, together with a band across the plot at least a third of the
-  // screen's height that no companion covers; each companion lies whole on
-  // the screen.
-  static void PlotAndPlacementsInSight(CPreprocessDlg& dialog, const std::vector<QWidget*>& companions) {
-    const QRect area = dialog.screen()->availableGeometry();
-    if (auto* scroll = dialog.findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly))
-      scroll->ensureWidgetVisible(Child<QWidget>(dialog, CPreprocessDlg::kGoButton), 0, 0);
+  // As the window shows itself after loading, with no scrolling by the user:
+  // every placement row is seen whole, on the screen; the plot is seen at
+  // least a third of the screen's height; no companion covers the plot, the
+  // placement rows or (`offEveryControl`) any control the user sees; each
+  // companion lies whole on the screen.
+  // `offEveryControl`: the companions that cover none of the window's
+  // controls; the others (a second companion on a screen without room for
+  // it) may cover the header that chose the run, never the work below it.
+  static void PlotAndPlacementsInSight(CPreprocessDlg& dialog, const std::vector<QWidget*>& companions,
+                                       const std::vector<QWidget*>& offEveryControl) {
     Settle();
+    const QRect area = dialog.screen()->availableGeometry();
     const int rows[] = {CPreprocessDlg::kJitterAtEdit,     CPreprocessDlg::kGoButton,      CPreprocessDlg::kMeniscusButton,
                         CPreprocessDlg::kMeniscusEdit,     CPreprocessDlg::kCellBaseButton, CPreprocessDlg::kCellBaseEdit,
                         CPreprocessDlg::kRangeToFitButton, CPreprocessDlg::kFitFromEdit,   CPreprocessDlg::kFitToEdit};
@@ -95,33 +93,63 @@ class PreprocessScreenSizeJourney : public JourneyTest {
       SCOPED_TRACE("control " + std::to_string(id));
       auto* control = Child<QWidget>(dialog, id);
       const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
-      EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << "not wholly in sight";
+      EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect())
+          << "not wholly in sight: seen " << RectText(PartSeenOnScreen(*control)) << " of " << RectText(onScreen);
       EXPECT_TRUE(area.contains(onScreen)) << RectText(onScreen) << " off the screen " << RectText(area);
       for (const QWidget* companion : companions)
         EXPECT_FALSE(companion->frameGeometry().intersects(onScreen))
             << companion->windowTitle().toStdString() << " at " << RectText(companion->frameGeometry())
             << " covers it at " << RectText(onScreen);
     }
+    for (QWidget* control : ControlsSeen(dialog))
+      for (const QWidget* companion : offEveryControl)
+        EXPECT_FALSE(companion->frameGeometry().intersects(PartSeenOnScreen(*control)))
+            << companion->windowTitle().toStdString() << " at " << RectText(companion->frameGeometry())
+            << " covers control " << control->objectName().toStdString() << " ("
+            << control->metaObject()->className() << ") at " << RectText(PartSeenOnScreen(*control));
     const QRect plotSeen = PartSeenOnScreen(*Child<QWidget>(dialog, CPreprocessDlg::kPlot)).intersected(area);
-    EXPECT_GE(ClearBand(plotSeen, companions), area.height() / 3)
-        << "plot seen " << RectText(plotSeen) << " on " << RectText(area);
+    EXPECT_GE(plotSeen.height(), area.height() / 3) << "plot seen " << RectText(plotSeen) << " on " << RectText(area);
+    for (const QWidget* companion : companions)
+      EXPECT_FALSE(companion->frameGeometry().intersects(plotSeen))
+          << companion->windowTitle().toStdString() << " at " << RectText(companion->frameGeometry())
+          << " covers the plot seen at " << RectText(plotSeen);
     for (const QWidget* companion : companions)
       EXPECT_TRUE(area.contains(companion->frameGeometry()))
           << companion->windowTitle().toStdString() << " at " << RectText(companion->frameGeometry());
   }
+
+  // The summary shows four scans at least, its scan number, speeds and
+  // temperature whole, without scrolling sideways.
+  static void SummaryReadable(CScanSummaryDlg& summary) {
+    auto* table = Child<QTableWidget>(summary, CScanSummaryDlg::kScanTable);
+    const QRect view = table->viewport()->rect();
+    ASSERT_GT(table->rowCount(), 4);
+    EXPECT_GE(view.height(), 4 * table->rowHeight(0)) << "rows seen: " << view.height() / std::max(1, table->rowHeight(0));
+    EXPECT_EQ(table->horizontalScrollBar()->value(), 0);
+    for (int column = 0; column < std::min(4, table->columnCount()); ++column)
+      EXPECT_LE(table->columnViewportPosition(column) + table->columnWidth(column), view.width())
+          << "column " << column << " cut at " << RectText(summary.frameGeometry());
+  }
 };
 
-// A velocity run of thirty long scans: the window keeps its size as the run
-// loads, the plot and the placement rows are seen together beside the
-// "Summary of scans", and the meniscus typed there is the run's.
+// A velocity run as an instrument writes it: scans from the first after the
+// meniscus forms to the boundary near the base.
+std::vector<fs::path> VelocityRunWrite(const fs::path& folder, int scans) {
+  InstrumentAbsorbanceRun run;
+  run.description = "BSA velocity cell 1";
+  for (int k = 0; k < scans; ++k) run.times.push_back(600 + 150 * k);
+  run.absorbance = MovingBoundary{};
+  fs::create_directories(folder);
+  return InstrumentAbsorbanceScansWrite(folder, run);
+}
+
+// A velocity run of forty-eight scans: the window keeps its size as the run
+// loads, the plot and the placement rows are seen together as the window
+// shows them, with the "Summary of scans" readable and off every control,
+// and the meniscus typed there is the run's.
 TEST_F(PreprocessScreenSizeJourney, JourneyAVelocityRunLoadedLeavesThePlotAndThePlacementRowsInSight) {
   ASSERT_TRUE(Start());
-  InstrumentAbsorbanceRun bsa;
-  bsa.description = "BSA velocity cell 1";
-  for (int k = 0; k < 30; ++k) bsa.times.push_back(900 + 360 * k);
-  bsa.absorbance = MovingBoundary{};
-  fs::create_directories(DataFolder() / "bsa");
-  const std::vector<fs::path> scans = InstrumentAbsorbanceScansWrite(DataFolder() / "bsa", bsa);
+  const std::vector<fs::path> scans = VelocityRunWrite(DataFolder() / "bsa", 48);
   bool checked = false;
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
     Settle();
@@ -134,7 +162,8 @@ TEST_F(PreprocessScreenSizeJourney, JourneyAVelocityRunLoadedLeavesThePlotAndThe
     EXPECT_GE(dialog.height(), opened.height()) << "the window shrank on loading: " << RectText(dialog.geometry());
     auto* summary = dialog.findChild<CScanSummaryDlg*>();
     ASSERT_TRUE(summary != nullptr && summary->isVisible()) << "the summary of scans is open";
-    PlotAndPlacementsInSight(dialog, {summary});
+    PlotAndPlacementsInSight(dialog, {summary}, {summary});
+    SummaryReadable(*summary);
     Screenshot(ScreenPicture(*dialog.screen(), {&dialog, summary}), "journey_preprocess_velocity_" + ScreenName());
 
     Child<QAbstractButton>(dialog, CPreprocessDlg::kSkipButton)->click();
@@ -182,7 +211,12 @@ TEST_F(PreprocessScreenSizeJourney, JourneyAnEquilibriumRunsTwoCompanionsLeaveTh
     EXPECT_GE(dialog.height(), opened.height()) << "the window shrank on loading: " << RectText(dialog.geometry());
     EXPECT_FALSE(summary->frameGeometry().intersects(approach->frameGeometry()))
         << RectText(summary->frameGeometry()) << " and " << RectText(approach->frameGeometry());
-    PlotAndPlacementsInSight(dialog, {summary, approach});
+    // Where the screen leaves room for both beside the window (1920x1080),
+    // neither covers a control; on a smaller one the approach window may
+    // cover the header that chose the run, never the work.
+    const bool room = dialog.screen()->availableGeometry().height() >= 1080;
+    PlotAndPlacementsInSight(dialog, {summary, approach},
+                             room ? std::vector<QWidget*>{summary, approach} : std::vector<QWidget*>{summary});
     Screenshot(ScreenPicture(*dialog.screen(), {&dialog, summary, approach}),
                "journey_preprocess_equilibrium_" + ScreenName());
     checked = true;
