@@ -130,6 +130,8 @@ TEST_F(FitScreenEngineTest, AMultiWavelengthRunWithoutAChosenWavelengthAsksForOn
 }
 
 TEST_F(FitScreenEngineTest, APostTakesEachChangedLineOnceAndAResetTakesEveryLine) {
+  // Lines an earlier test left changed are taken first, so the post below sees only these.
+  FitScreenEngine().Posted(false);
   FITSTATUS::FITSTATUSLINE(2, "Iteration 4", true);
   FITSTATUS::FITSTATUSRUNLINE(1, "Name\tValue", true);
   FITSTATUS::FITSTATUSRUNLINE(3, "s\t4.5", true);

@@ -71,28 +71,11 @@ std::vector<QAbstractButton*> EndButtons(QWidget& window, const std::vector<int>
   return buttons;
 }
 
-// Windows being mended elsewhere that still scroll sideways on some screen
-// (their check names the screen): each leaves this list as its mend lands.
-// Temporary: empty it once those mends are merged.
-const std::vector<std::string> kSidewaysBeingMended = {
-    "1920x1080_x2_model_editor",
-    "1920x1080_x2_model_editor_beside_the_control_screen",
-};
-
-bool SidewaysBeingMended(const std::string& name) {
-  const std::string here = ScreenName() + "_" + name;
-  for (const std::string& exempt : kSidewaysBeingMended)
-    if (exempt == here) return true;
-  return false;
-}
-
 // The frame inside the available area, every end button shown whole inside
 // it, nothing to scroll sideways to; a screenshot for a person to look at.
 void ExpectFits(QWidget& window, const std::string& name, bool withButtons = true, const std::vector<int>& others = {}) {
   Settle();
-  if (!SidewaysBeingMended(name)) {
-    for (const std::string& sideways : SidewaysScrolling(window)) ADD_FAILURE() << name << ": " << sideways;
-  }
+  for (const std::string& sideways : SidewaysScrolling(window)) ADD_FAILURE() << name << ": " << sideways;
   const QRect area = window.screen()->availableGeometry();
   EXPECT_TRUE(area.contains(window.frameGeometry()))
       << name << ": frame " << Text(window.frameGeometry()) << " on the area " << Text(area);
