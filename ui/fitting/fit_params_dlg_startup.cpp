@@ -162,6 +162,8 @@ void CFitParamsDlg::AnalysisTypeShow(int type) {
     EnabledSet(ControlPage::kScreen, id, layout.criterionEnabled);
   simulationPage_->setVisible(layout.simulationPageShown);
   analysisPage_->setVisible(layout.analysisPageShown);
+  // The page now shown may need more room than the one it replaces.
+  MinimumSizeKeep();
   const ControlFileRecord& c = Record();
   if (c.extCoeffPar >= 0 && c.extCoeffPar < 32) {
     TextSet(ControlPage::kScreen, kExtByCellButton, "Ext coeff by cell");

@@ -33,6 +33,7 @@
 #include "ui/developer/test_stuff_selection_dlg.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_resid_window.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/models/model_editor_dlg.h"
 #include "ui/preferences/preference_dcdt.h"
@@ -158,6 +159,11 @@ class WorkflowWindowsFitTest : public ShellTest {
       if (simulating) {
         Child<QRadioButton>(screen, CFitParamsDlg::kSimulateRadio)->click();
         ExpectFits(screen, name + "_simulation", true, {CFitParamsDlg::kStoreOnlyButton});
+        // The page shown in place of the data rows gets the room its rows
+        // need: squeezed, its rows would lie over one another.
+        const auto* page = screen.findChild<CFitSimulateDialog*>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_GE(page->height(), page->minimumSizeHint().height()) << name;
       }
       screen.QDialog::done(QDialog::Rejected);
     });
