@@ -7,8 +7,9 @@
 // reset and races the job's worker; one that reads a record ties its drawing
 // to the core's layout and to the job's timing. So this test reads the
 // sources of ui/ and lists every file and line that includes a header of
-// core/data/records/ or names a record, and, in the folders not yet held to
-// that, every line that writes one.
+// core/data/records/ that declares a record, or names a record. Headers there
+// that declare none (the capacities, the fit screen's style type, the
+// residuals snapshot a window draws from) are not records.
 //
 // The records are found in core/'s headers, not in a list: the variables (not
 // constants) that a header declares inline at namespace scope, by the
@@ -225,8 +226,20 @@ std::vector<std::string> CoreRecordUseTexts(const std::string& code, const CoreR
   return texts;
 }
 
-// The headers of core/data/records/ a file includes, as "line: header".
-std::vector<std::string> RecordHeadersIncludedIn(const std::string& text) {
+// The headers of core/data/records/ that declare a record, as a file includes them.
+std::set<std::string> RecordHeadersOfTree(const fs::path& root) {
+  std::set<std::string> headers;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "core/data/records")) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
+    CoreRecords declared;
+    RecordsDeclaredIn(SourceCode(entry.path()), declared);
+    if (!declared.empty()) headers.insert(fs::relative(entry.path(), root).generic_string());
+  }
+  return headers;
+}
+
+// The record headers (of recordHeaders) a file includes, as "line: header".
+std::vector<std::string> RecordHeadersIncludedIn(const std::string& text, const std::set<std::string>& recordHeaders) {
   static const std::regex include(R"re(^\s*#\s*include\s*[<"](core/data/records/[^>"]+)[>"])re");
   std::vector<std::string> headers;
   std::istringstream lines(text);
@@ -234,7 +247,8 @@ std::vector<std::string> RecordHeadersIncludedIn(const std::string& text) {
   for (std::string row; std::getline(lines, row);) {
     ++line;
     std::smatch found;
-    if (std::regex_search(row, found, include)) headers.push_back(std::to_string(line) + ": " + found[1].str());
+    if (std::regex_search(row, found, include) && recordHeaders.contains(found[1].str()))
+      headers.push_back(std::to_string(line) + ": " + found[1].str());
   }
   return headers;
 }
@@ -322,19 +336,11 @@ TEST(UiCoreRecords, EveryUseAndEveryIncludedRecordHeaderIsListed) {
       "void F() { using namespace DCDT; if (wdaChosen) RUNINFO::REPLOT(n); }\n"
       "// RUNINFO::NRUNS\n"
       "Say(\"RUNINFO::NRUNS\"); row.NRUNS = 1;\n";
-  EXPECT_EQ(RecordHeadersIncludedIn(text),
-            (std::vector<std::string>{"1: core/data/records/run_info.h", "3: core/data/records/core_capacities.h"}));
+  const std::set<std::string> recordHeaders = {"core/data/records/run_info.h", "core/data/records/fit_info.h"};
+  EXPECT_EQ(RecordHeadersIncludedIn(text, recordHeaders), (std::vector<std::string>{"1: core/data/records/run_info.h"}));
   EXPECT_EQ(CoreRecordUseTexts(SourceCodeOf(text), records, false),
             (std::vector<std::string>{"5: RUNINFO::NRUNS", "6: DCDT::wdaChosen", "6: RUNINFO::REPLOT"}));
 }
-
-// The folders whose windows are being moved onto their screen's engine and
-// still read the core's records meanwhile: only their writes are listed.
-// Each entry goes when its folder reads none.
-const std::vector<std::string> kFoldersStillReadingRecords = {
-    "ui/fitting/",
-    "ui/dcdt/",
-};
 
 // The program's window sources (ui/), relative to the source folder, in order.
 std::vector<std::string> WindowSources(const fs::path& root) {
@@ -375,25 +381,19 @@ TEST(UiCoreRecords, NoWindowWritesACoreRecord) {
 TEST(UiCoreRecords, NoWindowIncludesARecordHeaderOrNamesARecord) {
   const fs::path root = BRUNVEL_SOURCE_DIR;
   const CoreRecords records = CoreRecordsHeld(root);
+  const std::set<std::string> recordHeaders = RecordHeadersOfTree(root);
+  // The rule must have something to hold: a header of module records, and not the capacities.
+  EXPECT_TRUE(recordHeaders.contains("core/data/records/run_info.h"));
+  EXPECT_FALSE(recordHeaders.contains("core/data/records/core_capacities.h"));
   std::vector<std::string> offenders;
-  std::map<std::string, size_t> exemptReads;  // by exempt folder
-  for (const std::string& folder : kFoldersStillReadingRecords) exemptReads[folder] = 0;
   for (const std::string& file : WindowSources(root)) {
-    std::vector<std::string> reads = RecordHeadersIncludedIn(FileText(root / file));
-    for (std::string& use : CoreRecordUseTexts(SourceCode(root / file), records, false)) reads.push_back(std::move(use));
-    const auto exempt = std::find_if(exemptReads.begin(), exemptReads.end(),
-                                     [&](const auto& folder) { return file.starts_with(folder.first); });
-    if (exempt != exemptReads.end()) {
-      exempt->second += reads.size();
-      continue;
-    }
-    for (const std::string& read : reads) offenders.push_back(file + ":" + read);
+    for (const std::string& read : RecordHeadersIncludedIn(FileText(root / file), recordHeaders))
+      offenders.push_back(file + ":" + read);
+    for (const std::string& use : CoreRecordUseTexts(SourceCode(root / file), records, false))
+      offenders.push_back(file + ":" + use);
   }
   EXPECT_TRUE(offenders.empty()) << Listed("windows that include a header of the core's records or name a record:",
                                            offenders);
-  // An exemption lasts only as long as its folder needs it.
-  for (const auto& [folder, reads] : exemptReads)
-    EXPECT_GT(reads, 0u) << folder << " reads no core record any more: take it off kFoldersStillReadingRecords";
 }
 
 }  // namespace
