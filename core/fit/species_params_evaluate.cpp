@@ -116,7 +116,10 @@ bool EquationsListed() {
 bool Equations(int32_t run, PublishedParameters& published) {
   const int32_t total = COMMON_PARAMETERS::NPARAMTABLE;
   const int32_t runs = RUNINFO::NRUNS;
-  const bool plain = FITINFO::SHOWSYMBOLS == 0 && !EquationsListed();
+  // A multi-wavelength run also evaluates its extinction-coefficient
+  // equations ("e(...)"), which store outside the parameter table and which
+  // another run leaves out: its equations always run.
+  const bool plain = FITINFO::SHOWSYMBOLS == 0 && !EquationsListed() && RUNINFO::ISMULTIWL(run) == 0;
   std::vector<double> before;
   std::optional<uint64_t> makeUp;
   if (plain) {
