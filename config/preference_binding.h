@@ -57,7 +57,7 @@ struct ControlState {
   std::string text;
   bool checked = false;
   int index = -1;
-  std::vector<bool> checks;
+  std::vector<bool> checks{};
   bool off = false;
 
   bool operator==(const ControlState&) const = default;
