@@ -174,7 +174,7 @@ void JourneyTest::RunStore(CPreprocessDlg& dialog, const Placements& placements)
   Child<QRadioButton>(dialog, placements.equilibrium ? 3316 : 3126)->click();
   Child<QPushButton>(dialog, 3105)->click();  // Skip: no jitter to adjust
   PlacementsType(dialog, placements);
-  Screenshot(dialog, std::string("journey_preprocess_") + placements.name);
+  Screenshot(dialog, std::string("journey_preprocess_") + placements.name + "_" + ScreenName());
   RunFileStore(dialog, placements.name);
 }
 
@@ -218,7 +218,7 @@ std::filesystem::path JourneyTest::PreprocessSpeeds(const std::vector<std::files
       MouseClick(higher, higher->rect().center());
       SettleUntil([&] { return dialog.Engine().speedIndex == stage + 1 && !dialog.PlotRunning(); }, 5000);
     }
-    Screenshot(dialog, std::string("journey_speeds_") + name);
+    Screenshot(dialog, std::string("journey_speeds_") + name + "_" + ScreenName());
     RunFileStore(dialog, name);
     dialog.accept();
   });

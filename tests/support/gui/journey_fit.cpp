@@ -72,14 +72,14 @@ std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
     if (setUp.beforeStart) setUp.beforeStart(screen);
     Child<QLineEdit>(screen, 1128)->setText(QString::fromStdString(setUp.controlFile.string()));
     Settle();
-    Screenshot(screen, "journey_" + setUp.name + "_control_screen");
+    Screenshot(screen, "journey_" + setUp.name + "_control_screen_" + ScreenName());
     ControlScreenStart(screen);  // store control file and start fit
   });
   menu.repeatChoice = false;
   Press('F');
   if (::testing::Test::HasFailure() || !RunEnded(120000)) return {};
   Settle();
-  Screenshot(menu, "journey_" + setUp.name + "_fit_screen");
+  Screenshot(menu, "journey_" + setUp.name + "_fit_screen_" + ScreenName());
   std::map<std::string, double> current;
   const QTreeWidget& list = *CFitScreen::Of(menu).parameterList();
   // The list's first column is a margin; the iteration's name heads the row.
