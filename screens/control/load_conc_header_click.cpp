@@ -55,21 +55,26 @@ void LoadConcExpressionChange(ControlScreenModel& screen, ControlScreenView* vie
   ControlFileRecord& c = screen.record();
   if (comp < 0 || comp >= kControlComponents) return;
   const size_t k = static_cast<size_t>(comp);
-  const auto massForm = [&](int component, int cell) {
-    return page == LoadConcPage::kAnalysis ? AnalysisFieldValueGet(screen, component, cell, true, database)
-                                           : SimulateFieldValueGet(screen, component, cell, true, database);
+  const auto fieldValue = [&](int component, int cell, bool massForm) {
+    return page == LoadConcPage::kAnalysis ? AnalysisFieldValueGet(screen, component, cell, massForm, database)
+                                           : SimulateFieldValueGet(screen, component, cell, massForm, database);
   };
   for (int cell = 0; cell < std::min(cells, kControlDataSets); ++cell) {
     const size_t d = static_cast<size_t>(cell);
-    const double x = massForm(comp, cell);
+    const double entered = fieldValue(comp, cell, false);
+    const double x = fieldValue(comp, cell, true);
     const double lo = CellFieldScale(screen, comp, cell, c.loadConcLo[d][k], database);
     const double hi = CellFieldScale(screen, comp, cell, c.loadConcHi[d][k], database);
     // A ratio and a concentration convert through component A's amount in g/L.
-    const double base = massForm(0, cell);
+    const double base = fieldValue(0, cell, true);
     const bool wasRatio = c.loadConcType[d][k] == 3;
     if (newUnits != 99) c.loadConcUnits[d][k] = newUnits;
     if (newType != -1) c.loadConcType[d][k] = newType;
-    c.loadConc[d][k] = screen.CellFieldUnscale(cell, comp, x, wasRatio, base);
+    // A units switch without a molar mass cannot re-express the amount; the
+    // entered number is kept, read in the new units, rather than wiped: the
+    // user switched units to say what the number means.
+    const double converted = screen.CellFieldUnscale(cell, comp, x, wasRatio, base);
+    c.loadConc[d][k] = !HasValue(converted) && newType == -1 ? entered : converted;
     c.loadConcLo[d][k] = screen.CellFieldUnscale(cell, comp, lo, wasRatio, base);
     c.loadConcHi[d][k] = screen.CellFieldUnscale(cell, comp, hi, wasRatio, base);
     const int row = page == LoadConcPage::kAnalysis ? cell - c.firstRow : cell;

@@ -100,5 +100,26 @@ TEST_F(LoadConcConversionTest, TypeChangeKeepsTheAmount) {
   EXPECT_EQ((view.texts[{ControlPage::kAnalysis, 2801}]), "0.1");
 }
 
+// Without a molar mass a concentration cannot change units; the number the
+// user typed is kept (read as the new units) rather than wiped.
+TEST(LoadConcUnitsWithoutMolarMass, KeepsTheTypedValue) {
+  PreferenceValues prefs = ControlTestPreferences();
+  ControlScreenModel screen(prefs);
+  ControlFileRecord& c = testing::CurrentModelSet(screen, ControlTestModel("Dimer", {"A", "A2"}, {}, {0}, {}));
+  c.loadConcType[0][0] = 0;
+  c.loadConcUnits[0][0] = 0;
+  FakeControlView view;
+  screen.ViewSet(&view);
+  view.texts[{ControlPage::kAnalysis, 2800}] = "1e-5";  // typed, not yet stored
+  LoadConcExpressionChange(screen, &view, 0, -1, 1, 1, LoadConcPage::kAnalysis);
+  EXPECT_EQ(c.loadConcUnits[0][0], 1);
+  EXPECT_DOUBLE_EQ(c.loadConc[0][0], 1e-5);
+  EXPECT_EQ((view.texts[{ControlPage::kAnalysis, 2800}]), "1e-5");
+  // And back to g/L: still no molar mass, still the same number.
+  LoadConcExpressionChange(screen, &view, 0, -1, 0, 1, LoadConcPage::kAnalysis);
+  EXPECT_EQ(c.loadConcUnits[0][0], 0);
+  EXPECT_DOUBLE_EQ(c.loadConc[0][0], 1e-5);
+}
+
 }  // namespace
 }  // namespace brunvel

@@ -350,5 +350,50 @@ TEST_F(EquilibriumCalculatorJourney, JourneyTextsThatAreNoNumbersAndANegativeLoa
   ClosedFormExpect(*App().mainWindow(), "after the refusals");
 }
 
+// A user who types the loading under the g/L heading is told that the
+// molar mass is unknown and that the heading's units square switches to
+// mol/L; the switch keeps the number typed, and the next start gives the
+// closed form for that loading in mol/L.
+TEST_F(EquilibriumCalculatorJourney, JourneyALoadingTypedInGramsIsKeptWhenTheUnitsAreSwitched) {
+  ASSERT_TRUE(Start());
+  ModelRecord model = DimerModelRecord("Dimer");
+  model.speciesNames[0] = "A", model.speciesNames[1] = "B";
+  ModelAdd(model);
+  std::filesystem::create_directories(DataFolder() / "dimer");
+
+  std::string refusal, keptText;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    auto* models = Child<QComboBox>(screen, kModelCombo);
+    models->setCurrentIndex(models->findText("Dimer"));
+    Settle();
+    Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
+    QWidget& rows = *screen.AnalysisPage();
+    auto* heading = Child<QPushButton>(rows, kLoadConcHeadingId);
+    if (heading->text().contains("mol/L")) MouseClick(heading, QPoint(heading->width() - 3, heading->height() - 3));
+    Settle();
+    EXPECT_EQ(heading->text(), "Loading conc of A,\ng/L");
+    Type(rows, kRowLoadConcEdit, "1e-5");
+    Type(screen, CFitParamsDlg::kControlFileNameEdit, "dimer/grams_first");
+    auto* start = Child<QPushButton>(screen, CFitParamsDlg::kOkButton);
+    start->setFocus(Qt::MouseFocusReason);
+    MouseClick(start, start->rect().center());
+    SettleUntil([&] { return !MessagesSinceStart().empty() || !screen.isVisible(); });
+    if (!screen.isVisible()) return;
+    refusal = MessagesSinceStart().empty() ? "" : MessagesSinceStart().back();
+    MouseClick(heading, QPoint(heading->width() - 3, heading->height() - 3));  // as the message says
+    Settle();
+    EXPECT_EQ(heading->text(), "Loading conc of A,\nmol/L");
+    keptText = Child<QLineEdit>(rows, kRowLoadConcEdit)->text().toStdString();
+    ControlScreenStart(screen);
+  });
+  Press('E');
+  EXPECT_NE(refusal.find("the square at the lower right of its heading switches the units"), std::string::npos)
+      << refusal;
+  EXPECT_EQ(keptText, "1e-5") << "the switch keeps the loading typed";
+  ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().back());
+  Settle();
+  ClosedFormExpect(*App().mainWindow(), "after the units switch");
+}
+
 }  // namespace
 }  // namespace brunvel
