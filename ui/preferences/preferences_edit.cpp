@@ -16,6 +16,7 @@
 #include "ui/preferences/preferences_developers.h"
 #include "ui/preferences/preference_dcdt.h"
 #include "ui/preferences/preferences_preprocessor.h"
+#include "ui/preferences/preferences_sheet.h"
 #include "ui/preferences/preferences_updates.h"
 #include "ui/fitting/self_assoc_prop_page.h"
 #include "config/preference_set.h"
@@ -62,7 +63,7 @@ void PreferencesEdit(AppProfile& profile) {
     // preferences since this one read them: the pages show the file as it is.
     if (PreferenceFileChangedElsewhere()) PreferenceFileReadAgain(profile);
     const std::string opened = PreferenceFileText();
-    CPropertySheet sheet(QString::fromStdString("User preferences   Brunvel " + DateStampText()), nullptr, 0);
+    CPreferencesSheet sheet(QString::fromStdString("User preferences   Brunvel " + DateStampText()));
     // The pages in the order the sheet shows them; the sheet owns them.
     auto* general = new CPreferenceGeneral(profile);
     general->backupSlot = &backupSlot;
