@@ -13,12 +13,13 @@
 
 namespace {
 
-// The values a page's boxes show, in the page's own order of its children.
+// The values a page's boxes show, in the page's own order of its children;
+// read-only boxes are the program's to fill, not the user's.
 std::vector<QString> BoxValues(const QWidget& page) {
   std::vector<QString> values;
   for (const QWidget* child : page.findChildren<QWidget*>()) {
     if (const auto* edit = qobject_cast<const QLineEdit*>(child)) {
-      values.push_back(edit->text());
+      if (!edit->isReadOnly()) values.push_back(edit->text());
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(child); button && button->isCheckable()) {
       values.push_back(button->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     } else if (const auto* combo = qobject_cast<const QComboBox*>(child); combo && !combo->isEditable()) {
