@@ -184,7 +184,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void RunRelease(const CellScanData2* run) override;
 
   // DataFilesScreen
-  DataFilesFields& DataFilesFieldsGet() override { return fields_; }
+  DataFilesFields& DataFilesFieldsGet() override;
   void ExperimentListSet(const RunFileChoice& list) override;
   void CellDataListSet(const RunFileChoice& list) override;
   void ScanSetListSet(const RunFileChoice& list) override;
