@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -29,18 +30,53 @@ PixelRect ButtonRowOf(const QWidget& owner, const QWidget* buttons) {
   return {frame.left(), row.top(), frame.right() + 1, row.bottom() + 1};
 }
 
-// The frame a companion opens with, kept: sized down on a small screen, it
-// is placed again at the size it asks for.
+// The client size a companion opens with, kept: sized down on a small
+// screen, it is placed again at the size it asks for.
 constexpr char kNaturalSize[] = "companionNaturalSize";
+// Placed before the window system decorated it: placed again once it has.
+constexpr char kFrameEstimated[] = "companionFrameEstimated";
 
-QSize CompanionSize(QWidget& companion) {
+// The frame as the window system reports it; none before it decorates the window.
+QMargins KnownFrameOf(const QWidget& window) {
+  return window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
+}
+
+// The companion's frame: as the window system reports it, else the owner's,
+// which the same window manager drew (Qt's own guess before the window is
+// decorated is no frame at all, so a companion placed on it would run its
+// title bar over the owner's last row).
+QMargins FrameOf(const QWidget& companion, const QWidget& owner) {
+  const QMargins known = KnownFrameOf(companion);
+  if (!known.isNull()) return known;
+  const QRect ownerFrame = owner.frameGeometry(), ownerClient = owner.geometry();
+  return {ownerClient.left() - ownerFrame.left(), ownerClient.top() - ownerFrame.top(),
+          ownerFrame.right() - ownerClient.right(), ownerFrame.bottom() - ownerClient.bottom()};
+}
+
+QSize ClientSizeNatural(QWidget& companion) {
   const QVariant kept = companion.property(kNaturalSize);
   if (kept.isValid()) return kept.toSize();
   // A companion never shown yet has no laid-out size: it takes its own first.
   if (!companion.isVisible() && !companion.testAttribute(Qt::WA_Resized)) companion.adjustSize();
-  const QSize size = companion.frameGeometry().size();
-  companion.setProperty(kNaturalSize, size);
-  return size;
+  companion.setProperty(kNaturalSize, companion.size());
+  return companion.size();
+}
+
+// The frame the companion asks for, title bar and edges included.
+QSize CompanionSize(QWidget& companion, const QWidget& owner) {
+  return ClientSizeNatural(companion).grownBy(FrameOf(companion, owner));
+}
+
+// The companion's frame as it stands (or will stand, once decorated).
+QRect CompanionFrame(const QWidget& companion, const QWidget& owner) {
+  return companion.geometry().marginsAdded(FrameOf(companion, owner));
+}
+
+// Moves the companion so that its frame's top-left corner is at `at`.
+void CompanionFrameMove(QWidget& companion, const QWidget& owner, const QPoint& at) {
+  const QMargins frame = FrameOf(companion, owner);
+  companion.setProperty(kFrameEstimated, KnownFrameOf(companion).isNull());
+  companion.setGeometry(QRect(at + QPoint(frame.left(), frame.top()), companion.size()));
 }
 
 // The least frame in which a companion still reads: a few rows of a table,
@@ -52,19 +88,20 @@ constexpr int kLeastHeight = 150;
 // another companion (a small screen, a large scale), it takes the room that
 // leaves them in sight; the owner keeps its size.
 void KeepOffWork(QWidget& owner, const OwnerWork& work, QWidget& companion, const std::vector<QWidget*>& others) {
-  const QSize size = CompanionSize(companion);
-  const QRect frame(companion.pos(), size);
+  const QSize size = CompanionSize(companion, owner);
+  const QRect frame(CompanionFrame(companion, owner).topLeft(), size);
   std::vector<PixelRect> clear{PixelRectOf(work.plot)};
   for (const QRect& row : work.rows) clear.push_back(PixelRectOf(row));
   bool covers = frame.intersects(owner.frameGeometry());
   for (const QWidget* other : others)
     if (other != nullptr && other->isVisible()) {
-      clear.push_back(PixelRectOf(other->frameGeometry()));
-      covers = covers || frame.intersects(other->frameGeometry());
+      const QRect otherFrame = CompanionFrame(*other, owner);
+      clear.push_back(PixelRectOf(otherFrame));
+      covers = covers || frame.intersects(otherFrame);
     }
   if (!covers) {
     // Room again for the size it asks for, once sized down.
-    companion.resize(size - (companion.frameGeometry().size() - companion.size()));
+    companion.resize(ClientSizeNatural(companion));
     return;
   }
   const QRect area = WorkAreaOf(owner);
@@ -89,7 +126,7 @@ void KeepOffWork(QWidget& owner, const OwnerWork& work, QWidget& companion, cons
 }  // namespace
 
 void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, const OwnerWork& work, QWidget& companion) {
-  const QSize size = CompanionSize(companion);
+  const QSize size = CompanionSize(companion, owner);
   const PixelRect area = PixelRectOf(WorkAreaOf(owner));
   const CompanionPlace place = PlaceBelow(area, PixelRectOf(owner.frameGeometry()), owner.isMaximized(), size.height());
   OwnerWork moved = work;
@@ -102,17 +139,24 @@ void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, const Owne
   }
   const CompanionPlace within = WithinWorkArea(
       area, ButtonRowOf(owner, ownerButtons), {place.x, place.y, place.x + size.width(), place.y + size.height()});
-  companion.move(within.x, within.y);
+  CompanionFrameMove(companion, owner, {within.x, within.y});
   KeepOffWork(owner, moved, companion, {});
 }
 
 void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, const OwnerWork& work, QWidget& anchor,
                           QWidget& companion) {
-  const QSize size = CompanionSize(companion);
-  const CompanionPlace place = BesideWithinWorkArea(PixelRectOf(WorkAreaOf(owner)), ButtonRowOf(owner, ownerButtons),
-                                                    PixelRectOf(anchor.frameGeometry()), size.width(), size.height());
-  companion.move(place.x, place.y);
+  const QSize size = CompanionSize(companion, owner);
+  const CompanionPlace place =
+      BesideWithinWorkArea(PixelRectOf(WorkAreaOf(owner)), ButtonRowOf(owner, ownerButtons),
+                           PixelRectOf(CompanionFrame(anchor, owner)), size.width(), size.height());
+  CompanionFrameMove(companion, owner, {place.x, place.y});
   KeepOffWork(owner, work, companion, {&anchor});
+}
+
+bool CompanionFrameNowKnown(QWidget& companion) {
+  if (!companion.property(kFrameEstimated).toBool() || KnownFrameOf(companion).isNull()) return false;
+  companion.setProperty(kFrameEstimated, false);
+  return true;
 }
 
 }  // namespace brunvel

@@ -31,4 +31,9 @@ void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, const Owne
 void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, const OwnerWork& work, QWidget& anchor,
                           QWidget& companion);
 
+// A companion placed before the window system decorated it was placed on an
+// estimate of its frame: true once, the first time its real frame is known,
+// when it is to be placed again.
+bool CompanionFrameNowKnown(QWidget& companion);
+
 }  // namespace brunvel

@@ -346,6 +346,7 @@ bool CPreprocessDlg::event(QEvent* event) {
     ExperimentFilesList(engine_.experimentFolder);
     return true;
   }
+  if (event->type() == QEvent::WindowActivate) CompanionsRaise();
   return QDialog::event(event);
 }
 

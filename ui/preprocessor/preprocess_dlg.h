@@ -308,6 +308,9 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   QScrollArea* FitScroll() const;
   // A jitter radius was typed: the window's computed ranges no longer hold.
   void ApprEqRangeUpdate();
+  void CompanionsPlace();
+  void CompanionFrameWatch(QObject* watched, QEvent::Type type);
+  void CompanionsRaise();
   void OnApproachCheck(bool checked);
   void OnShowApproachWindow();
 
