@@ -84,21 +84,61 @@ void CompanionFrameMove(QWidget& companion, const QWidget& owner, const QPoint& 
 constexpr int kLeastWidth = 300;
 constexpr int kLeastHeight = 150;
 
+bool Covers(const PixelRect& room, const std::vector<PixelRect>& kept) {
+  const QRect found(room.left, room.top, room.Width(), room.Height());
+  return std::any_of(kept.begin(), kept.end(), [&](const PixelRect& k) {
+    return found.intersects(QRect(k.left, k.top, k.Width(), k.Height()));
+  });
+}
+
+// What the user works with in the owner, and (`withHeader`) the rows that chose the run.
+std::vector<PixelRect> WorkRects(const OwnerWork& work, bool withHeader) {
+  std::vector<PixelRect> rects{PixelRectOf(work.plot)};
+  for (const QRect& row : work.rows) rects.push_back(PixelRectOf(row));
+  if (withHeader)
+    for (const QRect& row : work.header) rects.push_back(PixelRectOf(row));
+  return rects;
+}
+
+// The least frame height of each of two companions sharing one room: their
+// title bars and a row or two of each, the rest scrolled inside.
+constexpr int kLeastSharedHeight = 80;
+
+// Where the work leaves no room for a second companion (a small screen, a
+// large scale), it shares the room of the one placed before it (`anchor`),
+// the two one above the other, before either covers a control of the owner.
+// False where no such room is.
+bool RoomShare(QWidget& owner, const OwnerWork& work, QWidget& anchor, QWidget& companion) {
+  const QSize anchorSize = CompanionSize(anchor, owner), size = CompanionSize(companion, owner);
+  const QRect area = WorkAreaOf(owner);
+  const int least = std::min(kLeastSharedHeight, area.height() / 2);
+  const std::vector<PixelRect> keepClear = WorkRects(work, true);
+  const PixelRect room =
+      CompanionRoomFind(PixelRectOf(area), PixelRectOf(owner.frameGeometry()), keepClear, PixelRectOf(work.plot),
+                        std::max(anchorSize.width(), size.width()), anchorSize.height() + size.height(),
+                        std::min(kLeastWidth, area.width()), 2 * least);
+  if (Covers(room, keepClear) || room.Height() < 2 * least) return false;
+  const int anchorHeight = std::clamp(room.Height() * anchorSize.height() / (anchorSize.height() + size.height()),
+                                      least, room.Height() - least);
+  WindowFrameSet(anchor, QRect(room.left, room.top, room.Width(), anchorHeight));
+  WindowFrameSet(companion, QRect(room.left, room.top + anchorHeight, room.Width(), room.Height() - anchorHeight));
+  return true;
+}
+
 // Where the rules above put the companion over its owner's work or over
 // another companion (a small screen, a large scale), it takes the room that
 // leaves them in sight; the owner keeps its size.
-void KeepOffWork(QWidget& owner, const OwnerWork& work, QWidget& companion, const std::vector<QWidget*>& others) {
+void KeepOffWork(QWidget& owner, const OwnerWork& work, QWidget& companion, QWidget* anchor) {
   const QSize size = CompanionSize(companion, owner);
   const QRect frame(CompanionFrame(companion, owner).topLeft(), size);
-  std::vector<PixelRect> clear{PixelRectOf(work.plot)};
-  for (const QRect& row : work.rows) clear.push_back(PixelRectOf(row));
+  std::vector<PixelRect> clear = WorkRects(work, false);
   bool covers = frame.intersects(owner.frameGeometry());
-  for (const QWidget* other : others)
-    if (other != nullptr && other->isVisible()) {
-      const QRect otherFrame = CompanionFrame(*other, owner);
-      clear.push_back(PixelRectOf(otherFrame));
-      covers = covers || frame.intersects(otherFrame);
-    }
+  const bool anchorShown = anchor != nullptr && anchor->isVisible();
+  if (anchorShown) {
+    const QRect anchorFrame = CompanionFrame(*anchor, owner);
+    clear.push_back(PixelRectOf(anchorFrame));
+    covers = covers || frame.intersects(anchorFrame);
+  }
   if (!covers) {
     // Room again for the size it asks for, once sized down.
     companion.resize(ClientSizeNatural(companion));
@@ -113,13 +153,12 @@ void KeepOffWork(QWidget& owner, const OwnerWork& work, QWidget& companion, cons
   std::vector<PixelRect> clearAll = clear;
   for (const QRect& row : work.header) clearAll.push_back(PixelRectOf(row));
   PixelRect room = roomFind(clearAll);
-  // No room off the header as well: the header, done with once the run is
-  // loaded, is covered before the work.
-  const QRect found(room.left, room.top, room.Width(), room.Height());
-  if (std::any_of(clear.begin(), clear.end(), [&](const PixelRect& kept) {
-        return found.intersects(QRect(kept.left, kept.top, kept.Width(), kept.Height()));
-      }))
-    room = roomFind(clear);
+  if (Covers(room, clearAll)) {
+    if (anchorShown && RoomShare(owner, work, *anchor, companion)) return;
+    // No room off the header as well: the header, done with once the run is
+    // loaded, is covered before the work.
+    if (Covers(room, clear)) room = roomFind(clear);
+  }
   WindowFrameSet(companion, QRect(room.left, room.top, room.Width(), room.Height()));
 }
 
@@ -140,7 +179,7 @@ void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, const Owne
   const CompanionPlace within = WithinWorkArea(
       area, ButtonRowOf(owner, ownerButtons), {place.x, place.y, place.x + size.width(), place.y + size.height()});
   CompanionFrameMove(companion, owner, {within.x, within.y});
-  KeepOffWork(owner, moved, companion, {});
+  KeepOffWork(owner, moved, companion, nullptr);
 }
 
 void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, const OwnerWork& work, QWidget& anchor,
@@ -150,7 +189,7 @@ void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, const Own
       BesideWithinWorkArea(PixelRectOf(WorkAreaOf(owner)), ButtonRowOf(owner, ownerButtons),
                            PixelRectOf(CompanionFrame(anchor, owner)), size.width(), size.height());
   CompanionFrameMove(companion, owner, {place.x, place.y});
-  KeepOffWork(owner, work, companion, {&anchor});
+  KeepOffWork(owner, work, companion, &anchor);
 }
 
 bool CompanionFrameNowKnown(QWidget& companion) {

@@ -211,12 +211,9 @@ TEST_F(PreprocessScreenSizeJourney, JourneyAnEquilibriumRunsTwoCompanionsLeaveTh
     EXPECT_GE(dialog.height(), opened.height()) << "the window shrank on loading: " << RectText(dialog.geometry());
     EXPECT_FALSE(summary->frameGeometry().intersects(approach->frameGeometry()))
         << RectText(summary->frameGeometry()) << " and " << RectText(approach->frameGeometry());
-    // Where the screen leaves room for both beside the window (1920x1080),
-    // neither covers a control; on a smaller one the approach window may
-    // cover the header that chose the run, never the work.
-    const bool room = dialog.screen()->availableGeometry().height() >= 1080;
-    PlotAndPlacementsInSight(dialog, {summary, approach},
-                             room ? std::vector<QWidget*>{summary, approach} : std::vector<QWidget*>{summary});
+    // Neither covers a control: on a small screen the two share the room
+    // beside the plot.
+    PlotAndPlacementsInSight(dialog, {summary, approach}, {summary, approach});
     Screenshot(ScreenPicture(*dialog.screen(), {&dialog, summary, approach}),
                "journey_preprocess_equilibrium_" + ScreenName());
     checked = true;
