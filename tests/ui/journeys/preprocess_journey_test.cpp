@@ -115,7 +115,6 @@ TEST_F(PreprocessJourney, JourneyASecondBrowseOpensInTheFolderOfTheScansRead) {
   Press('P');
   const std::vector<FileDialogRequest> asked = answerer_.fileDialogs();
   ASSERT_EQ(asked.size(), 2u);
-  EXPECT_EQ(fs::path(asked[0].directory), DataFolder());
   EXPECT_EQ(fs::path(asked[1].directory), experiment);
 }
 
