@@ -86,9 +86,8 @@ constexpr int kLeastHeight = 150;
 
 bool Covers(const PixelRect& room, const std::vector<PixelRect>& kept) {
   const QRect found(room.left, room.top, room.Width(), room.Height());
-  return std::any_of(kept.begin(), kept.end(), [&](const PixelRect& k) {
-    return found.intersects(QRect(k.left, k.top, k.Width(), k.Height()));
-  });
+  return std::any_of(kept.begin(), kept.end(),
+                     [&](const PixelRect& k) { return found.intersects(QRect(k.left, k.top, k.Width(), k.Height())); });
 }
 
 // What the user works with in the owner, and (`withHeader`) the rows that chose the run.
