@@ -34,6 +34,7 @@
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/preprocessor/preprocessor_test_dlg.h"
 #include "ui/preprocessor/scan_summary_dlg.h"
+#include "ui/preprocessor/window_press_watch.h"
 
 namespace brunvel {
 
@@ -101,6 +102,7 @@ void CPreprocessDlg::CompanionsBuild() {
   approach->setChecked(screen_.showAppEqWindow);
   connect(approach, &QAction::triggered, this, &CPreprocessDlg::OnShowApproachWindow);
   StateTipsBuild();
+  new WindowPressWatch(*this, [this] { CompanionsRaise(); });
 }
 
 void CPreprocessDlg::OnExperimentTreeToggle() {
@@ -344,8 +346,9 @@ void CPreprocessDlg::CompanionFrameWatch(QObject* watched, QEvent::Type type) {
   QTimer::singleShot(0, this, [this] { CompanionsPlace(); });
 }
 
-// The companions stay above the window: a click on it (a modal window, which
-// a window manager may raise over its own companions) brings them back up.
+// The companions stay above the window: a click on it or its activation (a
+// modal window, which a window manager may raise over its own companions)
+// brings them back up.
 void CPreprocessDlg::CompanionsRaise() {
   for (QWidget* companion : {static_cast<QWidget*>(summary_), static_cast<QWidget*>(approach_)})
     if (companion != nullptr && companion->isVisible()) companion->raise();
