@@ -17,7 +17,7 @@ WindowPressWatch::WindowPressWatch(QWidget& window, std::function<void()> presse
 
 bool WindowPressWatch::eventFilter(QObject* watched, QEvent* event) {
   // A press a control leaves goes on to its parent, and is told again.
-  if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && watched->isWidgetType() &&
+  if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == &window_)
     pressed_();
   return false;
