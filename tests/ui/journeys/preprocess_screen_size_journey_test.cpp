@@ -154,6 +154,16 @@ TEST_F(PreprocessScreenSizeJourney, JourneyAVelocityRunLoadedLeavesThePlotAndThe
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
     Settle();
     const QSize opened = dialog.size();
+    // Before loading, the scan files' Browse and the rows that will place on
+    // the plot are in sight together, and the keys go to a control in sight.
+    for (int id : {CPreprocessDlg::kCentrifugeBrowseButton, CPreprocessDlg::kMeniscusEdit, CPreprocessDlg::kFitToEdit,
+                   CPreprocessDlg::kJitterAtEdit}) {
+      const auto* control = Child<QWidget>(dialog, id);
+      EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << "control " << id << " out of sight";
+    }
+    if (const QWidget* focused = dialog.focusWidget()) {
+      EXPECT_FALSE(focused->visibleRegion().isEmpty()) << "the keys go to " << focused->objectName().toStdString();
+    }
     ScansOpen(dialog, scans);
     ASSERT_FALSE(HasFatalFailure());
     Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio)->click();
