@@ -321,20 +321,27 @@ class WindowFitFilter : public QObject {
   }
 };
 
-// A window system that decorates a window once it is mapped moves it then:
-// a window placed on an estimated frame is placed again on the real one.
+// A window system decorates a window once it is mapped, and either moves it
+// then or leaves its client where it was (the window is then only painted):
+// a window fitted on an estimated frame is fitted again on the real one, so
+// that a frame larger than the estimate does not run past the area's foot.
 class FrameKnownFilter : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Move || !watched->isWidgetType()) return false;
+    if ((event->type() != QEvent::Move && event->type() != QEvent::Paint) || !watched->isWidgetType()) return false;
     auto& window = static_cast<QWidget&>(*watched);
     if (!window.isWindow() || !window.property(kFrameEstimated).toBool() || KnownFrameOf(window).isNull()) return false;
     window.setProperty(kFrameEstimated, false);
     QTimer::singleShot(0, &window, [guarded = QPointer<QWidget>(&window)] {
-      if (guarded != nullptr && guarded->isVisible() && Fittable(*guarded)) WindowPlaceFit(*guarded);
+      if (guarded == nullptr || !guarded->isVisible() || !Fittable(*guarded)) return;
+      // The client's own place, not its frame's: Qt sends a window placed by
+      // its frame with a static gravity, which puts the client where the
+      // frame was meant to go and the title bar above the screen.
+      if (QWindow* handle = guarded->windowHandle()) handle->setGeometry(guarded->geometry());
+      Refit(*guarded);
     });
     return false;
   }

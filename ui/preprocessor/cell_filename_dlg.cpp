@@ -34,7 +34,6 @@ CCellFilenameDlg::CCellFilenameDlg(int mode, const std::string& kindWord, const 
   setWindowTitle(Starred("Choose * file name", kindWord));
   name_ = new QLineEdit(this);
   name_->setObjectName(QString::number(kFileNameEdit));
-  name_->setReadOnly(true);
   suffix_ = new QLineEdit(QString::fromStdString(initialSuffix), this);
   suffix_->setObjectName(QString::number(kSuffixEdit));
   directory_ = new QLineEdit(QString::fromStdString(initialDirectory), this);

@@ -2,6 +2,8 @@
 // report: a fixed prefix, a suffix the user types (for reports a choice of
 // alternatives such as "{ WDA | WDA-avg }", one file each), the folder, and
 // the choices its mode shows; the name rules live in cell_file_name_rules.h.
+// The composed name may be typed over whole (a name chosen in "Save cell
+// data as" is typed again here); a change of the suffix composes it anew.
 #pragma once
 
 #include <QDialog>

@@ -3,7 +3,10 @@
 // beside another companion; always within the work area and off the
 // screen's buttons. Where those places cover the screen, the screen keeps
 // its size and the companion takes the room that leaves the user's work in
-// sight (CompanionRoomFind), sized down, its controls scrolled inside it.
+// sight (CompanionRoomFind), sized down, its controls scrolled inside it; a
+// companion placed beside another that finds no such room shares the other's,
+// the two one above the other. Placed before the window manager decorated
+// it, a companion is placed on an estimate of its frame (its owner's).
 #pragma once
 
 #include <QRect>
@@ -30,5 +33,10 @@ void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, const Owne
 // Level with the anchor's top, on its right or else on its left.
 void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, const OwnerWork& work, QWidget& anchor,
                           QWidget& companion);
+
+// A companion placed before the window system decorated it was placed on an
+// estimate of its frame: true once, the first time its real frame is known,
+// when it is to be placed again.
+bool CompanionFrameNowKnown(QWidget& companion);
 
 }  // namespace brunvel

@@ -138,9 +138,15 @@ CPreprocessDlg::CPreprocessDlg(PreprocessorSettings settings, AppProfile* profil
   PlacementBuild();
   CompanionsBuild();
   engine_.ProfileRead();
+  PlotSetup();
+}
+
+// The pickers open in the folders the user last read from, in this session
+// or an earlier one: the engine records them at each read.
+DataFilesFields& CPreprocessDlg::DataFilesFieldsGet() {
   fields_.cellDataFolder = engine_.cellDataBrowseDir;
   fields_.scanFileFolder = engine_.centDataBrowseDir;
-  PlotSetup();
+  return fields_;
 }
 
 CPreprocessDlg::~CPreprocessDlg() = default;
@@ -340,6 +346,7 @@ bool CPreprocessDlg::event(QEvent* event) {
     ExperimentFilesList(engine_.experimentFolder);
     return true;
   }
+  if (event->type() == QEvent::WindowActivate) CompanionsRaise();
   return QDialog::event(event);
 }
 

@@ -184,7 +184,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void RunRelease(const CellScanData2* run) override;
 
   // DataFilesScreen
-  DataFilesFields& DataFilesFieldsGet() override { return fields_; }
+  DataFilesFields& DataFilesFieldsGet() override;
   void ExperimentListSet(const RunFileChoice& list) override;
   void CellDataListSet(const RunFileChoice& list) override;
   void ScanSetListSet(const RunFileChoice& list) override;
@@ -308,6 +308,9 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   QScrollArea* FitScroll() const;
   // A jitter radius was typed: the window's computed ranges no longer hold.
   void ApprEqRangeUpdate();
+  void CompanionsPlace();
+  void CompanionFrameWatch(QObject* watched, QEvent::Type type);
+  void CompanionsRaise();
   void OnApproachCheck(bool checked);
   void OnShowApproachWindow();
 

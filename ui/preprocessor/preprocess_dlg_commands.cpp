@@ -132,6 +132,7 @@ bool CPreprocessDlg::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (event->type() == QEvent::Close) CompanionClosed(watched);
+  CompanionFrameWatch(watched, event->type());
   if (event->type() == QEvent::Resize && watched == plot_) PlotRedrawAtNewSize();
   return QDialog::eventFilter(watched, event);
 }

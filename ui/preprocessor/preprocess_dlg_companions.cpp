@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
+#include <QTimer>
 
 #include <exception>
 #include <optional>
@@ -33,6 +34,7 @@
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/preprocessor/preprocessor_test_dlg.h"
 #include "ui/preprocessor/scan_summary_dlg.h"
+#include "ui/preprocessor/window_press_watch.h"
 
 namespace brunvel {
 
@@ -100,6 +102,7 @@ void CPreprocessDlg::CompanionsBuild() {
   approach->setChecked(screen_.showAppEqWindow);
   connect(approach, &QAction::triggered, this, &CPreprocessDlg::OnShowApproachWindow);
   StateTipsBuild();
+  new WindowPressWatch(*this, [this] { CompanionsRaise(); });
 }
 
 void CPreprocessDlg::OnExperimentTreeToggle() {
@@ -176,6 +179,9 @@ void CPreprocessDlg::ScanSummaryWindowShow(const SummaryComparison& comparison) 
   summary_->SummaryFill(comparison);
   if (screen_.showScanSummary && summary_->run != nullptr) {
     summary_->show();
+    // New data bring the summary back above the window, where a click on
+    // the window may have sent it.
+    summary_->raise();
     summary_->setFocus();
   } else {
     summary_->hide();
@@ -308,6 +314,44 @@ void CPreprocessDlg::ApproachWindowShow(bool show) {
     approach_->setFocus();
   }
   approach_->setVisible(show);
+  if (show) approach_->raise();
+}
+
+// The companions placed again on the frames the window system gave them: the
+// summary below the window, the approach window beside the summary where the
+// summary is shown, else below the window too.
+void CPreprocessDlg::CompanionsPlace() {
+  auto* buttons = findChild<QDialogButtonBox*>();
+  if (summary_ != nullptr) {
+    WorkIntoSight();
+    CompanionPlaceBelow(*this, buttons, WorkOnScreen(), *summary_);
+  }
+  if (approach_ == nullptr) return;
+  if (screen_.showScanSummary && summary_ != nullptr) {
+    CompanionPlaceBeside(*this, buttons, WorkOnScreen(), *summary_, *approach_);
+  } else {
+    WorkIntoSight();
+    CompanionPlaceBelow(*this, buttons, WorkOnScreen(), *approach_);
+  }
+}
+
+// A window manager decorates a companion only once it is shown, and Qt
+// counts no frame before that: the companion is placed again on its real
+// frame, so that its title bar covers neither the window nor the other
+// companion.
+void CPreprocessDlg::CompanionFrameWatch(QObject* watched, QEvent::Type type) {
+  if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Paint) return;
+  if (watched != summary_ && watched != approach_) return;
+  if (!CompanionFrameNowKnown(*static_cast<QWidget*>(watched))) return;
+  QTimer::singleShot(0, this, [this] { CompanionsPlace(); });
+}
+
+// The companions stay above the window: a click on it or its activation (a
+// modal window, which a window manager may raise over its own companions)
+// brings them back up.
+void CPreprocessDlg::CompanionsRaise() {
+  for (QWidget* companion : {static_cast<QWidget*>(summary_), static_cast<QWidget*>(approach_)})
+    if (companion != nullptr && companion->isVisible()) companion->raise();
 }
 
 // A companion the user closes stays closed, as if unticked in the View menu,
@@ -357,6 +401,13 @@ void CPreprocessDlg::showEvent(QShowEvent* event) {
   if (!minimumSet_) {
     minimumSet_ = true;
     setMinimumSize(size());
+    // Where the window scrolls (a large scale), it opens as it stands once a
+    // run is read: the files' row, the plot and the rows that place on it in
+    // sight together, so the view does not jump on loading. The experiment's
+    // field then out of sight, the keys go to the scan files' Browse.
+    WorkIntoSight();
+    if (experimentName_->visibleRegion().isEmpty())
+      findChild<QPushButton*>(QString::number(kCentrifugeBrowseButton))->setFocus();
   }
 }
 

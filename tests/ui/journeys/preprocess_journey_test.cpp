@@ -3,6 +3,8 @@
 // and range typed, the cell data file stored and read back as it was made.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <cmath>
 #include <memory>
 
@@ -10,6 +12,7 @@
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/preprocessor/preprocess_dlg.h"
 
 namespace brunvel {
 namespace {
@@ -90,6 +93,29 @@ TEST_F(PreprocessJourney, JourneyFilesOfTwoCellsAskWhichCellAndNeverMerge) {
   ASSERT_EQ(CellDataFileLoad(stored.string(), false, false, false, false, tags, run, status, nullptr), kCellReadOk);
   EXPECT_EQ(run->ScanCount(), 4);
   EXPECT_EQ(std::string(run->title.descr), "Buffer cell 2");
+}
+
+// The second Browse opens where the first one took the scans from, not in
+// the profile's data folder.
+TEST_F(PreprocessJourney, JourneyASecondBrowseOpensInTheFolderOfTheScansRead) {
+  ASSERT_TRUE(Start());
+  const fs::path experiment = Home() / "elsewhere" / "run3";
+  fs::create_directories(experiment);
+  InstrumentAbsorbanceRun cell;
+  cell.times = {900, 1200, 1500};
+  cell.absorbance = Absorbance;
+  const std::vector<fs::path> scans = InstrumentAbsorbanceScansWrite(experiment, cell);
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    ScansOpen(dialog, scans);
+    answerer_.nextFilesAnswer(std::nullopt);
+    Child<QPushButton>(dialog, CPreprocessDlg::kCentrifugeBrowseButton)->click();
+    answerer_.nextMessageAnswer(PromptAnswer::No);
+    dialog.reject();
+  });
+  Press('P');
+  const std::vector<FileDialogRequest> asked = answerer_.fileDialogs();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(fs::path(asked[1].directory), experiment);
 }
 
 }  // namespace

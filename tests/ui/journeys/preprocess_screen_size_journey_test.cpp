@@ -154,6 +154,16 @@ TEST_F(PreprocessScreenSizeJourney, JourneyAVelocityRunLoadedLeavesThePlotAndThe
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
     Settle();
     const QSize opened = dialog.size();
+    // Before loading, the scan files' Browse and the rows that will place on
+    // the plot are in sight together, and the keys go to a control in sight.
+    for (int id : {CPreprocessDlg::kCentrifugeBrowseButton, CPreprocessDlg::kMeniscusEdit, CPreprocessDlg::kFitToEdit,
+                   CPreprocessDlg::kJitterAtEdit}) {
+      const auto* control = Child<QWidget>(dialog, id);
+      EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << "control " << id << " out of sight";
+    }
+    if (const QWidget* focused = dialog.focusWidget()) {
+      EXPECT_FALSE(focused->visibleRegion().isEmpty()) << "the keys go to " << focused->objectName().toStdString();
+    }
     ScansOpen(dialog, scans);
     ASSERT_FALSE(HasFatalFailure());
     Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio)->click();
@@ -211,12 +221,9 @@ TEST_F(PreprocessScreenSizeJourney, JourneyAnEquilibriumRunsTwoCompanionsLeaveTh
     EXPECT_GE(dialog.height(), opened.height()) << "the window shrank on loading: " << RectText(dialog.geometry());
     EXPECT_FALSE(summary->frameGeometry().intersects(approach->frameGeometry()))
         << RectText(summary->frameGeometry()) << " and " << RectText(approach->frameGeometry());
-    // Where the screen leaves room for both beside the window (1920x1080),
-    // neither covers a control; on a smaller one the approach window may
-    // cover the header that chose the run, never the work.
-    const bool room = dialog.screen()->availableGeometry().height() >= 1080;
-    PlotAndPlacementsInSight(dialog, {summary, approach},
-                             room ? std::vector<QWidget*>{summary, approach} : std::vector<QWidget*>{summary});
+    // Neither covers a control: on a small screen the two share the room
+    // beside the plot.
+    PlotAndPlacementsInSight(dialog, {summary, approach}, {summary, approach});
     Screenshot(ScreenPicture(*dialog.screen(), {&dialog, summary, approach}),
                "journey_preprocess_equilibrium_" + ScreenName());
     checked = true;

@@ -334,6 +334,26 @@ TEST_F(PreprocessDlgCommandsTest, SaveAsOffersCellDataFilesAndCancelWritesNothin
   dialog.reject();
 }
 
+// A run read from scan files is named in the name dialog after "Save cell
+// data as": the user types the whole name there, key by key.
+TEST_F(PreprocessDlgCommandsTest, SaveAsStoresUnderTheNameTypedInTheNameDialog) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.show();
+  const fs::path run = RunFolder();
+  ChooseSet(dialog, run);
+  Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio)->click();
+  answerer_.nextFileAnswer((run / "picked.abr").string());
+  WhenShown<CCellFilenameDlg>([](CCellFilenameDlg& names) {
+    auto* name = names.findChild<QLineEdit*>(QString::number(CCellFilenameDlg::kFileNameEdit));
+    name->selectAll();
+    QTest::keyClicks(name, "typed.abr");
+    ClickOk(names);
+  });
+  dialog.findChild<QAction*>("32803")->trigger();
+  EXPECT_TRUE(fs::exists(run / "typed.abr"));
+  dialog.reject();
+}
+
 TEST_F(PreprocessDlgCommandsTest, TemperaturesPointStyleJitterPointsAndSkip) {
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
   dialog.resize(900, 700);

@@ -292,6 +292,37 @@ TEST_F(PreprocessDlgPlacementTest, EnterInEachPlacementBoxAppliesItAndKeepsTheSc
 
 // A placement armed by its button and then typed instead of dragged is over:
 // its balloon no longer covers the range boxes and a later drag places nothing.
+// The jitter window at the plot's left edge is drawn as a wide band; the y
+// axis numbers there stay readable on it.
+TEST_F(PreprocessDlgPlacementTest, TheJitterBandLiesUnderTheAxisNumbers) {
+  screen_.showScaleY = 2;  // numbered grid lines
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  Open(dialog);
+  auto* jitterAt = Child<QLineEdit>(dialog, CPreprocessDlg::kJitterAtEdit);
+  jitterAt->setFocus();
+  QTest::keyClicks(jitterAt, "5.92");
+  QTest::keyClick(jitterAt, Qt::Key_Return);
+  WaitForPlot(dialog);
+  ASSERT_FLOAT_EQ(dialog.Engine().CurrentRun()->cellInfo.xJitterAdjust[0], 5.92f);
+  const QImage grid = Child<CPlotWindow>(dialog, CPreprocessDlg::kPlot)->GridLayer();
+  const QColor band(255, 255, 0), text(0, 0, 0);
+  // The columns the band covers (most of their height yellow), and the
+  // numbers' black in them.
+  int bandColumns = 0, textOnBand = 0;
+  for (int x = 0; x < grid.width() / 4; ++x) {
+    int yellow = 0, black = 0;
+    for (int y = 0; y < grid.height(); ++y) {
+      yellow += grid.pixelColor(x, y) == band ? 1 : 0;
+      black += grid.pixelColor(x, y) == text ? 1 : 0;
+    }
+    if (yellow < grid.height() / 2) continue;
+    ++bandColumns;
+    textOnBand += black;
+  }
+  EXPECT_GT(bandColumns, 0) << "the band is drawn at the left";
+  EXPECT_GT(textOnBand, 0) << "the axis numbers show on the band";
+}
+
 TEST_F(PreprocessDlgPlacementTest, ARadiusTypedAfterArmingEndsThePlacementAndItsBalloon) {
   screen_.stepsInPreprocessor = false;
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
