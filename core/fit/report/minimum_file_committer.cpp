@@ -1,5 +1,6 @@
 // The committing thread of the minimum files: one thread, started at the
-// first hand-over, that lives until the program ends.
+// first hand-over, that lives until the program ends, as does the crew that
+// syncs its batches beside it.
 #include "core/fit/report/minimum_file_committer.h"
 
 #include <algorithm>
