@@ -27,18 +27,25 @@ namespace {
 constexpr double kUnfilled = 1.23e45;
 
 // Lays the run's residuals into fvec from entry k on (RunEntries of them;
-// those past the vector's end are dropped).
+// those past the vector's end are dropped). calc and obs give the element at
+// (point, wavelength, curve); the points of one wavelength and curve lie one
+// after another in every table, so each range is read through pointers.
 template <class Calc, class Obs>
 void RunResiduals(int32_t run, int32_t curves, std::span<double> fvec, size_t k, const Calc& calc, const Obs& obs) {
   const int32_t nWL = RUNINFO::NWL(run);
   for (int32_t j = 1; j <= curves; ++j) {
     const int32_t first = RUNINFO::NSTART(j, run);
     const int32_t last = RUNINFO::NCUTOFF(j, run);
-    for (int32_t w = 1; w <= nWL; ++w) {
-      for (int32_t i = first; i <= last && k < fvec.size(); ++i, ++k) {
-        const float root = std::sqrt(SCANDATA::WT(i, w, j, run));
-        fvec[k] = static_cast<double>(root) * (calc(i, w, j) - obs(i, w, j));
-      }
+    if (last < first) continue;
+    const size_t points = static_cast<size_t>(last - first) + 1;
+    for (int32_t w = 1; w <= nWL && k < fvec.size(); ++w) {
+      const float* weight = &SCANDATA::WT(first, w, j, run);
+      const auto* calculated = &calc(first, w, j);
+      const auto* observed = &obs(first, w, j);
+      const size_t laid = std::min(points, fvec.size() - k);
+      for (size_t p = 0; p < laid; ++p)
+        fvec[k + p] = static_cast<double>(std::sqrt(weight[p])) * (calculated[p] - observed[p]);
+      k += points;
     }
   }
 }
@@ -87,13 +94,13 @@ bool RunLaidOut(int32_t run, bool equilibrium, bool rescored, std::span<double> 
     const auto& seqHat = CLAVERIEINFO::SCANSEQHAT;
     const auto& seq = SCANDATA::SCANSEQ;
     RunResiduals(
-        run, scans, fvec, k, [&](int32_t i, int32_t w, int32_t j) { return seqHat(i, w, j, run); },
-        [&](int32_t i, int32_t w, int32_t j) { return seq(i, w, j, run); });
+        run, scans, fvec, k, [&](int32_t i, int32_t w, int32_t j) -> const double& { return seqHat(i, w, j, run); },
+        [&](int32_t i, int32_t w, int32_t j) -> const double& { return seq(i, w, j, run); });
   } else {
     const auto& obs = SCANDATA::OBS;
     RunResiduals(
-        run, pairs, fvec, k, [&](int32_t i, int32_t w, int32_t j) { return hat(i, w, j); },
-        [&](int32_t i, int32_t w, int32_t j) { return obs(i, w, j, run); });
+        run, pairs, fvec, k, [&](int32_t i, int32_t w, int32_t j) -> const double& { return hat(i, w, j); },
+        [&](int32_t i, int32_t w, int32_t j) -> const double& { return obs(i, w, j, run); });
   }
   return true;
 }

@@ -107,6 +107,15 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
+// Whether the table's values are those of values, bit for bit, read in place:
+// a run whose publication is left out copies nothing.
+bool TableHolds(const std::vector<double>& values, int32_t total) {
+  if (values.size() != static_cast<size_t>(std::max(total, 0))) return false;
+  for (int32_t k = 1; k <= total; ++k)
+    if (std::memcmp(&PARAMTABLE(k).VALUE, &values[static_cast<size_t>(k - 1)], sizeof(double)) != 0) return false;
+  return true;
+}
+
 bool EquationsListed() {
   brunvel::FixedText<200> first;
   return CSTRINGLIST_TO_FSTRINGS(DATAXFERCONTROL::XF_EQUATIONS.data(), DATAXFERCONTROL::kEquationsLength, 1, first) != 0;
@@ -123,12 +132,12 @@ bool Equations(int32_t run, PublishedParameters& published) {
   std::vector<double> before;
   std::optional<uint64_t> makeUp;
   if (plain) {
-    before = ParameterValues(total);
     makeUp = brunvel::CoreEqnSymbolsMakeUp();
-    if (published.unchanged && makeUp == published.makeUp && SameBits(before, published.values)) {
+    if (published.unchanged && makeUp == published.makeUp && TableHolds(published.values, total)) {
       FITINFO::NEQNEVAL = 0;
       return true;
     }
+    before = ParameterValues(total);
   }
   published.unchanged = false;
   brunvel::CoreEqnParamsPublish(total, PARAMTABLE.data(), runs);
@@ -454,10 +463,10 @@ double SPECIESPARAMS_EVALUATE(int32_t& status) {
       return 0.0;
     }
     double total = 0.0;
+    const int32_t radii = std::min(CLAVERIEINFO::NRADII, brunvel::kMaxRadialIndex);
     for (int32_t s = 1; s <= ns; ++s) {
       total += CONCINIT(s, r);
-      for (int32_t i = 1; i <= std::min(CLAVERIEINFO::NRADII, brunvel::kMaxRadialIndex); ++i)
-        COMMON_CONCENTRATIONL::CONC(i, s, r) = CONCINIT(s, r);
+      if (radii >= 1) std::fill_n(&COMMON_CONCENTRATIONL::CONC(1, s, r), radii, CONCINIT(s, r));
     }
     COMMON_CONCENTRATIONL::CTOT(r) = total;
     LogInitialConcentrations(r);

@@ -1,5 +1,6 @@
 // The committing thread of the minimum files: one thread, started at the
-// first hand-over, that lives until the program ends.
+// first hand-over, that lives until the program ends, as does the crew that
+// syncs its batches beside it.
 #include "core/fit/report/minimum_file_committer.h"
 
 #include <algorithm>
@@ -13,13 +14,14 @@
 #include <utility>
 
 #include "core/data/records/core_capacities.h"
+#include "core/fit/report/sync_crew.h"
 
 namespace brunvel {
 
 namespace {
 
 // The most files written at once (one for each run of a fit), and the
-// threads that sync them.
+// threads that sync them, the committing thread among them.
 constexpr size_t kBatchFiles = kMaxRuns;
 constexpr size_t kSyncThreads = 8;
 
@@ -86,7 +88,7 @@ class Committer {
   // the latest before its sync: the newer one follows at once, and a fit
   // that finds minima faster than their files are written does not wait for
   // the files between, nor its end for more than its last files.
-  static std::vector<MinimumFileFailure> commit(const std::vector<Handed>& batch, const std::vector<Flag>& superseded) {
+  std::vector<MinimumFileFailure> commit(const std::vector<Handed>& batch, const std::vector<Flag>& superseded) {
     std::vector<std::unique_ptr<WholeFileWriter>> files;
     for (size_t k = 0; k < batch.size(); ++k) {
       auto& file = files.emplace_back(
@@ -96,19 +98,15 @@ class Committer {
       if (file->ok() && !produced) file->fail({});
       if (file->ok()) file->startWriteOut();
     }
-    // A sync waits on the disk, not on a processor: a few threads sync at once.
     std::vector<int> errors(batch.size(), -1);  // -1: committed or given up
     std::atomic<size_t> next = 0;
-    const auto syncInTurn = [&] {
+    const std::function<void()> syncInTurn = [&] {
       for (size_t k = next++; k < batch.size(); k = next++) {
         if (!superseded[k]->load() && !files[k]->commit()) errors[k] = files[k]->errorNumber();
         files[k].reset();  // a given-up temporary file goes with its writer
       }
     };
-    std::vector<std::jthread> helpers;
-    for (size_t t = 1; t < std::min(batch.size(), kSyncThreads); ++t) helpers.emplace_back(syncInTurn);
-    syncInTurn();
-    helpers.clear();  // joined
+    syncCrew_.run(std::min(batch.size(), kSyncThreads) - 1, syncInTurn);
     std::vector<MinimumFileFailure> failures;
     for (size_t k = 0; k < batch.size(); ++k)
       if (errors[k] >= 0) failures.push_back({batch[k].run, batch[k].name, errors[k]});
@@ -156,6 +154,7 @@ class Committer {
   std::map<std::string, Flag> writing_;
   bool busy_ = false;
   bool ending_ = false;
+  SyncCrew syncCrew_;  // used by the committing thread alone
   std::thread thread_;
 };
 

@@ -365,6 +365,46 @@ TEST_F(SpeciesParams, ExtinctionReferenceOutsideTheFitIsAnEquationError) {
   EXPECT_EQ(CS::EXTCOEFF.size(), 4);
 }
 
+// A fit of a plain run and a multi-wavelength run, in either order, with the
+// multi-wavelength run's extinction equation: the runs share every parameter
+// value, so a step that left out a run's equations whenever the parameter
+// table came back unchanged would keep that run's coefficients of the
+// evaluation before. Every evaluation derives them from the coefficients it
+// finds, and the plain run takes its coefficient from its parameter.
+TEST_F(SpeciesParams, MultiWavelengthRunDerivesItsCoefficientsInEveryEvaluationBesideAPlainRun) {
+  for (const int32_t multi : {1, 2}) {
+    SetUp();
+    const int32_t plain = 3 - multi;
+    RUNINFO::NRUNS = 2;
+    RUNINFO::RPM(2) = 40000.0;
+    RUNINFO::ISMULTIWL(multi) = 1;
+    RUNINFO::NWL(multi) = 3;
+    RUNINFO::NWL(plain) = 1;
+    for (const Param p : {Param{1, 2001, "T", kT}, Param{2, 2001, "visc", 1.0}, Param{3, 2001, "dens", 0.99823},
+                          Param{16, 2001, "men", 6.1}, Param{17, 2001, "bas", 7.1}})
+      params_.push_back(p);
+    params_.push_back({6, plain * 1000 + 1, "e", 0.8});
+    eq_.symbols["L(2, 1)"] = 0.7;
+    eq_.symbols["L(2, 2)"] = 0.2;
+    // The equation services' make-up stays put, as it does between the runs of a fit.
+    brunvel::equationServices().symbolsMakeUp = [] { return uint64_t{7}; };
+    const std::string m = std::to_string(multi);
+    SetEquations({"e(" + m + ", 2) = 0.5*e(" + m + ", 1)"});
+    ASSERT_EQ(CS::EXTCOEFF.allocate(2, 3, 2), 0);
+    for (const double base : {1.0, 3.0}) {
+      for (int32_t w = 1; w <= 3; ++w) CS::EXTCOEFF(1, w, multi) = base * w;
+      int32_t status = -1;
+      Evaluate(status);
+      ASSERT_EQ(status, 0) << "multi-wavelength run " << multi;
+      for (int32_t w = 1; w <= 3; ++w)
+        EXPECT_DOUBLE_EQ(CS::EXTCOEFF(2, w, multi), 0.5 * base * w) << "run " << multi << ", wavelength " << w;
+      EXPECT_EQ(CS::EXTCOEFF(1, 1, plain), 0.8) << "plain run " << plain;
+    }
+    TearDown();
+    built_ = false;
+  }
+}
+
 TEST_F(SpeciesParams, KineticCalculatorPreparesRunOneAndStops) {
   FITINFO::KINETICCALCULATOR = 1;
   COMMON_UNCLASSIFIED::CONCTREADY = 0;
