@@ -8,12 +8,14 @@
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 
 #include <cmath>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -336,20 +338,58 @@ TEST_F(WorkflowWindowsFitTest, TheModelEditorFits) {
   EXPECT_TRUE(shown);
 }
 
-// The control screen's "Model editor" opens the editor beside it, modeless,
-// in the screen's lower right corner: wholly on the screen.
+long long CoveredArea(const QRect& window, const QRect& under) {
+  const QRect overlap = window.intersected(under);
+  return overlap.isEmpty() ? 0 : static_cast<long long>(overlap.width()) * overlap.height();
+}
+
+// The control screen's "Model editor" opens the editor modeless, on the screen
+// where it covers least of the control screen (no other corner of the free
+// area would cover less of it), wherever the user has put the control screen
+// (here against the area's right edge); each of its pages fits there without
+// a sideways scroll, and each tab is named whole.
 TEST_F(WorkflowWindowsFitTest, TheModelEditorOpenedFromTheControlScreenFits) {
   bool shown = false;
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    const QRect free = screen.screen()->availableGeometry();
+    screen.move(screen.pos() + QPoint(free.right() - screen.frameGeometry().right(), 0));
+    Settle();
     Child<QPushButton>(screen, CFitParamsDlg::kModelEditorButton)->click();
     Settle();
     auto* editor = screen.findChild<CModelEditorNewDlg*>();
     shown = editor != nullptr && editor->isVisible();
-    if (shown) {
-      ExpectFits(*editor, "model_editor_beside_the_control_screen", true,
-                 {CModelEditorNewDlg::kStoreButton, CModelEditorNewDlg::kExitButton});
-      editor->close();
+    if (!shown) return;
+    const QRect area = editor->screen()->availableGeometry();
+    const QRect under = screen.frameGeometry();
+    QRect frame = editor->frameGeometry();
+    long long least = CoveredArea(frame, under);
+    for (const QPoint corner : {area.topLeft(), QPoint(area.right() + 1 - frame.width(), area.top()),
+                                QPoint(area.left(), area.bottom() + 1 - frame.height()),
+                                area.bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height())})
+      least = std::min(least, CoveredArea(QRect(corner, frame.size()), under));
+    // The editor keeps a few pixels off the area's edges.
+    const long long edges = 3LL * (frame.width() + frame.height());
+    EXPECT_LE(CoveredArea(frame, under), least + edges)
+        << "the editor at " << brunvel::Text(frame) << " over the control screen at " << brunvel::Text(under);
+    // What the user sees: the editor over the control screen where it lies.
+    QImage seen = screen.grab().toImage();
+    QPainter painter(&seen);
+    painter.drawPixmap(editor->geometry().topLeft() - screen.geometry().topLeft(), editor->grab());
+    painter.end();
+    Screenshot(seen, "window_fit_" + ScreenName() + "_model_editor_over_the_control_screen");
+    auto* tabs = Child<QTabWidget>(*editor, CModelEditorNewDlg::kPagesTab);
+    for (int page = 0; page < tabs->count(); ++page) {
+      tabs->setCurrentIndex(page);
+      // A page that widens the editor (the species panel's captions are first
+      // laid out when it shows) has it fitted again once it has grown.
+      SettleUntil([&] {
+        return editor->width() >= editor->minimumSizeHint().width() && area.contains(editor->frameGeometry());
+      });
+      const std::string name = "model_editor_beside_the_control_screen_" + std::to_string(page);
+      ExpectFits(*editor, name, true, {CModelEditorNewDlg::kStoreButton, CModelEditorNewDlg::kExitButton});
+      for (const std::string& tab : TabsNotNamedWhole(*editor)) ADD_FAILURE() << name << ": tab " << tab;
     }
+    editor->close();
     screen.QDialog::done(QDialog::Rejected);
   });
   TheMainWorkflows().controlScreen(Context(), ControlScreenRequest{});
