@@ -27,6 +27,7 @@
 #include "files/recent_file_list.h"
 #include "models/model_file.h"
 #include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/window_fit_checks.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/analysis/quorbin_dlg.h"
@@ -52,48 +53,15 @@ namespace {
 
 using namespace testing;
 
-std::string Text(const QRect& rect) {
-  return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
-         std::to_string(rect.height());
-}
-
-// The window's end buttons shown: its OK (1) and Cancel (2), the buttons of
-// its button box, and the buttons named by the caller.
-std::vector<QAbstractButton*> EndButtons(QWidget& window, const std::vector<int>& others) {
-  std::vector<QAbstractButton*> buttons;
-  const auto add = [&](QAbstractButton* button) {
-    if (button != nullptr && button->isVisibleTo(&window)) buttons.push_back(button);
-  };
-  for (QPushButton* button : window.findChildren<QPushButton*>()) {
-    if (button->objectName() == "1" || button->objectName() == "2") add(button);
-  }
-  for (QDialogButtonBox* box : window.findChildren<QDialogButtonBox*>()) {
-    for (QAbstractButton* button : box->buttons()) add(button);
-  }
-  for (int id : others) add(window.findChild<QAbstractButton*>(QString::number(id)));
-  return buttons;
-}
-
-// The frame inside the available area, every end button shown whole inside
-// it, nothing to scroll sideways to; a screenshot for a person to look at.
+// The kit's checks with the window's end buttons (OK, Cancel and their kin,
+// and the buttons named by the caller), of which a window with buttons shows
+// at least one.
 void ExpectFits(QWidget& window, const std::string& name, bool withButtons = true, const std::vector<int>& others = {}) {
-  Settle();
-  for (const std::string& sideways : SidewaysScrolling(window)) ADD_FAILURE() << name << ": " << sideways;
-  const QRect area = window.screen()->availableGeometry();
-  EXPECT_TRUE(area.contains(window.frameGeometry()))
-      << name << ": frame " << Text(window.frameGeometry()) << " on the area " << Text(area);
   const std::vector<QAbstractButton*> buttons = EndButtons(window, others);
   if (withButtons) {
     EXPECT_FALSE(buttons.empty()) << name << " shows no end button";
   }
-  for (QAbstractButton* button : buttons) {
-    const QString caption = button->text();
-    EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect())
-        << name << ": \"" << caption.toStdString() << "\" is not wholly in sight";
-    const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
-    EXPECT_TRUE(area.contains(onScreen)) << name << ": \"" << caption.toStdString() << "\" at " << Text(onScreen);
-  }
-  Screenshot(window, "window_fit_" + ScreenName() + "_" + name);
+  testing::ExpectFits(window, name, buttons);
 }
 
 // Step scans as the instrument writes them: radii from before the meniscus
@@ -261,22 +229,17 @@ TEST_F(WorkflowWindowsFitTest, TheDeveloperTestsChooserFits) {
 // nothing to scroll sideways to.
 TEST_F(WorkflowWindowsFitTest, PreferencesFit) {
   bool shown = false;
-  const auto check = [](CPropertySheet& sheet, const std::string& name, const std::string& caption) {
-    ExpectFits(sheet, name);
-    for (const std::string& tab : TabsNotNamedWhole(sheet)) ADD_FAILURE() << caption << ": tab " << tab;
-  };
   WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
     shown = true;
     for (int page = 0; page < sheet.PageCount(); ++page) {
       ASSERT_TRUE(sheet.SetActivePage(page));
       const std::string name = page == 0 ? "preferences" : "preferences_" + std::to_string(page);
-      const std::string caption = sheet.Page(page)->caption().toStdString();
-      check(sheet, name, caption);
+      ExpectFits(sheet, name);
       for (QTabWidget* inner : sheet.Page(page)->findChildren<QTabWidget*>()) {
         if (!inner->isVisible()) continue;
         for (int tab = 1; tab < inner->count(); ++tab) {
           inner->setCurrentIndex(tab);
-          check(sheet, name + "_" + std::to_string(tab), caption + " / " + inner->tabText(tab).toStdString());
+          ExpectFits(sheet, name + "_" + std::to_string(tab));
         }
         inner->setCurrentIndex(0);
       }
@@ -305,11 +268,11 @@ TEST_F(WorkflowWindowsFitTest, TheWdaRadiiPanelOpensClearOfThePreferences) {
     shown = true;
     Settle();
     const QRect area = sheet.screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(panel->frameGeometry())) << "panel " << brunvel::Text(panel->frameGeometry());
+    EXPECT_TRUE(area.contains(panel->frameGeometry())) << "panel " << RectText(panel->frameGeometry());
     EXPECT_FALSE(panel->frameGeometry().intersects(sheet.frameGeometry()))
-        << "panel " << brunvel::Text(panel->frameGeometry()) << " over the preferences "
-        << brunvel::Text(sheet.frameGeometry());
-    EXPECT_TRUE(area.contains(sheet.frameGeometry())) << "preferences " << brunvel::Text(sheet.frameGeometry());
+        << "panel " << RectText(panel->frameGeometry()) << " over the preferences "
+        << RectText(sheet.frameGeometry());
+    EXPECT_TRUE(area.contains(sheet.frameGeometry())) << "preferences " << RectText(sheet.frameGeometry());
     for (const std::string& sideways : SidewaysScrolling(*panel)) ADD_FAILURE() << "radii panel: " << sideways;
     Screenshot(*panel, "window_fit_" + ScreenName() + "_wda_radii_panel");
     // A window system that maps the panel where it was first asked to go, or
@@ -318,9 +281,9 @@ TEST_F(WorkflowWindowsFitTest, TheWdaRadiiPanelOpensClearOfThePreferences) {
     panel->move(sheet.frameGeometry().center() - panel->rect().center());
     SettleUntil([&] { return !panel->frameGeometry().intersects(sheet.frameGeometry()); });
     EXPECT_FALSE(panel->frameGeometry().intersects(sheet.frameGeometry()))
-        << "panel " << brunvel::Text(panel->frameGeometry()) << " left over the preferences "
-        << brunvel::Text(sheet.frameGeometry());
-    EXPECT_TRUE(area.contains(panel->frameGeometry())) << "panel " << brunvel::Text(panel->frameGeometry());
+        << "panel " << RectText(panel->frameGeometry()) << " left over the preferences "
+        << RectText(sheet.frameGeometry());
+    EXPECT_TRUE(area.contains(panel->frameGeometry())) << "panel " << RectText(panel->frameGeometry());
     sheet.QDialog::done(QDialog::Rejected);
   });
   PreferencesEdit(*profile_);
@@ -370,7 +333,7 @@ TEST_F(WorkflowWindowsFitTest, TheModelEditorOpenedFromTheControlScreenFits) {
     // The editor keeps a few pixels off the area's edges.
     const long long edges = 3LL * (frame.width() + frame.height());
     EXPECT_LE(CoveredArea(frame, under), least + edges)
-        << "the editor at " << brunvel::Text(frame) << " over the control screen at " << brunvel::Text(under);
+        << "the editor at " << RectText(frame) << " over the control screen at " << RectText(under);
     // What the user sees: the editor over the control screen where it lies.
     QImage seen = screen.grab().toImage();
     QPainter painter(&seen);
@@ -387,7 +350,6 @@ TEST_F(WorkflowWindowsFitTest, TheModelEditorOpenedFromTheControlScreenFits) {
       });
       const std::string name = "model_editor_beside_the_control_screen_" + std::to_string(page);
       ExpectFits(*editor, name, true, {CModelEditorNewDlg::kStoreButton, CModelEditorNewDlg::kExitButton});
-      for (const std::string& tab : TabsNotNamedWhole(*editor)) ADD_FAILURE() << name << ": tab " << tab;
     }
     editor->close();
     screen.QDialog::done(QDialog::Rejected);
