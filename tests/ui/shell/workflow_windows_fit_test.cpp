@@ -26,6 +26,7 @@
 #include "files/cell_scan_data.h"
 #include "files/recent_file_list.h"
 #include "models/model_file.h"
+#include "tests/support/files/mixed_spectra_run.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_fit_checks.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -34,6 +35,8 @@
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/developer/test_stuff_selection_dlg.h"
+#include "ui/files/header_info_dlg.h"
+#include "ui/files/mwl_header_dlg.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_resid_window.h"
 #include "ui/fitting/fit_simulate_page.h"
@@ -41,6 +44,7 @@
 #include "ui/models/model_editor_dlg.h"
 #include "ui/preferences/preference_dcdt.h"
 #include "ui/preferences/preferences_edit.h"
+#include "ui/preprocessor/deconvolution_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/preprocessor/scan_summary_dlg.h"
 #include "ui/shell/main_menu.h"
@@ -171,6 +175,47 @@ TEST_F(WorkflowWindowsFitTest, ThePreprocessorFitsEmptyAndWithScansChosen) {
     dialog.OnCentDataSelected();
     SettleUntil([&] { return dialog.Engine().CurrentRun() != nullptr && !dialog.PlotRunning(); });
     ExpectFits(dialog, "preprocessor_scans");
+    dialog.QDialog::done(QDialog::Rejected);
+  });
+  TheMainWorkflows().preprocessor(Context(), PreprocessorRequest{});
+  EXPECT_TRUE(shown);
+}
+
+// The window of type Window among the owner's; the header windows carry no
+// meta-object of their own, so findChild would take any dialog for them.
+template <class Window>
+Window* OwnedWindow(const QWidget& owner) {
+  for (QDialog* dialog : owner.findChildren<QDialog*>())
+    if (auto* window = dynamic_cast<Window*>(dialog)) return window;
+  return nullptr;
+}
+
+// A multi-wavelength run in the preprocessor: the deconvolution window it
+// opens beside it, and the header viewer (a developer's) with the run's
+// multi-wavelength header window.
+void MultiWavelengthRunsWindowsCheck(CPreprocessDlg& preprocessor) {
+  preprocessor.Engine().RunInstall(std::make_unique<CellScanData2>(testruns::MixedRun({})));
+  preprocessor.RunShow();
+  SettleUntil([&] { return !preprocessor.PlotRunning(); });
+  auto* deconvolution = preprocessor.findChild<CDeconvolutionDlg*>();
+  ASSERT_TRUE(deconvolution != nullptr && deconvolution->isVisible());
+  ExpectFits(*deconvolution, "deconvolution", true, {CDeconvolutionDlg::kDeconvolveButton});
+  Child<QPushButton>(preprocessor, CPreprocessDlg::kHeaderButton)->click();
+  auto* header = OwnedWindow<CHeaderInfoDlg>(preprocessor);
+  ASSERT_TRUE(header != nullptr && header->isVisible());
+  ExpectFits(*header, "cell_data_header", false, {CHeaderInfoDlg::kShowMwlHeaderButton});
+  Child<QPushButton>(*header, CHeaderInfoDlg::kShowMwlHeaderButton)->click();
+  auto* mwlHeader = OwnedWindow<MWLHeaderDlg>(*header);
+  ASSERT_TRUE(mwlHeader != nullptr && mwlHeader->isVisible());
+  ExpectFits(*mwlHeader, "multi_wavelength_header", false, {MWLHeaderDlg::kGoButton});
+}
+
+TEST_F(WorkflowWindowsFitTest, AMultiWavelengthRunsWindowsFit) {
+  thePreferences.developerMode = true;
+  bool shown = false;
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    shown = true;
+    MultiWavelengthRunsWindowsCheck(dialog);
     dialog.QDialog::done(QDialog::Rejected);
   });
   TheMainWorkflows().preprocessor(Context(), PreprocessorRequest{});
