@@ -403,7 +403,9 @@ TEST_F(WorkflowWindowsFitTest, TheModelEditorOpenedFromTheControlScreenFits) {
   EXPECT_TRUE(shown);
 }
 
-TEST_F(WorkflowWindowsFitTest, TheScriptChooserFitsWithAndWithoutItsHelp) {
+// The chooser as it opens, with its help, and with a script chosen from a
+// deep folder: its lines listed, its path shown.
+TEST_F(WorkflowWindowsFitTest, TheScriptChooserFitsWithAndWithoutItsHelpAndWithAScriptChosen) {
   menu_->choice = 7;
   menu_->OnMainChoice(0);
   ASSERT_FALSE(menu_->scriptChooser.isNull());
@@ -411,6 +413,16 @@ TEST_F(WorkflowWindowsFitTest, TheScriptChooserFitsWithAndWithoutItsHelp) {
   ExpectFits(chooser, "script_chooser");
   Child<QPushButton>(chooser, CScriptSelectDlg::kHelpButton)->click();  // the help grows the window
   ExpectFits(chooser, "script_chooser_help");
+  Child<QPushButton>(chooser, CScriptSelectDlg::kHelpButton)->click();
+  const std::filesystem::path folder = config_ / "data" / "a folder of experiments on lysozyme in PBS" / "2026-12";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path script = folder / "lysozyme_concentration_series_at_three_speeds.abs";
+  std::ofstream(script) << "Brunvel script 1\n// twofold steps of the loading concentration of every cell\nMENU FIT\n"
+                           "LOAD lysozyme/lysozyme_concentration_series.abc\nMODIFY L(1,1)=L(1,1)*2\nFIT\n";
+  answerer_.nextFileAnswer(script.string());
+  Child<QPushButton>(chooser, CScriptSelectDlg::kBrowseButton)->click();
+  Settle();
+  ExpectFits(chooser, "script_chooser_script_chosen");
   chooser.close();
 }
 
