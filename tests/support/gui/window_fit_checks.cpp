@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 #include "tests/support/gui/window_test_kit.h"
 
@@ -29,6 +31,21 @@ std::vector<QAbstractButton*> EndButtons(QWidget& window, const std::vector<int>
   }
   for (int id : others) add(window.findChild<QAbstractButton*>(QString::number(id)));
   return buttons;
+}
+
+std::vector<std::string> FieldsWithTextCut(const QWidget& window) {
+  std::vector<std::string> found;
+  for (const QLineEdit* field : window.findChildren<QLineEdit*>()) {
+    if (!field->isVisible() || field->text().isEmpty() || field->echoMode() != QLineEdit::Normal) continue;
+    // The text runs between the frame and a margin of two pixels on each side.
+    const int frame = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) : 0;
+    const QMargins margins = field->textMargins();
+    const int room = field->contentsRect().width() - 2 * frame - 4 - margins.left() - margins.right();
+    if (field->fontMetrics().horizontalAdvance(field->text()) > room)
+      found.push_back("\"" + field->text().toStdString() + "\" in field " + field->objectName().toStdString() + " (" +
+                      std::to_string(room) + " pixels)");
+  }
+  return found;
 }
 
 void ExpectFits(QWidget& window, const std::string& name, const std::vector<QAbstractButton*>& buttons) {

@@ -19,6 +19,10 @@ std::string RectText(const QRect& rect);
 // its button boxes, and the buttons of the identifiers given.
 std::vector<QAbstractButton*> EndButtons(QWidget& window, const std::vector<int>& others = {});
 
+// The text fields of the window shown whose text does not fit their width
+// (a "[none]" cut to "one]" reads as something else), each named with its text.
+std::vector<std::string> FieldsWithTextCut(const QWidget& window);
+
 // Once the events waiting are served: the frame, title bar included, inside
 // the available area; each button given whole in sight inside it; nothing
 // scrolled sideways; each tab named whole. Saves a screenshot named

@@ -355,7 +355,7 @@ long long CoveredArea(const QRect& window, const QRect& under) {
 // where it covers least of the control screen (no other corner of the free
 // area would cover less of it), wherever the user has put the control screen
 // (here against the area's right edge); each of its pages fits there without
-// a sideways scroll, and each tab is named whole.
+// a sideways scroll, each tab named whole and each field's text shown whole.
 TEST_F(WorkflowWindowsFitTest, TheModelEditorOpenedFromTheControlScreenFits) {
   bool shown = false;
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
@@ -395,6 +395,7 @@ TEST_F(WorkflowWindowsFitTest, TheModelEditorOpenedFromTheControlScreenFits) {
       });
       const std::string name = "model_editor_beside_the_control_screen_" + std::to_string(page);
       ExpectFits(*editor, name, true, {CModelEditorNewDlg::kStoreButton, CModelEditorNewDlg::kExitButton});
+      for (const std::string& field : FieldsWithTextCut(*editor)) ADD_FAILURE() << name << ": " << field;
     }
     editor->close();
     screen.QDialog::done(QDialog::Rejected);
