@@ -361,7 +361,10 @@ void WindowSizeFit(QWidget& window) {
 void WindowDesignResize(QWidget& window, const QSize& design) {
   auto* scroll = window.findChild<QScrollArea*>(kScrollName, Qt::FindDirectChildrenOnly);
   if (scroll == nullptr) {
-    window.resize(design);  // grown past the area, it is fitted again
+    // Fitted at once, not once the resize is done: a window system that
+    // bounds the size to the screen itself would leave the controls cut.
+    window.resize(design);
+    Refit(window);
     return;
   }
   scroll->widget()->setMinimumSize(design);
