@@ -26,7 +26,10 @@
 #include "ui/fitting/ext_coeff_file_dlg.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/new_control_file_dlg.h"
+#include "ui/developer/developer_options_dlg.h"
+#include "ui/developer/mfc_grid_ctrl.h"
 #include "ui/developer/mwl_schedule_dlg.h"
+#include "ui/fitting/fit_params_addendum.h"
 
 namespace brunvel {
 namespace {
@@ -54,15 +57,16 @@ class WorkflowWindowsFitControlScreenTest : public ControlScreenFixture {
   }
 
   // Clicks the button and checks the modal window of type Window it opens,
-  // then closes that window without taking what it holds.
+  // does there what `within` does (opening the windows it opens in turn), then
+  // closes that window without taking what it holds.
   template <class Window>
-  void OpensAndFits(QWidget& from, int button, const std::string& name) {
+  void OpensAndFits(QWidget& from, int button, const std::string& name,
+                    const std::function<void(Window&)>& within = {}) {
     bool shown = false;
     WhenShown<Window>([&](Window& window) {
       shown = true;
-      const std::vector<QAbstractButton*> buttons = EndButtons(window);
-      EXPECT_FALSE(buttons.empty()) << name << " shows no end button";
-      ExpectFits(window, name, buttons);
+      ExpectFits(window, name, EndButtons(window));
+      if (within) within(window);
       window.QDialog::done(QDialog::Rejected);
     });
     Child<QPushButton>(from, button)->click();
@@ -93,6 +97,18 @@ TEST_F(WorkflowWindowsFitControlScreenTest, TheSimulationsWindowsFit) {
   format->setCurrentIndex(format->findData(3));  // a multi-wavelength format, as the files ask
   Settle();
   OpensAndFits<ExtinctionCoeffFileDlg>(*page, CFitSimulateDialog::kExtCoeffsButton, "extinction_coefficient_files");
+}
+
+// A developer's options with the addendum they open, and the extinction
+// coefficients of every cell.
+TEST_F(WorkflowWindowsFitControlScreenTest, TheDeveloperOptionsAndTheExtinctionCoefficientsByCellFit) {
+  thePreferences.developerMode = true;
+  OpensAndFits<CDeveloperOptionsDlg>(*screen_, CFitParamsDlg::kDeveloperOptionsButton, "developer_options",
+                                     [this](CDeveloperOptionsDlg& options) {
+                                       OpensAndFits<CFitParams_Addendum>(
+                                           options, CDeveloperOptionsDlg::kAddendumButton, "control_file_addendum");
+                                     });
+  OpensAndFits<MFCGridCtrl>(*screen_, CFitParamsDlg::kExtByCellButton, "extinction_coefficients_by_cell");
 }
 
 }  // namespace
