@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QPainter>
@@ -33,7 +34,11 @@
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/analysis/quorbin_dlg.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/dcdt/compare_plots_dlg.h"
+#include "ui/dcdt/compare_plots_file_picker.h"
+#include "ui/dcdt/dcdt_advanced_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
+#include "ui/dcdt/dcdt_library_maintenance_dlg.h"
 #include "ui/developer/test_stuff_selection_dlg.h"
 #include "ui/files/header_info_dlg.h"
 #include "ui/files/mwl_header_dlg.h"
@@ -230,6 +235,48 @@ TEST_F(WorkflowWindowsFitTest, TheDcdtScreenFitsInBothModes) {
     ExpectFits(dialog, "dcdt");
     Child<QRadioButton>(dialog, CdcdtDlg::kWideDistributionRadio)->click();
     ExpectFits(dialog, "wda");
+    dialog.QDialog::done(QDialog::Rejected);
+  });
+  TheMainWorkflows().dcdt(Context());
+  EXPECT_TRUE(shown);
+}
+
+// The dc/dt screen's advanced settings, and the library comparison with its
+// file picker and its library maintenance.
+void DcdtWindowsCheck(CdcdtDlg& dialog) {
+  Child<QPushButton>(dialog, CdcdtDlg::kAdvancedButton)->click();
+  auto* advanced = OwnedWindow<CdcdtAdvancedDlg>(dialog);
+  ASSERT_TRUE(advanced != nullptr && advanced->isVisible());
+  ExpectFits(*advanced, "dcdt_advanced");
+  advanced->close();
+  bool compared = false;
+  WhenShown<ComparePlotsDlg>([&](ComparePlotsDlg& compare) {
+    compared = true;
+    ExpectFits(compare, "dcdt_library_compare", false);
+    auto* picker = OwnedWindow<ComparePlotsFilePicker>(compare);
+    if (picker != nullptr && picker->isVisible()) ExpectFits(*picker, "dcdt_library_files", false);
+    bool maintained = false;
+    WhenShown<CDcdtLibraryMaintenanceDlg>([&](CDcdtLibraryMaintenanceDlg& maintenance) {
+      maintained = true;
+      ExpectFits(maintenance, "dcdt_library_maintenance");
+      maintenance.QDialog::done(QDialog::Rejected);
+    });
+    for (QAction* action : compare.findChildren<QAction*>())
+      if (action->text() == "Library maintenance...") action->trigger();
+    EXPECT_TRUE(maintained);
+    compare.QDialog::done(QDialog::Rejected);
+  });
+  Child<QPushButton>(dialog, CdcdtDlg::kLibraryCompareButton)->click();
+  EXPECT_TRUE(compared);
+}
+
+TEST_F(WorkflowWindowsFitTest, TheDcdtScreensWindowsFit) {
+  thePreferences.plotOptions.dcdtReportDir = (config_ / "data" / "library").string();
+  std::filesystem::create_directories(thePreferences.plotOptions.dcdtReportDir);
+  bool shown = false;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    shown = true;
+    DcdtWindowsCheck(dialog);
     dialog.QDialog::done(QDialog::Rejected);
   });
   TheMainWorkflows().dcdt(Context());
