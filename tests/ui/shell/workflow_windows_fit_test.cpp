@@ -48,7 +48,9 @@
 #include "ui/framework/property_sheet.h"
 #include "ui/models/model_editor_dlg.h"
 #include "ui/preferences/preference_dcdt.h"
+#include "ui/preferences/preference_path_change_dlg.h"
 #include "ui/preferences/preferences_edit.h"
+#include "ui/preferences/preferences_new_user.h"
 #include "ui/preprocessor/deconvolution_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/preprocessor/scan_summary_dlg.h"
@@ -339,6 +341,34 @@ TEST_F(WorkflowWindowsFitTest, PreferencesFit) {
     sheet.QDialog::done(QDialog::Rejected);
   });
   PreferencesEdit(*profile_);
+  EXPECT_TRUE(shown);
+}
+
+// The dialogs the preferences' General page opens for a new user and for a
+// preferences file given a new place, with the paths of a deep folder.
+TEST_F(WorkflowWindowsFitTest, ThePreferencesNewUserAndMovedFileDialogsFit) {
+  const std::string deep =
+      (config_ / "the shared drive of the laboratory" / "analytical ultracentrifugation group" / "preferences").string();
+  Preferences_NewUser newUser(menu_.get());
+  newUser.userName = "Nina";
+  newUser.fileName = "Preferences_Nina.txt";
+  newUser.directory = deep;
+  bool shown = false;
+  WhenShown<Preferences_NewUser>([&](Preferences_NewUser& dialog) {
+    shown = true;
+    ExpectFits(dialog, "preferences_new_user");
+    dialog.QDialog::done(2);
+  });
+  newUser.DoModal();
+  EXPECT_TRUE(shown);
+  PreferencePathChangeDlg change(deep + "/Preferences.txt", deep + "/moved/Preferences.txt", menu_.get());
+  shown = false;
+  WhenShown<PreferencePathChangeDlg>([&](PreferencePathChangeDlg& dialog) {
+    shown = true;
+    ExpectFits(dialog, "preferences_moved_file");
+    dialog.QDialog::done(2);
+  });
+  change.DoModal();
   EXPECT_TRUE(shown);
 }
 
