@@ -203,7 +203,6 @@ CModelEditorNewDlg* CModelEditorNewDlg::OpenFor(QWidget* starter, std::string mo
   // No wider than its pages need, so that it leaves as much of the starter in
   // sight as it can: Qt would size a window whose rows wrap to two thirds of
   // the screen, and a page with its panel beside its rows may need more.
-  editor->adjustSize();
   const int width = editor->minimumSizeHint().width();
   const int height = editor->hasHeightForWidth() ? editor->heightForWidth(width) : editor->sizeHint().height();
   editor->resize(width, std::max(height, editor->minimumSizeHint().height()));
