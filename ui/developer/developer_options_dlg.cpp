@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,7 +35,7 @@ QCheckBox* Box(QWidget* parent, int id, const std::string& text, bool checked) {
 CDeveloperOptionsDlg::CDeveloperOptionsDlg(const DeveloperValues& given, QWidget* parent)
     : QDialog(parent), values(given), file_(new QLineEdit(this)) {
   setWindowTitle(QStringLiteral("Developer options: experimental features of Brunvel"));
-  auto* columns = new QHBoxLayout;
+  auto* columns = new QBoxLayout(QBoxLayout::LeftToRight);
 
   auto* optionColumn = new QVBoxLayout;
   optionColumn->setSpacing(0);
@@ -120,12 +121,20 @@ CDeveloperOptionsDlg::CDeveloperOptionsDlg(const DeveloperValues& given, QWidget
     right->addWidget(note);
   }
   right->addStretch(1);
+  columns->addLayout(right);
+  // The options beside the rest where the screen has room for both, else
+  // above it (reached by scrolling down), so that nothing scrolls sideways;
+  // the allowance is the dialog's frame and margins.
+  constexpr int kAllowance = 60;
+  const int both = optionColumn->minimumSize().width() + columns->spacing() + right->minimumSize().width();
+  if (both + kAllowance > screen()->availableGeometry().width()) columns->setDirection(QBoxLayout::TopToBottom);
+  // OK and Cancel in a row of their own below both, kept in sight where the rest scrolls.
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(kOkButton));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(kCancelButton));
-  right->addWidget(buttons);
-  columns->addLayout(right);
-  setLayout(columns);
+  auto* page = new QVBoxLayout(this);
+  page->addLayout(columns);
+  page->addWidget(buttons);
 
   connect(show, &QPushButton::clicked, this, &CDeveloperOptionsDlg::OnShowClicked);
   connect(addendum, &QPushButton::clicked, this, &CDeveloperOptionsDlg::OnAddendumClicked);

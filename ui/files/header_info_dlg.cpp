@@ -11,6 +11,7 @@
 #include "screens/preprocessor/header_info_rows.h"
 #include "ui/files/mwl_header_dlg.h"
 #include "ui/files/property_grid.h"
+#include "ui/framework/window_fit.h"
 #include "util/program_texts.h"
 
 namespace brunvel {
@@ -53,6 +54,9 @@ void CHeaderInfoDlg::MwlHeaderShow() {
   mwlHeader_->show();
   const QRect viewer = frameGeometry();
   mwlHeader_->move(viewer.x() + viewer.width() + 5, viewer.y());
+  // Beside the viewer where the screen has room for it there, else as near
+  // as it can be with the whole window on the screen.
+  WindowPlaceFit(*mwlHeader_);
 }
 
 }  // namespace brunvel

@@ -365,6 +365,26 @@ void WindowSizeFit(QWidget& window) {
   window.resize(wanted.boundedTo(room).expandedTo(window.minimumSize()));
 }
 
+void WindowDesignResize(QWidget& window, const QSize& design) {
+  auto* scroll = window.findChild<QScrollArea*>(kScrollName, Qt::FindDirectChildrenOnly);
+  if (scroll == nullptr) {
+    // Fitted at once, not once the resize is done: a window system that
+    // bounds the size to the screen itself would leave the controls cut.
+    window.resize(design);
+    Refit(window);
+    return;
+  }
+  scroll->widget()->setMinimumSize(design);
+  // Besides the scrolled controls the window shows the strip of its end buttons.
+  QSize wanted = design + (window.size() - scroll->size());
+  const QSize room = Room(window);
+  const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
+  if (wanted.height() > room.height()) wanted.rwidth() += bar;
+  if (wanted.width() > room.width()) wanted.rheight() += bar;
+  window.resize(wanted.boundedTo(room));
+  WindowPlaceFit(window);
+}
+
 void WindowPlaceFit(QWidget& window) {
   const QRect area = ScreenOf(window)->availableGeometry();
   const QMargins margins = FrameOf(window);

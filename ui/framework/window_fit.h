@@ -12,6 +12,7 @@
 #include <vector>
 
 class QRect;
+class QSize;
 class QWidget;
 
 namespace brunvel {
@@ -43,6 +44,12 @@ void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<Q
 // Gives the window the frame (title bar included); where the frame is smaller
 // than its controls need, they scroll inside it.
 void WindowFrameSet(QWidget& window, const QRect& frame);
+
+// Gives a window whose controls are placed by hand the size of a new design
+// (a part of it shown or hidden): its own size, or where its controls are
+// scrolled, the size of the scrolled controls, the window as large as they
+// need within the area and placed on it, so that nothing scrolls that fits.
+void WindowDesignResize(QWidget& window, const QSize& design);
 
 // Moves the window so that its frame, title bar included, ends `gap` pixels
 // inside the given corner of its screen's available area.

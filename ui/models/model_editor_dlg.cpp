@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/data/services/prompt_services.h"
@@ -36,6 +37,28 @@ constexpr COLORREF kNewModelPressed = 0x00FFFF;
 QPointer<CModelEditorNewDlg>& OpenEditor() {
   static QPointer<CModelEditorNewDlg> editor;
   return editor;
+}
+
+// In the corner of the free area where the editor covers least of the
+// screen that opened it (whose model list and parameters its stores change),
+// the lower right corner where several cover as little; title bar and frame
+// on the free area.
+void PlaceCoveringLeastOf(QWidget& editor, const QWidget& starter) {
+  const QRect starterFrame = starter.frameGeometry();
+  const auto covered = [&] {
+    const QRect overlap = editor.geometry().intersected(starterFrame);
+    return overlap.isEmpty() ? 0LL : static_cast<long long>(overlap.width()) * overlap.height();
+  };
+  Qt::Corner best = Qt::BottomRightCorner;
+  long long least = -1;
+  for (Qt::Corner corner : {Qt::BottomRightCorner, Qt::TopRightCorner, Qt::BottomLeftCorner, Qt::TopLeftCorner}) {
+    WindowPlaceInCorner(editor, corner, 3);
+    if (least < 0 || covered() < least) {
+      least = covered();
+      best = corner;
+    }
+  }
+  WindowPlaceInCorner(editor, best, 3);
 }
 
 }  // namespace
@@ -177,13 +200,13 @@ CModelEditorNewDlg* CModelEditorNewDlg::OpenFor(QWidget* starter, std::string mo
     delete editor;
     return nullptr;
   }
-  // As large as its pages need: Qt sizes a window whose rows wrap to at most
-  // two thirds of the screen, which a page with its panel beside its rows may
-  // need more than.
-  editor->adjustSize();
-  editor->resize(editor->size().expandedTo(editor->minimumSizeHint()));
-  // In the screen's lower right corner, title bar and frame on the free area.
-  WindowPlaceInCorner(*editor, Qt::BottomRightCorner, 3);
+  // No wider than its pages need, so that it leaves as much of the starter in
+  // sight as it can: Qt would size a window whose rows wrap to two thirds of
+  // the screen, and a page with its panel beside its rows may need more.
+  const int width = editor->minimumSizeHint().width();
+  const int height = editor->hasHeightForWidth() ? editor->heightForWidth(width) : editor->sizeHint().height();
+  editor->resize(width, std::max(height, editor->minimumSizeHint().height()));
+  PlaceCoveringLeastOf(*editor, *starter);
   editor->show();
   open = editor;
   return editor;

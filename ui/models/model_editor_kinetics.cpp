@@ -71,7 +71,8 @@ CModelEditorKinetics::CModelEditorKinetics(ModelRecord& record, QWidget* parent)
       constant.high = PageControl<QLineEdit>(this, kConstantIds[kind][1] + r);
       constant.fit = PageControl<QCheckBox>(this, kConstantIds[kind][2] + r);
       constant.copy = PageControl<QLineEdit>(this, kConstantIds[kind][3] + r);
-      constant.copy->setMaximumWidth(60);
+      // Narrow, yet wide enough to show its widest entry, "[none]", whole.
+      constant.copy->setFixedWidth(constant.copy->fontMetrics().horizontalAdvance(QStringLiteral("[none]")) + 18);
       QWidget* cells[] = {constant.low, constant.high, constant.fit, constant.copy};
       for (int h = 0; h < 4; ++h) grid->addWidget(cells[h], 2 + r, 2 + 4 * kind + h);
       // Each field goes into the record as it is edited, and only that field:

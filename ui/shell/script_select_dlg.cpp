@@ -18,6 +18,7 @@
 #include "ui/fitting/fit_screen.h"
 #include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
+#include "ui/framework/window_fit.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/main_workflows.h"
 #include "util/script_file.h"
@@ -280,7 +281,7 @@ void CScriptSelectDlg::HelpToggle() {
   helpShown = !helpShown;
   help_->setText(helpShown ? "Hide" : "Help");
   helpText_->setVisible(helpShown);
-  resize((helpShown ? fullRect : shortRect).size());
+  WindowDesignResize(*this, (helpShown ? fullRect : shortRect).size());
   repaint();
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/window_fit_checks.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/fitting/control_screen_fixture.h"
 #include "ui/files/package_dlg.h"
@@ -32,28 +33,6 @@ namespace brunvel {
 namespace {
 
 using namespace testing;
-
-std::string Text(const QRect& rect) {
-  return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
-         std::to_string(rect.height());
-}
-
-// The frame on the available area, the named buttons whole in sight on it,
-// nothing scrolled sideways; a screenshot for a person to look at.
-void ExpectFits(QWidget& window, const std::string& name, const std::vector<QAbstractButton*>& buttons) {
-  Settle();
-  const QRect area = window.screen()->availableGeometry();
-  EXPECT_TRUE(area.contains(window.frameGeometry()))
-      << name << ": frame " << Text(window.frameGeometry()) << " on the area " << Text(area);
-  for (QAbstractButton* button : buttons) {
-    const std::string caption = button->text().replace('\n', ' ').toStdString();
-    EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << name << ": \"" << caption << "\" is cut";
-    const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
-    EXPECT_TRUE(area.contains(onScreen)) << name << ": \"" << caption << "\" at " << Text(onScreen);
-  }
-  for (const std::string& sideways : SidewaysScrolling(window)) ADD_FAILURE() << name << ": " << sideways;
-  Screenshot(window, "window_fit_" + ScreenName() + "_" + name);
-}
 
 std::vector<QAbstractButton*> SheetButtons(QWidget& sheet) {
   std::vector<QAbstractButton*> buttons;
@@ -149,7 +128,7 @@ TEST_F(WindowFitControlDialogsTest, TheLimitSummaryCoversNoneOfTheScreensButtons
     if (!button->isVisible() || shown.isEmpty()) continue;
     const QRect onScreen(button->mapToGlobal(shown.topLeft()), shown.size());
     EXPECT_FALSE(covered.intersects(onScreen)) << "\"" << button->text().replace('\n', ' ').toStdString()
-                                                << "\" at " << Text(onScreen) << " under " << Text(covered);
+                                                << "\" at " << RectText(onScreen) << " under " << RectText(covered);
   }
   // What the user sees: the summary drawn over the screen where it lies.
   QImage seen = screen_->grab().toImage();
@@ -188,7 +167,7 @@ TEST_F(WindowFitControlDialogsTest, TabMovesTheScreenOnlyForAFieldOutOfView) {
       // Just into view at the edge it came from, and no further.
       const QRect at = place(*field);
       EXPECT_EQ(bar->value(), at.top() < view.top() ? at.top() : at.bottom() + 1 - view.height())
-          << name << " at " << Text(at) << " scrolled to from " << before;
+          << name << " at " << RectText(at) << " scrolled to from " << before;
     }
   }
   Screenshot(*screen_, "window_fit_" + ScreenName() + "_control_screen_after_tabs");

@@ -112,6 +112,40 @@ TEST(WindowFitTest, HandPlacedControlsScrollAndTheLowOkAndCancelStayInSight) {
   Screenshot(dialog, "window_fit_hand_placed");
 }
 
+// A hand-placed window that shows a part taller than the screen (a help text)
+// and hides it again: scrolled down only while the part shows, whole and
+// without a scroll bar once it is hidden again.
+TEST(WindowFitTest, AHandPlacedWindowShowingATallPartScrollsDownOnlyAndIsWholeOnceItIsHidden) {
+  QDialog dialog;
+  const QSize shortDesign(300, 120);
+  const QSize tallDesign(300, Area().height() + 200);
+  auto* run = new QPushButton("Run", &dialog);
+  run->setGeometry(10, 10, 80, 28);
+  auto* part = new QLabel("help", &dialog);
+  part->setGeometry(10, 130, 280, tallDesign.height() - 140);
+  part->hide();
+  dialog.resize(shortDesign);
+  dialog.show();
+  Settle();
+  for (int round = 0; round < 2; ++round) {
+    part->show();
+    WindowDesignResize(dialog, tallDesign);
+    Settle();
+    ExpectOnArea(dialog);
+    for (const std::string& sideways : SidewaysScrolling(dialog)) ADD_FAILURE() << "round " << round << ": " << sideways;
+    EXPECT_TRUE(WhollyInSight(*run)) << "round " << round;
+    part->hide();
+    WindowDesignResize(dialog, shortDesign);
+    Settle();
+    ExpectOnArea(dialog);
+    EXPECT_TRUE(SidewaysScrolling(dialog).empty()) << "round " << round;
+    auto* scroll = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "round " << round << ": the short window still scrolls";
+    EXPECT_TRUE(WhollyInSight(*run)) << "round " << round;
+  }
+}
+
 TEST(WindowFitTest, AFrameOffTheAreaIsMovedOntoItWithItsTitleBar) {
   const QSize size(300, 200);
   const QRect area = Area();

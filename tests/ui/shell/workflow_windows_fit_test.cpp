@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 
 #include <cmath>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -24,20 +27,31 @@
 #include "files/cell_scan_data.h"
 #include "files/recent_file_list.h"
 #include "models/model_file.h"
+#include "tests/support/files/mixed_spectra_run.h"
 #include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/window_fit_checks.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/analysis/quorbin_dlg.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/dcdt/compare_plots_dlg.h"
+#include "ui/dcdt/compare_plots_file_picker.h"
+#include "ui/dcdt/dcdt_advanced_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
+#include "ui/dcdt/dcdt_library_maintenance_dlg.h"
 #include "ui/developer/test_stuff_selection_dlg.h"
+#include "ui/files/header_info_dlg.h"
+#include "ui/files/mwl_header_dlg.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_resid_window.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/models/model_editor_dlg.h"
 #include "ui/preferences/preference_dcdt.h"
+#include "ui/preferences/preference_path_change_dlg.h"
 #include "ui/preferences/preferences_edit.h"
+#include "ui/preferences/preferences_new_user.h"
+#include "ui/preprocessor/deconvolution_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/preprocessor/scan_summary_dlg.h"
 #include "ui/shell/main_menu.h"
@@ -50,48 +64,15 @@ namespace {
 
 using namespace testing;
 
-std::string Text(const QRect& rect) {
-  return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
-         std::to_string(rect.height());
-}
-
-// The window's end buttons shown: its OK (1) and Cancel (2), the buttons of
-// its button box, and the buttons named by the caller.
-std::vector<QAbstractButton*> EndButtons(QWidget& window, const std::vector<int>& others) {
-  std::vector<QAbstractButton*> buttons;
-  const auto add = [&](QAbstractButton* button) {
-    if (button != nullptr && button->isVisibleTo(&window)) buttons.push_back(button);
-  };
-  for (QPushButton* button : window.findChildren<QPushButton*>()) {
-    if (button->objectName() == "1" || button->objectName() == "2") add(button);
-  }
-  for (QDialogButtonBox* box : window.findChildren<QDialogButtonBox*>()) {
-    for (QAbstractButton* button : box->buttons()) add(button);
-  }
-  for (int id : others) add(window.findChild<QAbstractButton*>(QString::number(id)));
-  return buttons;
-}
-
-// The frame inside the available area, every end button shown whole inside
-// it, nothing to scroll sideways to; a screenshot for a person to look at.
+// The kit's checks with the window's end buttons (OK, Cancel and their kin,
+// and the buttons named by the caller), of which a window with buttons shows
+// at least one.
 void ExpectFits(QWidget& window, const std::string& name, bool withButtons = true, const std::vector<int>& others = {}) {
-  Settle();
-  for (const std::string& sideways : SidewaysScrolling(window)) ADD_FAILURE() << name << ": " << sideways;
-  const QRect area = window.screen()->availableGeometry();
-  EXPECT_TRUE(area.contains(window.frameGeometry()))
-      << name << ": frame " << Text(window.frameGeometry()) << " on the area " << Text(area);
   const std::vector<QAbstractButton*> buttons = EndButtons(window, others);
   if (withButtons) {
     EXPECT_FALSE(buttons.empty()) << name << " shows no end button";
   }
-  for (QAbstractButton* button : buttons) {
-    const QString caption = button->text();
-    EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect())
-        << name << ": \"" << caption.toStdString() << "\" is not wholly in sight";
-    const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
-    EXPECT_TRUE(area.contains(onScreen)) << name << ": \"" << caption.toStdString() << "\" at " << Text(onScreen);
-  }
-  Screenshot(window, "window_fit_" + ScreenName() + "_" + name);
+  testing::ExpectFits(window, name, buttons);
 }
 
 // Step scans as the instrument writes them: radii from before the meniscus
@@ -207,6 +188,47 @@ TEST_F(WorkflowWindowsFitTest, ThePreprocessorFitsEmptyAndWithScansChosen) {
   EXPECT_TRUE(shown);
 }
 
+// The window of type Window among the owner's; the header windows carry no
+// meta-object of their own, so findChild would take any dialog for them.
+template <class Window>
+Window* OwnedWindow(const QWidget& owner) {
+  for (QDialog* dialog : owner.findChildren<QDialog*>())
+    if (auto* window = dynamic_cast<Window*>(dialog)) return window;
+  return nullptr;
+}
+
+// A multi-wavelength run in the preprocessor: the deconvolution window it
+// opens beside it, and the header viewer (a developer's) with the run's
+// multi-wavelength header window.
+void MultiWavelengthRunsWindowsCheck(CPreprocessDlg& preprocessor) {
+  preprocessor.Engine().RunInstall(std::make_unique<CellScanData2>(testruns::MixedRun({})));
+  preprocessor.RunShow();
+  SettleUntil([&] { return !preprocessor.PlotRunning(); });
+  auto* deconvolution = preprocessor.findChild<CDeconvolutionDlg*>();
+  ASSERT_TRUE(deconvolution != nullptr && deconvolution->isVisible());
+  ExpectFits(*deconvolution, "deconvolution", true, {CDeconvolutionDlg::kDeconvolveButton});
+  Child<QPushButton>(preprocessor, CPreprocessDlg::kHeaderButton)->click();
+  auto* header = OwnedWindow<CHeaderInfoDlg>(preprocessor);
+  ASSERT_TRUE(header != nullptr && header->isVisible());
+  ExpectFits(*header, "cell_data_header", false, {CHeaderInfoDlg::kShowMwlHeaderButton});
+  Child<QPushButton>(*header, CHeaderInfoDlg::kShowMwlHeaderButton)->click();
+  auto* mwlHeader = OwnedWindow<MWLHeaderDlg>(*header);
+  ASSERT_TRUE(mwlHeader != nullptr && mwlHeader->isVisible());
+  ExpectFits(*mwlHeader, "multi_wavelength_header", false, {MWLHeaderDlg::kGoButton});
+}
+
+TEST_F(WorkflowWindowsFitTest, AMultiWavelengthRunsWindowsFit) {
+  thePreferences.developerMode = true;
+  bool shown = false;
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    shown = true;
+    MultiWavelengthRunsWindowsCheck(dialog);
+    dialog.QDialog::done(QDialog::Rejected);
+  });
+  TheMainWorkflows().preprocessor(Context(), PreprocessorRequest{});
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(WorkflowWindowsFitTest, TheDcdtScreenFitsInBothModes) {
   bool shown = false;
   WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
@@ -215,6 +237,48 @@ TEST_F(WorkflowWindowsFitTest, TheDcdtScreenFitsInBothModes) {
     ExpectFits(dialog, "dcdt");
     Child<QRadioButton>(dialog, CdcdtDlg::kWideDistributionRadio)->click();
     ExpectFits(dialog, "wda");
+    dialog.QDialog::done(QDialog::Rejected);
+  });
+  TheMainWorkflows().dcdt(Context());
+  EXPECT_TRUE(shown);
+}
+
+// The dc/dt screen's advanced settings, and the library comparison with its
+// file picker and its library maintenance.
+void DcdtWindowsCheck(CdcdtDlg& dialog) {
+  Child<QPushButton>(dialog, CdcdtDlg::kAdvancedButton)->click();
+  auto* advanced = OwnedWindow<CdcdtAdvancedDlg>(dialog);
+  ASSERT_TRUE(advanced != nullptr && advanced->isVisible());
+  ExpectFits(*advanced, "dcdt_advanced");
+  advanced->close();
+  bool compared = false;
+  WhenShown<ComparePlotsDlg>([&](ComparePlotsDlg& compare) {
+    compared = true;
+    ExpectFits(compare, "dcdt_library_compare", false);
+    auto* picker = OwnedWindow<ComparePlotsFilePicker>(compare);
+    if (picker != nullptr && picker->isVisible()) ExpectFits(*picker, "dcdt_library_files", false);
+    bool maintained = false;
+    WhenShown<CDcdtLibraryMaintenanceDlg>([&](CDcdtLibraryMaintenanceDlg& maintenance) {
+      maintained = true;
+      ExpectFits(maintenance, "dcdt_library_maintenance");
+      maintenance.QDialog::done(QDialog::Rejected);
+    });
+    for (QAction* action : compare.findChildren<QAction*>())
+      if (action->text() == "Library maintenance...") action->trigger();
+    EXPECT_TRUE(maintained);
+    compare.QDialog::done(QDialog::Rejected);
+  });
+  Child<QPushButton>(dialog, CdcdtDlg::kLibraryCompareButton)->click();
+  EXPECT_TRUE(compared);
+}
+
+TEST_F(WorkflowWindowsFitTest, TheDcdtScreensWindowsFit) {
+  thePreferences.plotOptions.dcdtReportDir = (config_ / "data" / "library").string();
+  std::filesystem::create_directories(thePreferences.plotOptions.dcdtReportDir);
+  bool shown = false;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    shown = true;
+    DcdtWindowsCheck(dialog);
     dialog.QDialog::done(QDialog::Rejected);
   });
   TheMainWorkflows().dcdt(Context());
@@ -259,22 +323,17 @@ TEST_F(WorkflowWindowsFitTest, TheDeveloperTestsChooserFits) {
 // nothing to scroll sideways to.
 TEST_F(WorkflowWindowsFitTest, PreferencesFit) {
   bool shown = false;
-  const auto check = [](CPropertySheet& sheet, const std::string& name, const std::string& caption) {
-    ExpectFits(sheet, name);
-    for (const std::string& tab : TabsNotNamedWhole(sheet)) ADD_FAILURE() << caption << ": tab " << tab;
-  };
   WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
     shown = true;
     for (int page = 0; page < sheet.PageCount(); ++page) {
       ASSERT_TRUE(sheet.SetActivePage(page));
       const std::string name = page == 0 ? "preferences" : "preferences_" + std::to_string(page);
-      const std::string caption = sheet.Page(page)->caption().toStdString();
-      check(sheet, name, caption);
+      ExpectFits(sheet, name);
       for (QTabWidget* inner : sheet.Page(page)->findChildren<QTabWidget*>()) {
         if (!inner->isVisible()) continue;
         for (int tab = 1; tab < inner->count(); ++tab) {
           inner->setCurrentIndex(tab);
-          check(sheet, name + "_" + std::to_string(tab), caption + " / " + inner->tabText(tab).toStdString());
+          ExpectFits(sheet, name + "_" + std::to_string(tab));
         }
         inner->setCurrentIndex(0);
       }
@@ -282,6 +341,34 @@ TEST_F(WorkflowWindowsFitTest, PreferencesFit) {
     sheet.QDialog::done(QDialog::Rejected);
   });
   PreferencesEdit(*profile_);
+  EXPECT_TRUE(shown);
+}
+
+// The dialogs the preferences' General page opens for a new user and for a
+// preferences file given a new place, with the paths of a deep folder.
+TEST_F(WorkflowWindowsFitTest, ThePreferencesNewUserAndMovedFileDialogsFit) {
+  const std::string deep =
+      (config_ / "the shared drive of the laboratory" / "analytical ultracentrifugation group" / "preferences").string();
+  Preferences_NewUser newUser(menu_.get());
+  newUser.userName = "Nina";
+  newUser.fileName = "Preferences_Nina.txt";
+  newUser.directory = deep;
+  bool shown = false;
+  WhenShown<Preferences_NewUser>([&](Preferences_NewUser& dialog) {
+    shown = true;
+    ExpectFits(dialog, "preferences_new_user");
+    dialog.QDialog::done(2);
+  });
+  newUser.DoModal();
+  EXPECT_TRUE(shown);
+  PreferencePathChangeDlg change(deep + "/Preferences.txt", deep + "/moved/Preferences.txt", menu_.get());
+  shown = false;
+  WhenShown<PreferencePathChangeDlg>([&](PreferencePathChangeDlg& dialog) {
+    shown = true;
+    ExpectFits(dialog, "preferences_moved_file");
+    dialog.QDialog::done(2);
+  });
+  change.DoModal();
   EXPECT_TRUE(shown);
 }
 
@@ -303,11 +390,11 @@ TEST_F(WorkflowWindowsFitTest, TheWdaRadiiPanelOpensClearOfThePreferences) {
     shown = true;
     Settle();
     const QRect area = sheet.screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(panel->frameGeometry())) << "panel " << brunvel::Text(panel->frameGeometry());
+    EXPECT_TRUE(area.contains(panel->frameGeometry())) << "panel " << RectText(panel->frameGeometry());
     EXPECT_FALSE(panel->frameGeometry().intersects(sheet.frameGeometry()))
-        << "panel " << brunvel::Text(panel->frameGeometry()) << " over the preferences "
-        << brunvel::Text(sheet.frameGeometry());
-    EXPECT_TRUE(area.contains(sheet.frameGeometry())) << "preferences " << brunvel::Text(sheet.frameGeometry());
+        << "panel " << RectText(panel->frameGeometry()) << " over the preferences "
+        << RectText(sheet.frameGeometry());
+    EXPECT_TRUE(area.contains(sheet.frameGeometry())) << "preferences " << RectText(sheet.frameGeometry());
     for (const std::string& sideways : SidewaysScrolling(*panel)) ADD_FAILURE() << "radii panel: " << sideways;
     Screenshot(*panel, "window_fit_" + ScreenName() + "_wda_radii_panel");
     // A window system that maps the panel where it was first asked to go, or
@@ -316,9 +403,9 @@ TEST_F(WorkflowWindowsFitTest, TheWdaRadiiPanelOpensClearOfThePreferences) {
     panel->move(sheet.frameGeometry().center() - panel->rect().center());
     SettleUntil([&] { return !panel->frameGeometry().intersects(sheet.frameGeometry()); });
     EXPECT_FALSE(panel->frameGeometry().intersects(sheet.frameGeometry()))
-        << "panel " << brunvel::Text(panel->frameGeometry()) << " left over the preferences "
-        << brunvel::Text(sheet.frameGeometry());
-    EXPECT_TRUE(area.contains(panel->frameGeometry())) << "panel " << brunvel::Text(panel->frameGeometry());
+        << "panel " << RectText(panel->frameGeometry()) << " left over the preferences "
+        << RectText(sheet.frameGeometry());
+    EXPECT_TRUE(area.contains(panel->frameGeometry())) << "panel " << RectText(panel->frameGeometry());
     sheet.QDialog::done(QDialog::Rejected);
   });
   PreferencesEdit(*profile_);
@@ -336,27 +423,67 @@ TEST_F(WorkflowWindowsFitTest, TheModelEditorFits) {
   EXPECT_TRUE(shown);
 }
 
-// The control screen's "Model editor" opens the editor beside it, modeless,
-// in the screen's lower right corner: wholly on the screen.
+long long CoveredArea(const QRect& window, const QRect& under) {
+  const QRect overlap = window.intersected(under);
+  return overlap.isEmpty() ? 0 : static_cast<long long>(overlap.width()) * overlap.height();
+}
+
+// The control screen's "Model editor" opens the editor modeless, on the screen
+// where it covers least of the control screen (no other corner of the free
+// area would cover less of it), wherever the user has put the control screen
+// (here against the area's right edge); each of its pages fits there without
+// a sideways scroll, each tab named whole and each field's text shown whole.
 TEST_F(WorkflowWindowsFitTest, TheModelEditorOpenedFromTheControlScreenFits) {
   bool shown = false;
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    const QRect free = screen.screen()->availableGeometry();
+    screen.move(screen.pos() + QPoint(free.right() - screen.frameGeometry().right(), 0));
+    Settle();
     Child<QPushButton>(screen, CFitParamsDlg::kModelEditorButton)->click();
     Settle();
     auto* editor = screen.findChild<CModelEditorNewDlg*>();
     shown = editor != nullptr && editor->isVisible();
-    if (shown) {
-      ExpectFits(*editor, "model_editor_beside_the_control_screen", true,
-                 {CModelEditorNewDlg::kStoreButton, CModelEditorNewDlg::kExitButton});
-      editor->close();
+    if (!shown) return;
+    const QRect area = editor->screen()->availableGeometry();
+    const QRect under = screen.frameGeometry();
+    QRect frame = editor->frameGeometry();
+    long long least = CoveredArea(frame, under);
+    for (const QPoint corner : {area.topLeft(), QPoint(area.right() + 1 - frame.width(), area.top()),
+                                QPoint(area.left(), area.bottom() + 1 - frame.height()),
+                                area.bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height())})
+      least = std::min(least, CoveredArea(QRect(corner, frame.size()), under));
+    // The editor keeps a few pixels off the area's edges.
+    const long long edges = 3LL * (frame.width() + frame.height());
+    EXPECT_LE(CoveredArea(frame, under), least + edges)
+        << "the editor at " << RectText(frame) << " over the control screen at " << RectText(under);
+    // What the user sees: the editor over the control screen where it lies.
+    QImage seen = screen.grab().toImage();
+    QPainter painter(&seen);
+    painter.drawPixmap(editor->geometry().topLeft() - screen.geometry().topLeft(), editor->grab());
+    painter.end();
+    Screenshot(seen, "window_fit_" + ScreenName() + "_model_editor_over_the_control_screen");
+    auto* tabs = Child<QTabWidget>(*editor, CModelEditorNewDlg::kPagesTab);
+    for (int page = 0; page < tabs->count(); ++page) {
+      tabs->setCurrentIndex(page);
+      // A page that widens the editor (the species panel's captions are first
+      // laid out when it shows) has it fitted again once it has grown.
+      SettleUntil([&] {
+        return editor->width() >= editor->minimumSizeHint().width() && area.contains(editor->frameGeometry());
+      });
+      const std::string name = "model_editor_beside_the_control_screen_" + std::to_string(page);
+      ExpectFits(*editor, name, true, {CModelEditorNewDlg::kStoreButton, CModelEditorNewDlg::kExitButton});
+      for (const std::string& field : FieldsWithTextCut(*editor)) ADD_FAILURE() << name << ": " << field;
     }
+    editor->close();
     screen.QDialog::done(QDialog::Rejected);
   });
   TheMainWorkflows().controlScreen(Context(), ControlScreenRequest{});
   EXPECT_TRUE(shown);
 }
 
-TEST_F(WorkflowWindowsFitTest, TheScriptChooserFitsWithAndWithoutItsHelp) {
+// The chooser as it opens, with its help, and with a script chosen from a
+// deep folder: its lines listed, its path shown.
+TEST_F(WorkflowWindowsFitTest, TheScriptChooserFitsWithAndWithoutItsHelpAndWithAScriptChosen) {
   menu_->choice = 7;
   menu_->OnMainChoice(0);
   ASSERT_FALSE(menu_->scriptChooser.isNull());
@@ -364,6 +491,16 @@ TEST_F(WorkflowWindowsFitTest, TheScriptChooserFitsWithAndWithoutItsHelp) {
   ExpectFits(chooser, "script_chooser");
   Child<QPushButton>(chooser, CScriptSelectDlg::kHelpButton)->click();  // the help grows the window
   ExpectFits(chooser, "script_chooser_help");
+  Child<QPushButton>(chooser, CScriptSelectDlg::kHelpButton)->click();
+  const std::filesystem::path folder = config_ / "data" / "a folder of experiments on lysozyme in PBS" / "2026-12";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path script = folder / "lysozyme_concentration_series_at_three_speeds.abs";
+  std::ofstream(script) << "Brunvel script 1\n// twofold steps of the loading concentration of every cell\nMENU FIT\n"
+                           "LOAD lysozyme/lysozyme_concentration_series.abc\nMODIFY L(1,1)=L(1,1)*2\nFIT\n";
+  answerer_.nextFileAnswer(script.string());
+  Child<QPushButton>(chooser, CScriptSelectDlg::kBrowseButton)->click();
+  Settle();
+  ExpectFits(chooser, "script_chooser_script_chosen");
   chooser.close();
 }
 

@@ -1,0 +1,32 @@
+// What every window-fit test checks of a window on the screen it opens on:
+// the frame on the free area, the buttons that end its work whole in sight,
+// nothing to scroll sideways to and every tab named whole.
+#pragma once
+
+#include <QAbstractButton>
+#include <QRect>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace brunvel::testing {
+
+// "x,y wxh", for failure messages.
+std::string RectText(const QRect& rect);
+
+// The window's end buttons shown: its OK (1) and Cancel (2), the buttons of
+// its button boxes, and the buttons of the identifiers given.
+std::vector<QAbstractButton*> EndButtons(QWidget& window, const std::vector<int>& others = {});
+
+// The text fields of the window shown whose text does not fit their width
+// (a "[none]" cut to "one]" reads as something else), each named with its text.
+std::vector<std::string> FieldsWithTextCut(const QWidget& window);
+
+// Once the events waiting are served: the frame, title bar included, inside
+// the available area; each button given whole in sight inside it; nothing
+// scrolled sideways; each tab named whole. Saves a screenshot named
+// window_fit_<screen>_<name> for a person to look at.
+void ExpectFits(QWidget& window, const std::string& name, const std::vector<QAbstractButton*>& buttons);
+
+}  // namespace brunvel::testing
