@@ -52,7 +52,8 @@ std::string DcdtScreen::RunTitle() const {
   return std::string(descr, strnlen(descr, sizeof descr));
 }
 
-int DcdtScreen::RunTake(int code, std::shared_ptr<CellScanData2> read, bool keepWavelengths) {
+int DcdtScreen::RunTake(int code, std::shared_ptr<CellScanData2> read, bool keepWavelengths,
+                        std::span<const int32_t> databaseKinds) {
   std::vector<ColumnPair> remembered;
   const bool remember = keepWavelengths && run_ != nullptr;
   if (remember) run_->WavelengthsFromMask(wavelengthMask_, remembered);
@@ -62,7 +63,8 @@ int DcdtScreen::RunTake(int code, std::shared_ptr<CellScanData2> read, bool keep
   const CellInfo& info = run_->cellInfo;
   // Every run is analysed with its own solvent values until the advanced
   // settings change them.
-  SolventSet(info.viscRatio, info.density, info.psv, kWaterCompressibility);
+  runSolvent_ = RunSolvent(*run_, databaseKinds);
+  SolventSet(runSolvent_.viscosityRatio, runSolvent_.density, runSolvent_.vbar, kWaterCompressibility);
   flotation_ = flotationChoice_ == 0 || flotationChoice_ == 1 ? flotationChoice_ : (info.flotation != 0 ? 1 : 0);
   switch (info.dataType) {
     case 'E':

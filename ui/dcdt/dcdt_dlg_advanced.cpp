@@ -18,10 +18,10 @@ void CdcdtDlg::OnAdvanced() {
   CdcdtAdvancedDlg& advanced = *advancedDlg_;
   // The dialog shows the run's own solvent values each time it opens (the
   // defaults of the experiment information when no run is loaded).
-  const CellInfo* info = screen_.Run() != nullptr ? &screen_.Run()->cellInfo : nullptr;
-  advanced.expViscosityRatio = info != nullptr ? info->viscRatio : 1.0;
-  advanced.expDensity = info != nullptr ? info->density : kWaterDensity;
-  advanced.expVbar = info != nullptr ? info->psv : kReferencePartialSpecificVolume;
+  const DcdtSolvent solvent = screen_.Run() != nullptr ? screen_.RunSolventValues() : DcdtSolvent{};
+  advanced.expViscosityRatio = solvent.viscosityRatio;
+  advanced.expDensity = solvent.density;
+  advanced.expVbar = solvent.vbar;
   advanced.expCompressibility = screen_.Compressibility();
   advanced.viscosityRatio = advanced.expViscosityRatio;
   advanced.density = advanced.expDensity;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "config/configuration_location.h"
@@ -252,14 +253,28 @@ void CMainMenu::ChoiceBandRepaint(int shownChoice) {
   repaint(QRect(0, box.top, width(), box.bottom - box.top + 1));
 }
 
+// A choice acts on the release of a press the menu itself received in the
+// same box, as a button does: a press or a release that belonged to a window
+// closed over the menu (a question answered with a click) opens nothing.
 void CMainMenu::mousePressEvent(QMouseEvent* event) {
+  pressedChoice_ = -1;
   if (mode != 0 || event->button() != Qt::LeftButton) {
     QWidget::mousePressEvent(event);
     return;
   }
   const QPoint point = event->position().toPoint();
-  choice = ChoiceAt(shownBoxes_, point.x(), point.y());
-  if (choice < 0) return;
+  pressedChoice_ = ChoiceAt(shownBoxes_, point.x(), point.y());
+}
+
+void CMainMenu::mouseReleaseEvent(QMouseEvent* event) {
+  const int pressed = std::exchange(pressedChoice_, -1);
+  if (mode != 0 || event->button() != Qt::LeftButton) {
+    QWidget::mouseReleaseEvent(event);
+    return;
+  }
+  const QPoint point = event->position().toPoint();
+  if (pressed < 0 || ChoiceAt(shownBoxes_, point.x(), point.y()) != pressed) return;
+  choice = pressed;
   ChoiceBandRepaint(choice);
   OnMainChoice(0);
 }

@@ -81,6 +81,7 @@ class CMainMenu : public QWidget {
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -113,6 +114,7 @@ class CMainMenu : public QWidget {
   QSize closedSize_;    // the drawing's size with the rows closed up
   bool closed_ = false;  // the window draws the rows closed up
   double zoom_ = 1.0;
+  int pressedChoice_ = -1;  // the box the menu's own left press went down in, -1 for none
   QFont creditsFont_;
   std::array<QPixmap, brunvel::kMainChoices> images_;
   QFont titleFont_;

@@ -69,7 +69,7 @@ class DcdtScreenTest : public ::testing::Test {
 
   // The screen with the run read and dc/dt done, as the window runs it.
   DcdtDoneView Analysed(DcdtScreen& screen) {
-    EXPECT_EQ(screen.RunTake(0, BoundaryRun(), false), 0);
+    EXPECT_EQ(screen.RunTake(0, BoundaryRun(), false, {}), 0);
     screen.DefaultScansChoose(-1);
     screen.AnalysisReset();
     std::string refusal;
@@ -88,17 +88,42 @@ TEST_F(DcdtScreenTest, AReadRunBringsItsSolventAndUnitsAndAnEquilibriumRunIsRefu
   DcdtScreen screen(thePreferences.plotOptions);
   auto equilibrium = BoundaryRun();
   equilibrium->cellInfo.flags |= kCellEquilibrium;
-  EXPECT_EQ(screen.RunTake(0, equilibrium, false), kDcdtReadEquilibrium);
-  EXPECT_EQ(screen.RunTake(7, nullptr, false), 7);
+  EXPECT_EQ(screen.RunTake(0, equilibrium, false, {}), kDcdtReadEquilibrium);
+  EXPECT_EQ(screen.RunTake(7, nullptr, false, {}), 7);
   EXPECT_EQ(screen.Run(), nullptr);
   auto run = BoundaryRun();
   run->cellInfo.viscRatio = 1.1f;
-  ASSERT_EQ(screen.RunTake(0, run, false), 0);
+  ASSERT_EQ(screen.RunTake(0, run, false, {}), 0);
   EXPECT_EQ(screen.ConcUnits(), "fringes");
   EXPECT_FLOAT_EQ(static_cast<float>(screen.ViscosityRatio()), 1.1f);
   // Water and the reference v-bar: the viscosity alone.
   EXPECT_NEAR(screen.DcdtJobInputOf(path_).records.sStarFactor, 1.1, 1e-6);
   EXPECT_EQ(screen.WavelengthMask(), std::vector<bool>{true});
+}
+
+TEST_F(DcdtScreenTest, TheSolventTheUserEnteredAsExperimentInformationRulesOverTheCellInformationsCopy) {
+  // A database whose viscosity ratio, density and v-bar fields stand at 1, 3
+  // and 4, and a run whose cell information still holds water's values.
+  const std::vector<int32_t> kinds = {0, 2, 0, 3, 5};
+  auto run = BoundaryRun();
+  run->ExperimentFieldSet(2, 1, 1.02, false, kinds);
+  run->ExperimentFieldSet(3, 1, 1.005, false, kinds);
+  run->ExperimentFieldSet(5, 1, 0.73, false, kinds);
+  DcdtScreen screen(thePreferences.plotOptions);
+  ASSERT_EQ(screen.RunTake(0, run, false, kinds), 0);
+  EXPECT_DOUBLE_EQ(screen.ViscosityRatio(), 1.02);
+  EXPECT_DOUBLE_EQ(screen.Density(), 1.005);
+  EXPECT_DOUBLE_EQ(screen.Vbar(), 0.73);
+  // s20,w = s* x ηr x 0.27628325 / (1 - v̄ρ): water (ρ 0.99823, v̄ 0.725) makes 1-v̄ρ = 0.27628325.
+  EXPECT_NEAR(screen.DcdtJobInputOf(path_).records.sStarFactor, 1.02 * 0.27628325 / (1 - 0.73 * 1.005), 1e-9);
+  // A value the experiment information lacks comes from the cell information.
+  auto partial = BoundaryRun();
+  partial->cellInfo.psv = 0.74f;
+  partial->ExperimentFieldSet(3, 1, 1.1, false, kinds);
+  ASSERT_EQ(screen.RunTake(0, partial, false, kinds), 0);
+  EXPECT_DOUBLE_EQ(screen.ViscosityRatio(), 1.0);
+  EXPECT_DOUBLE_EQ(screen.Density(), 1.1);
+  EXPECT_FLOAT_EQ(static_cast<float>(screen.Vbar()), 0.74f);
 }
 
 TEST_F(DcdtScreenTest, TheAveragesOverATypedRangeAreThoseOfTheSpeciesAndTheReportNamesTheirRange) {

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "core/dcdt/report_inputs.h"
 #include "core/wda/wda_averages.h"
 #include "core/wda/wda_settings.h"
+#include "files/experiment_database.h"
 #include "files/recent_file_list.h"
 #include "files/report_file_parse.h"
 #include "files/report_library.h"
@@ -114,6 +116,28 @@ TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
   EXPECT_TRUE(std::any_of(notes.begin(), notes.end(),
                           [](const PlotAnnotation& a) { return a.text == "ηr=1 ρ=0.99823 v̅=0.725"; }));
   Screenshot(dialog, "dcdt_dlg_dcdt_mode");
+}
+
+// The user entered the solvent as experiment information in the preprocessor;
+// the file's cell information still holds water's values.
+TEST_F(DcdtDlgTest, TheSolventEnteredAsExperimentInformationIsTheOneAnalysedWith) {
+  VelocityRunSpec spec;
+  spec.enteredSolvent = std::array<double, 3>{1.02, 1.005, 0.73};
+  const std::string path = Write("solvent.abr", spec);
+  const ExperimentDatabase before = theExperimentDatabase;
+  theExperimentDatabase.nFields = static_cast<uint32_t>(ExperimentStandardFieldsFill(theExperimentDatabase.experimentFields));
+  ExperimentFieldKindsFromNames(theExperimentDatabase);
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1200, 800);
+  dialog.show();
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  theExperimentDatabase = before;
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
+  EXPECT_DOUBLE_EQ(dialog.Screen().ViscosityRatio(), 1.02);
+  EXPECT_DOUBLE_EQ(dialog.Screen().Density(), 1.005);
+  EXPECT_DOUBLE_EQ(dialog.Screen().Vbar(), 0.73);
 }
 
 TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {

@@ -3,6 +3,7 @@
 
 #include "files/cell_data_file_writer.h"
 #include "files/cell_scan_data.h"
+#include "files/experiment_database.h"
 #include "tests/core/wda/wda_run.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
 
@@ -74,7 +75,15 @@ bool VelocityRunFileWrite(const VelocityRunSpec& spec, const std::string& path, 
     }
   }
   info.numScansTaken = static_cast<int16_t>(scanIndex);
-  return CellDataFileWrite(testruns::Request(false), run, run, path, error);
+  if (!spec.enteredSolvent) return CellDataFileWrite(testruns::Request(false), run, run, path, error);
+  ExperimentDatabase standard;
+  standard.nFields = static_cast<uint32_t>(ExperimentStandardFieldsFill(standard.experimentFields));
+  ExperimentFieldKindsFromNames(standard);
+  std::vector<int32_t> kinds;
+  for (uint32_t f = 0; f < standard.nFields; ++f) kinds.push_back(standard.experimentFields[f].kind);
+  const int32_t solventKinds[] = {2, 3, 5};  // viscosity ratio, density, v-bar
+  for (size_t k = 0; k < 3; ++k) run.ExperimentFieldSet(solventKinds[k], 1, (*spec.enteredSolvent)[k], false, kinds);
+  return CellDataFileWrite(testruns::Request(false), run, run, path, error, ExperimentDatabase{});
 }
 
 }  // namespace brunvel::testing

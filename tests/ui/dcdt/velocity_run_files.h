@@ -3,7 +3,9 @@
 // concentration, at one or several wavelengths and rotor speeds.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,10 @@ struct VelocityRunSpec {
   uint8_t flags = 0;          // CellInfo flags (kCellEquilibrium ...)
   bool flotation = false;
   int32_t scanSpeed = -1;     // >= 0: every scan records this speed (0: at rest)
+  // Viscosity ratio, density and v-bar entered as experiment information and
+  // stored, as by a preprocessor whose database came later, while the cell
+  // information keeps water's values.
+  std::optional<std::array<double, 3>> enteredSolvent;
 };
 
 // Writes the run to path; false with the reason in error.

@@ -34,6 +34,7 @@
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 
 namespace brunvel {
@@ -98,6 +99,28 @@ void PlotsAndControlsInSight(CdcdtDlg& dialog, const std::string& mode) {
   Screenshot(dialog, "journey_dcdt_screen_" + mode + "_" + ScreenName());
 }
 
+// The radial-point window lies wholly on the screen, and the range boxes, the
+// averages and the end buttons, scrolled to, show whole and uncovered by it.
+void RadiiWindowClear(CdcdtDlg& dialog, const std::string& when) {
+  SCOPED_TRACE(when);
+  Settle();
+  CWavelengthPlotSelectDlg* panel = dialog.RadialPanel();
+  ASSERT_TRUE(panel != nullptr && panel->isVisible()) << "the radial-point window is open in WDA mode";
+  const QRect area = dialog.screen()->availableGeometry();
+  const QRect frame = panel->frameGeometry();
+  EXPECT_TRUE(area.contains(frame)) << "the radial-point window at " << frame.x() << "," << frame.y() << " "
+                                    << frame.width() << "x" << frame.height();
+  const std::array<int, 6> ends = {CdcdtDlg::kAverageFromEdit, CdcdtDlg::kAverageToEdit, CdcdtDlg::kWeightAverageList,
+                                   CdcdtDlg::kReportFileButton, 1, 2};  // 1 OK, 2 Cancel
+  for (const int id : ends) {
+    auto* box = Child<QWidget>(dialog, id);
+    ScrollTo(dialog, box);
+    const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+    EXPECT_EQ(box->visibleRegion().boundingRect(), box->rect()) << "control " << id << " is not whole in sight";
+    EXPECT_FALSE(frame.intersects(onScreen)) << "the radial-point window covers control " << id;
+  }
+}
+
 class DcdtScreenSizeJourney : public JourneyTest {
  protected:
   // A velocity run of forty instrument scans, preprocessed from the main menu.
@@ -131,6 +154,12 @@ TEST_F(DcdtScreenSizeJourney, JourneyThePlotsKeepAThirdOfTheScreenAndEveryContro
     SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
     ASSERT_TRUE(dialog.DataLoaded());
     PlotsAndControlsInSight(dialog, "dcdt");
+    // Back to WDA on the analysed run: the radii window comes back beside
+    // the screen or in its foot strip, never over the screen's controls.
+    Child<QRadioButton>(dialog, CdcdtDlg::kWideDistributionRadio)->click();
+    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && list->count() == 3; }, 120000);
+    ASSERT_TRUE(dialog.DataLoaded());
+    RadiiWindowClear(dialog, "wda again");
     checked = true;
     answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave the analysis
     dialog.reject();

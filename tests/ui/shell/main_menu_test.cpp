@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
@@ -78,6 +79,37 @@ TEST_F(MainMenuTest, AClickOnABoxEdgeRunsThatWorkflow) {
   EXPECT_STREQ(menu.fitScreenStyle.paramFmt, thePreferences.paramFmt);
   // The menu's place is kept in the profile at every choice.
   EXPECT_EQ(profile_->ProfileIntGet("MainMenu", "window rect x1", -1), menu.geometry().right() + 1);
+}
+
+// A question answered with a click closes over the menu: the half of that
+// click the menu then receives, or a press it gets without the release, must
+// not open the screen whose box lies under the pointer.
+TEST_F(MainMenuTest, OnlyAPressAndReleaseInOneBoxOpenItsScreen) {
+  CMainMenu menu(*profile_);
+  menu.show();
+  int quorbin = 0;
+  TheMainWorkflows().quorbin = [&](const WorkflowContext&) { ++quorbin; };
+  const QPoint quorbinBox = BoxCorner(menu, 3) + QPoint(4, 4);
+  // The dc/dt screen asks before it closes; Yes lies over the Quorbin box.
+  TheMainWorkflows().dcdt = [&](const WorkflowContext&) {
+    QMessageBox question(QMessageBox::Warning, "dc/dt - OK to exit", "Are you sure you want to exit dc/dt?",
+                         QMessageBox::Yes | QMessageBox::No, &menu);
+    question.show();
+    QAbstractButton* yes = question.button(QMessageBox::Yes);
+    question.move(question.pos() + menu.mapToGlobal(quorbinBox) - yes->mapToGlobal(yes->rect().center()));
+    QTest::mouseClick(yes, Qt::LeftButton);
+    EXPECT_FALSE(question.isVisible());
+  };
+  QTest::mouseClick(&menu, Qt::LeftButton, {}, BoxCorner(menu, 1));
+  // The release of the answering click reaches the window now under the pointer.
+  QTest::mouseRelease(&menu, Qt::LeftButton, {}, quorbinBox);
+  EXPECT_EQ(quorbin, 0);
+  QTest::mousePress(&menu, Qt::LeftButton, {}, quorbinBox);
+  EXPECT_EQ(quorbin, 0) << "a press alone opens nothing";
+  QTest::mouseRelease(&menu, Qt::LeftButton, {}, BoxCorner(menu, 1));
+  EXPECT_EQ(quorbin, 0) << "released in another box";
+  QTest::mouseClick(&menu, Qt::LeftButton, {}, quorbinBox);
+  EXPECT_EQ(quorbin, 1);
 }
 
 TEST_F(MainMenuTest, LettersRunTheirWorkflowsWithTheirKeys) {
