@@ -1,12 +1,14 @@
-// Naming a new control file on a screen the user has set up: Enter on a name
-// that does not exist yet, answered Yes, keeps what the screen shows and
+// What the user set up on the control screen is what is stored: Enter on a
+// name that does not exist yet, answered Yes, keeps what the screen shows and
 // stores it under that name; "New" starts a fresh file for the model the
-// user had chosen.
+// user had chosen; the first-scan time a simulation page shows is the one
+// stored.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <filesystem>
@@ -17,9 +19,12 @@
 #include "files/recent_file_list.h"
 #include "tests/support/files/control_file_history.h"
 #include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/fitting/control_screen_fixture.h"
 #include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "util/session_files.h"
 
 namespace brunvel {
@@ -27,7 +32,7 @@ namespace {
 
 using namespace testing;
 
-class NewControlFileKeepsWorkTest : public ControlScreenFixture {
+class ControlScreenKeepsWorkTest : public ControlScreenFixture {
  protected:
   void SetUp() override {
     ControlScreenFixture::SetUp();
@@ -57,7 +62,7 @@ class NewControlFileKeepsWorkTest : public ControlScreenFixture {
   std::string savedDataDir_;
 };
 
-TEST_F(NewControlFileKeepsWorkTest, ANewNameKeepsTheScreenAndStoresItUnderThatName) {
+TEST_F(ControlScreenKeepsWorkTest, ANewNameKeepsTheScreenAndStoresItUnderThatName) {
   RecentFilesUpdate(kRecentControlFilesList, "", ExpPath("old.abc"), 'F', 0, nullptr);
   auto screen = ScreenOpen("Ideal");
   MolarMassEdit(*screen)->setText("68407.3356");
@@ -79,7 +84,7 @@ TEST_F(NewControlFileKeepsWorkTest, ANewNameKeepsTheScreenAndStoresItUnderThatNa
   EXPECT_DOUBLE_EQ(MolarMassEdit(*reopened)->text().toDouble(), 68407.3356);
 }
 
-TEST_F(NewControlFileKeepsWorkTest, NewKeepsTheChosenModel) {
+TEST_F(ControlScreenKeepsWorkTest, NewKeepsTheChosenModel) {
   auto screen = ScreenOpen("Ideal");
   MolarMassEdit(*screen)->setText("50000");
   screen->Model().MakeNewControlFile(dir_.path().string(), true);
@@ -88,6 +93,36 @@ TEST_F(NewControlFileKeepsWorkTest, NewKeepsTheChosenModel) {
   EXPECT_TRUE(MolarMassEdit(*screen)->isVisibleTo(screen.get())) << "the model's rows are shown";
   EXPECT_EQ(MolarMassEdit(*screen)->text(), "") << "a new file starts from the model's defaults";
   EXPECT_EQ(screen->Record().numDataSets, 0);
+}
+
+// The first-scan box of a new simulation shows one interval; left as it is
+// while the interval changes, that shown time is the one stored.
+TEST_F(ControlScreenKeepsWorkTest, TheShownFirstScanTimeIsStored) {
+  auto screen = ScreenOpen("Ideal");
+  Child<QRadioButton>(*screen, CFitParamsDlg::kSimulateRadio)->click();
+  Settle();
+  for (const auto& [box, text] : std::vector<std::pair<int, const char*>>{
+           {CFitParamsDlg::kMolParEditFirst, "68000"}, {CFitParamsDlg::kMolParEditFirst + 7, "4.3"},
+           {CFitParamsDlg::kMolParEditFirst + 14, "0.275"}, {CFitParamsDlg::kMolParEditFirst + 21, "1"}})
+    JourneyTest::Type(*screen, box, text);
+  QWidget& page = *screen->SimulationPage();
+  const QString shownFirst = Child<QLineEdit>(page, CFitSimulateDialog::kFirstScanEdit)->text();
+  ASSERT_FALSE(shownFirst.isEmpty());
+  for (const auto& [box, text] : std::vector<std::pair<int, const char*>>{
+           {kLoadConcEditId, "0.8"}, {CFitSimulateDialog::kScanIntervalEdit, "300"},
+           {CFitSimulateDialog::kTotalScansEdit, "40"}})
+    JourneyTest::Type(page, box, text);
+  EXPECT_EQ(Child<QLineEdit>(page, CFitSimulateDialog::kFirstScanEdit)->text(), shownFirst);
+  Child<QLineEdit>(*screen, CFitParamsDlg::kControlFileNameEdit)->setText(QString::fromStdString(ExpPath("sim.abc")));
+  QTest::mouseClick(Child<QPushButton>(*screen, CFitParamsDlg::kStoreOnlyButton), Qt::LeftButton);
+  Settle();
+  ASSERT_TRUE(std::filesystem::exists(ExpPath("sim.abc"))) << answerer_.messages().back().text;
+  screen.reset();
+
+  auto reopened = ScreenShow();
+  EnterName(*reopened, ExpPath("sim.abc"));
+  EXPECT_DOUBLE_EQ(reopened->Record().simSettings.time0, shownFirst.toDouble());
+  EXPECT_DOUBLE_EQ(reopened->Record().simSettings.timeInterval, 300.0);
 }
 
 }  // namespace
