@@ -325,6 +325,7 @@ void CFitParamsDlg::SimulationPageShow() {
     set(kLoadConcEditId + col, ValueText(c.loadConc[0][static_cast<size_t>(c.firstComponent + col)]));
   set(CFitSimulateDialog::kScanIntervalEdit, ValueText(sim.timeInterval));
   set(CFitSimulateDialog::kTotalScansEdit, std::to_string(sim.totalScans));
+  simulationPage_->ScansNoteClear();
   // A record with no first-scan time starts one interval in; the box shows
   // that time and the record holds it, so the time shown is the time simulated.
   if (sim.time0 == 0.0 && sim.timeInterval != NO_VALUE && sim.timeInterval > 0.0) sim.time0 = sim.timeInterval;

@@ -2,10 +2,11 @@
 // name that does not exist yet, answered Yes, keeps what the screen shows and
 // stores it under that name; "New" starts a fresh file for the model the
 // user had chosen; the first-scan time a simulation page shows is the one
-// stored.
+// stored, and the page's note on a changed scan count speaks of what it shows.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -123,6 +124,25 @@ TEST_F(ControlScreenKeepsWorkTest, TheShownFirstScanTimeIsStored) {
   EnterName(*reopened, ExpPath("sim.abc"));
   EXPECT_DOUBLE_EQ(reopened->Record().simSettings.time0, shownFirst.toDouble());
   EXPECT_DOUBLE_EQ(reopened->Record().simSettings.timeInterval, 300.0);
+}
+
+// A note that the page changed the user's count belongs to that count: once a
+// new control file fills the page again, it no longer stands beside it.
+TEST_F(ControlScreenKeepsWorkTest, ANewControlFileTakesAwayTheScanCountNote) {
+  auto screen = ScreenOpen("Ideal");
+  Child<QRadioButton>(*screen, CFitParamsDlg::kSimulateRadio)->click();
+  JourneyTest::Type(*screen, CFitParamsDlg::kMolParEditFirst + 7, "4.3");  // s gives the run time
+  QWidget& page = *screen->SimulationPage();
+  JourneyTest::Type(page, CFitSimulateDialog::kTotalScansEdit, "40");
+  JourneyTest::Type(page, CFitSimulateDialog::kScanIntervalEdit, "300");
+  const auto* note = Child<QLabel>(page, CFitSimulateDialog::kTotalScansNote);
+  ASSERT_FALSE(note->isHidden()) << "the count follows the interval";
+  ASSERT_NE(note->text().indexOf("from 40 to"), -1) << note->text().toStdString();
+
+  screen->Model().MakeNewControlFile(dir_.path().string(), true);
+  Child<QRadioButton>(*screen, CFitParamsDlg::kSimulateRadio)->click();
+  Settle();
+  EXPECT_TRUE(note->isHidden() || note->text().indexOf("from 40 to") == -1) << note->text().toStdString();
 }
 
 }  // namespace
