@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -124,6 +125,31 @@ TEST_F(ControlScreenKeepsWorkTest, TheShownFirstScanTimeIsStored) {
   EnterName(*reopened, ExpPath("sim.abc"));
   EXPECT_DOUBLE_EQ(reopened->Record().simSettings.time0, shownFirst.toDouble());
   EXPECT_DOUBLE_EQ(reopened->Record().simSettings.timeInterval, 300.0);
+}
+
+// A file that names no first-scan time (stored by a fit, or before the
+// screen held the time it shows) loads as unchanged: leaving asks nothing.
+TEST_F(ControlScreenKeepsWorkTest, AFileWithoutAFirstScanTimeLoadsUnchanged) {
+  auto screen = ScreenOpen("Ideal");
+  Child<QLineEdit>(*screen, CFitParamsDlg::kControlFileNameEdit)->setText(QString::fromStdString(ExpPath("fit.abc")));
+  QTest::mouseClick(Child<QPushButton>(*screen, CFitParamsDlg::kStoreOnlyButton), Qt::LeftButton);
+  Settle();
+  screen.reset();
+  std::string text;
+  {
+    std::ifstream in(ExpPath("fit.abc"));
+    for (std::string line; std::getline(in, line);)
+      text += (line.rfind("time0\t", 0) == 0 ? "time0\t0\tTime for initial scan, in sec" : line) + "\n";
+  }
+  ASSERT_NE(text.find("time0\t0\t"), std::string::npos);
+  std::ofstream(ExpPath("fit.abc"), std::ios::binary) << text;
+
+  auto reopened = ScreenShow();
+  EnterName(*reopened, ExpPath("fit.abc"));
+  const size_t before = answerer_.messages().size();
+  reopened->reject();
+  EXPECT_FALSE(reopened->isVisible());
+  EXPECT_EQ(answerer_.messages().size(), before) << answerer_.messages().back().text;
 }
 
 // A note that the page changed the user's count belongs to that count: once a
