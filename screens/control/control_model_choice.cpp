@@ -42,9 +42,22 @@ void ControlScreenModel::MakeNewControlFile(const std::string& path, bool placeh
   Run(ControlScreenOperation::kControlFilePathShow);
   cellInfo = prefs_.defaultCellInfo;
   Run(ControlScreenOperation::kCellDataFileChoicesFill);
+  // The new file starts from the defaults, for the model the user had chosen.
+  const int chosenModel =
+      currentSlot == kWorkingSlot ? -1 : modelComboIndex[static_cast<size_t>(currentSlot)];
   ControlDataReset();
+  if (chosenModel >= 0) {
+    comboSelection = chosenModel;
+    OnModelChange();
+  }
   Run(ControlScreenOperation::kShowControlData);
   Run(ControlScreenOperation::kTimeEstimateShow);
+}
+
+void ControlScreenModel::ControlFileNameTake(const std::string& path) {
+  // The screen keeps what the user set up; the first store writes it under this name.
+  record_->controlFilePath = path;
+  Run(ControlScreenOperation::kControlFilePathShow);
 }
 
 void ControlScreenModel::AnalyzeModeSet(bool resetFlags) {

@@ -52,6 +52,8 @@ class ControlScreenModel : public ControlData {
 
   // Model, analysis type and new control file.
   void MakeNewControlFile(const std::string& path, bool placeholder);
+  // A typed name of a file not yet stored becomes the screen's control file.
+  void ControlFileNameTake(const std::string& path);
   void OnModelChange() { ModelUpdate(record_->fitType, true, true, false); }
   void AnalyzeModeSet(bool resetFlags);
   void SimulateModeSet(bool resetPoints, const ExtCoeffWavelengthsReader& readWavelengths);

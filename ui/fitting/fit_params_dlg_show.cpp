@@ -315,8 +315,8 @@ void CFitParamsDlg::LoadConcHeadersSet() {
 }
 
 void CFitParamsDlg::SimulationPageShow() {
-  const ControlFileRecord& c = Record();
-  const SimSettings& sim = c.simSettings;
+  ControlFileRecord& c = Record();
+  SimSettings& sim = c.simSettings;
   const auto set = [this](int id, const std::string& text) { TextSet(ControlPage::kSimulation, id, text); };
   set(CFitSimulateDialog::kDescriptionEdit, c.runDescription[0]);
   set(kRowMeniscusEdit, ValueText(sim.meniscus));
@@ -325,10 +325,11 @@ void CFitParamsDlg::SimulationPageShow() {
     set(kLoadConcEditId + col, ValueText(c.loadConc[0][static_cast<size_t>(c.firstComponent + col)]));
   set(CFitSimulateDialog::kScanIntervalEdit, ValueText(sim.timeInterval));
   set(CFitSimulateDialog::kTotalScansEdit, std::to_string(sim.totalScans));
-  // A first scan at time 0 shows the interval; it reads back as 0 until the user edits it.
-  set(CFitSimulateDialog::kFirstScanEdit, ValueText(sim.time0 == 0.0 ? sim.timeInterval : sim.time0));
-  if (auto* firstScan = qobject_cast<QLineEdit*>(Control(ControlPage::kSimulation, CFitSimulateDialog::kFirstScanEdit)))
-    firstScan->setModified(false);
+  simulationPage_->ScansNoteClear();
+  // A record with no first-scan time starts one interval in; the box shows
+  // that time and the record holds it, so the time shown is the time simulated.
+  if (sim.time0 == 0.0 && sim.timeInterval != NO_VALUE && sim.timeInterval > 0.0) sim.time0 = sim.timeInterval;
+  set(CFitSimulateDialog::kFirstScanEdit, ValueText(sim.time0));
   set(CFitSimulateDialog::kSpeedEdit, ValueText(sim.speed));
   simulationPage_->NoiseBoxShow(ValueText(sim.noiseStdDev));
   auto* format = qobject_cast<QComboBox*>(Control(ControlPage::kSimulation, CFitSimulateDialog::kScanFormatCombo));
@@ -425,8 +426,8 @@ void CFitParamsDlg::SimulationPageToData() {
   const auto value = [this](int id) { return TextToDouble(Text(ControlPage::kSimulation, id)); };
   sim.totalScans = CStringToInt(Text(ControlPage::kSimulation, CFitSimulateDialog::kTotalScansEdit));
   sim.timeInterval = value(CFitSimulateDialog::kScanIntervalEdit);
-  auto* firstScan = qobject_cast<QLineEdit*>(Control(ControlPage::kSimulation, CFitSimulateDialog::kFirstScanEdit));
-  if (sim.time0 != 0.0 || firstScan->isModified()) sim.time0 = value(CFitSimulateDialog::kFirstScanEdit);
+  const double firstScan = value(CFitSimulateDialog::kFirstScanEdit);
+  sim.time0 = firstScan == NO_VALUE ? 0.0 : firstScan;
   sim.speed = value(CFitSimulateDialog::kSpeedEdit);
   if (Control(ControlPage::kSimulation, CFitSimulateDialog::kNoiseEdit)->isEnabled())
     sim.noiseStdDev = value(CFitSimulateDialog::kNoiseEdit);

@@ -164,7 +164,7 @@ void CFitParamsDlg::OnControlFileEnter() {
   if (found == 0) {
     ControlFileChoose(name, false);
   } else if (found > 0) {
-    if (CoreYesNo("No such control file; do you want to create it?")) model_.MakeNewControlFile(name, false);
+    if (CoreYesNo("No such control file; do you want to create it?")) model_.ControlFileNameTake(name);
   } else if (found < 0) {
     std::error_code error;
     (void)std::filesystem::status(name, error);

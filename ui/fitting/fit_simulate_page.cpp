@@ -334,6 +334,8 @@ void CFitSimulateDialog::ScansUpdate() {
   shown->setVisible(!note.empty());
 }
 
+void CFitSimulateDialog::ScansNoteClear() { findChild<QLabel*>(QString::number(kTotalScansNote))->hide(); }
+
 void CFitSimulateDialog::OnHScroll(int action) {
   if (model_ == nullptr) return;
   ControlFileRecord& c = model_->record();

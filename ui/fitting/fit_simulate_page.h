@@ -83,6 +83,8 @@ class CFitSimulateDialog : public QWidget {
 
   // "Total scans" from the run time, the first scan and the interval, when both are known.
   void ScansUpdate();
+  // Takes away the note on a count the page changed: the page now shows a count of the record's.
+  void ScansNoteClear();
   // The loading concentrations of components first..first+3 of data set 1 into the four edits.
   void CopyCompVariablesToScreen(int first);
   // The fields' colours from the loading-concentration flags of data set 1.

@@ -293,7 +293,7 @@ TEST_F(FitParamsDlgTest, FilledRecordReadsBackUnchanged) {
   EXPECT_EQ(c.minimize, 3);
   EXPECT_EQ(c.meniscus[1], NO_VALUE);
   EXPECT_EQ(c.meniscus[0], 5.95);
-  EXPECT_EQ(c.simSettings.time0, 0.0) << "the interval shown for time 0 is not taken as an edit";
+  EXPECT_EQ(c.simSettings.time0, 30.0) << "a record without a first-scan time holds the one interval it shows";
   EXPECT_EQ(c.molPar[kRowExt][1], 1.5) << "the global value is untouched";
   EXPECT_EQ(c.molParCell[1][1], 2.25);
 }
