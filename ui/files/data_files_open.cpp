@@ -9,8 +9,8 @@ int DataFilesOpen(DataFilesScreen& screen, const std::string& title, const std::
                   const std::string& filter, const std::string& defaultExtension, const std::string& initialFileName,
                   int mode) {
   DataFilesFields& fields = screen.DataFilesFieldsGet();
-  if (mode == kOpenScanFiles) screen.ScanSetListSet(RunFileChoice());
-
+  // The set list changes only with a pick: a cancelled picker leaves it with
+  // the set of the scans still shown, which its new entry replaces otherwise.
   RunFileChoice experiments;
   const int result = RunFilesBrowse(title, initialFolder, defaultExtension, initialFileName, filter, fields.pick,
                                     experiments, fields.set, mode == kOpenScanFiles);

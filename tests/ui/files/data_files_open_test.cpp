@@ -105,7 +105,7 @@ TEST_F(DataFilesOpenTest, ScanFilePickBecomesTheListOfFilesEntry) {
   EXPECT_EQ(asked.fileName, "");
   EXPECT_EQ(asked.defaultExtension, "");
 
-  EXPECT_EQ(screen_.calls, "sets;experiments;sets;selected;");
+  EXPECT_EQ(screen_.calls, "experiments;sets;selected;");
   ASSERT_EQ(screen_.scanSets.entries.size(), 1u);
   EXPECT_EQ(screen_.scanSets.selected, 0);
   EXPECT_EQ(screen_.scanSets.entries[0].text, "List of files");
@@ -121,15 +121,14 @@ TEST_F(DataFilesOpenTest, ScanFilePickBecomesTheListOfFilesEntry) {
   EXPECT_EQ(copy.names.size(), 3u);
 }
 
-TEST_F(DataFilesOpenTest, CancelLeavesTheScreenAsItWasButTheEmptiedSetList) {
+TEST_F(DataFilesOpenTest, CancelLeavesTheScreenAsItWas) {
   screen_.fields.pick.experimentPath = "/old/Exp";
   screen_.fields.set.directory = "/old/Exp/061523/143010";
   answerer_.nextFilesAnswer(std::nullopt);
   EXPECT_EQ(DataFilesOpen(screen_, "Select centrifuge data files to process (^A for all)", "/old", kScanFileFilter, "",
                           "", kOpenScanFiles),
             2);
-  EXPECT_EQ(screen_.calls, "sets;");
-  EXPECT_TRUE(screen_.scanSets.entries.empty());
+  EXPECT_EQ(screen_.calls, "");  // the set list keeps the set shown
   EXPECT_EQ(screen_.fields.pick.experimentPath, "/old/Exp");
   EXPECT_EQ(screen_.fields.set.directory, "/old/Exp/061523/143010");
 

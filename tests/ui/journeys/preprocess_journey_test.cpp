@@ -3,7 +3,9 @@
 // and range typed, the cell data file stored and read back as it was made.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <cmath>
 #include <memory>
@@ -96,7 +98,8 @@ TEST_F(PreprocessJourney, JourneyFilesOfTwoCellsAskWhichCellAndNeverMerge) {
 }
 
 // The second Browse opens where the first one took the scans from, not in
-// the profile's data folder.
+// the profile's data folder; given up, it leaves the Centrifuge list holding
+// the scans read, through the run type chosen next.
 TEST_F(PreprocessJourney, JourneyASecondBrowseOpensInTheFolderOfTheScansRead) {
   ASSERT_TRUE(Start());
   const fs::path experiment = Home() / "elsewhere" / "run3";
@@ -107,8 +110,14 @@ TEST_F(PreprocessJourney, JourneyASecondBrowseOpensInTheFolderOfTheScansRead) {
   const std::vector<fs::path> scans = InstrumentAbsorbanceScansWrite(experiment, cell);
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
     ScansOpen(dialog, scans);
+    auto* centrifuge = Child<QComboBox>(dialog, CPreprocessDlg::kCentrifugeCombo);
+    const QString listed = centrifuge->currentText();
     answerer_.nextFilesAnswer(std::nullopt);
     Child<QPushButton>(dialog, CPreprocessDlg::kCentrifugeBrowseButton)->click();
+    Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio)->click();
+    EXPECT_EQ(centrifuge->count(), 1);
+    EXPECT_EQ(centrifuge->currentIndex(), 0);
+    EXPECT_EQ(centrifuge->currentText(), listed);
     answerer_.nextMessageAnswer(PromptAnswer::No);
     dialog.reject();
   });

@@ -1,5 +1,6 @@
 // The preprocessor's companions offscreen: the scan summary after a read,
-// placed below the dialog and hidden from the View menu; the experiment tree
+// placed below the dialog, raised again over it when the run type is chosen,
+// and hidden from the View menu; the experiment tree
 // on button V (disabled by preference, a folder inside or outside the data
 // root, focus kept by the dialog itself); the opening size as the smallest;
 // the developer's test dialog.
@@ -10,8 +11,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
@@ -110,6 +113,37 @@ TEST_F(PreprocessDlgCompanionsTest, SummaryFollowsTheReadBelowTheDialogAndTheVie
   show->trigger();
   EXPECT_FALSE(summary->isVisible());
   EXPECT_FALSE(show->isChecked());
+}
+
+// Choosing the run type is a click on the window, which a window manager
+// answers by raising the window over its companions: the summary the read
+// opened is brought back above it, and the scan set chosen stays chosen.
+TEST_F(PreprocessDlgCompanionsTest, ChoosingTheRunTypeKeepsTheSummaryAboveAndTheScanSetChosen) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ChooseSet(dialog, RunFolder());
+  auto* summary = dialog.findChild<CScanSummaryDlg*>("272");
+  ASSERT_NE(summary, nullptr);
+  ASSERT_TRUE(summary->isVisible());
+  struct RaiseCount : QObject {
+    int raised = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::ZOrderChange) ++raised;
+      return false;
+    }
+  } raises;
+  summary->installEventFilter(&raises);
+  auto* velocity = Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio);
+  QTest::mouseClick(velocity, Qt::LeftButton, {}, QPoint(6, velocity->height() / 2));
+  SettleUntil([&] { return !dialog.PlotRunning(); });
+  EXPECT_TRUE(velocity->isChecked());
+  EXPECT_TRUE(summary->isVisible());
+  EXPECT_GT(raises.raised, 0);
+  auto* centrifuge = Child<QComboBox>(dialog, CPreprocessDlg::kCentrifugeCombo);
+  EXPECT_EQ(centrifuge->count(), 1);
+  EXPECT_EQ(centrifuge->currentIndex(), 0);
+  summary->removeEventFilter(&raises);
 }
 
 TEST_F(PreprocessDlgCompanionsTest, ApproachWindowFeedsTheSummaryOnceMeniscusAndBaseArePlaced) {

@@ -121,6 +121,28 @@ TEST_F(PreprocessDlgTest, BrowsePickOfScanFilesIsReadAsANamedSet) {
   EXPECT_EQ(dialog.Engine().currentSet.lastScan, 4);
 }
 
+// A Browse given up leaves the scans read, and the list they were chosen
+// from, as they were: the run type chosen next keeps that set in sight.
+TEST_F(PreprocessDlgTest, ABrowseCancelledKeepsTheScanSetListedThroughTheRunType) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_);
+  dialog.show();
+  answerer_.nextFilesAnswer(std::vector<std::string>{(dir_ / "00002.RA1").string(), (dir_ / "00003.RA1").string()});
+  auto* browse = Child<QPushButton>(dialog, CPreprocessDlg::kCentrifugeBrowseButton);
+  browse->click();
+  SettleUntil([&] { return dialog.Engine().CurrentRun() != nullptr; });
+  ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
+  auto* centrifuge = Child<QComboBox>(dialog, CPreprocessDlg::kCentrifugeCombo);
+  const QString listed = centrifuge->currentText();
+
+  answerer_.nextFilesAnswer(std::nullopt);
+  browse->click();
+  Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio)->click();
+  ASSERT_EQ(centrifuge->count(), 1);
+  EXPECT_EQ(centrifuge->currentIndex(), 0);
+  EXPECT_EQ(centrifuge->currentText(), listed);
+  EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), 2);
+}
+
 TEST_F(PreprocessDlgTest, ResizingTheScreenIsNotedInTheSessionLog) {
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_);
   dialog.show();
