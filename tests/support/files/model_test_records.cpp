@@ -22,6 +22,18 @@ ModelRecord DimerModelRecord(const std::string& name) {
   return record;
 }
 
+ModelRecord DimerWithMolarMassModelRecord() {
+  ModelRecord model = DimerModelRecord("Dimer");
+  model.speciesNames[0] = "A", model.speciesNames[1] = "A2";
+  model.equilibriumParams.paramCount = 1;
+  model.equilibriumParams.types[0] = 4;
+  model.equilibriumParams.names[0] = model.equilibriumParams.symbols[0] = "M";
+  model.equilibriumParams.scales[0] = 1.0;
+  model.equilibriumParams.defaultValue[0][0] = 14300.0;
+  model.equilibriumParams.calcType[0][1] = 1;
+  return model;
+}
+
 ModelRecord IdealSpeciesModelRecord(const std::string& name) {
   ModelRecord model = DimerModelRecord(name);
   model.speciesCount = 1;

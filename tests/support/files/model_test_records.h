@@ -13,6 +13,10 @@ namespace brunvel::testing {
 // parameters M and s.
 ModelRecord DimerModelRecord(const std::string& name);
 
+// "Dimer", 2A = A2 with the species named, and A's molar mass (14,300 g/mol)
+// as an equilibrium parameter, as both calculators ask of a model.
+ModelRecord DimerWithMolarMassModelRecord();
+
 // One species, A, its own component, with the parameter tables the model
 // editor offers a new model (velocity and equilibrium: M, s, density
 // increment and extinction coefficient).

@@ -64,20 +64,6 @@ fs::path JourneyJobStoredRun(const fs::path& scans, const std::string& name) {
   return {};
 }
 
-// A dimerisation 2A = A2 with A's molar mass, as the kinetic calculator asks
-// every model for one.
-ModelRecord JourneyJobDimerModel() {
-  ModelRecord model = DimerModelRecord("Dimer");
-  model.speciesNames[0] = "A", model.speciesNames[1] = "A2";
-  model.equilibriumParams.paramCount = 1;
-  model.equilibriumParams.types[0] = 4;
-  model.equilibriumParams.names[0] = model.equilibriumParams.symbols[0] = "M";
-  model.equilibriumParams.scales[0] = 1.0;
-  model.equilibriumParams.defaultValue[0][0] = 14300.0;
-  model.equilibriumParams.calcType[0][1] = 1;
-  return model;
-}
-
 // The multi-wavelength run to deconvolve: two ideal species at equilibrium,
 // each seen through its own spectrum at four wavelengths.
 constexpr std::array<int, 4> kMixtureWavelengths = {250, 260, 270, 280};  // nm
@@ -104,7 +90,7 @@ void JourneyJobSimulatedOutputsRemove(const fs::path& folder) {
 
 void JourneyJobs::JobModelsAdd() {
   ModelAdd(IdealSpeciesModelRecord("Ideal"));
-  ModelAdd(JourneyJobDimerModel());
+  ModelAdd(DimerWithMolarMassModelRecord());
 }
 
 void JourneyJobs::JobInputsPrepare(const fs::path& folder) {

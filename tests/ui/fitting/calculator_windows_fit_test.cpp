@@ -33,15 +33,7 @@ class WorkflowWindowsFitCalculatorsTest : public JourneyTest {
  protected:
   // A model 2A = A2 with a molar mass, which both calculators ask of a model.
   void DimerModelAdd() {
-    ModelRecord model = DimerModelRecord("Dimer");
-    model.speciesNames[0] = "A", model.speciesNames[1] = "A2";
-    model.equilibriumParams.paramCount = 1;
-    model.equilibriumParams.types[0] = 4;
-    model.equilibriumParams.names[0] = model.equilibriumParams.symbols[0] = "M";
-    model.equilibriumParams.scales[0] = 1.0;
-    model.equilibriumParams.defaultValue[0][0] = 14300.0;
-    model.equilibriumParams.calcType[0][1] = 1;
-    ModelAdd(model);
+    ModelAdd(DimerWithMolarMassModelRecord());
     std::filesystem::create_directories(DataFolder() / "dimer");
   }
 
