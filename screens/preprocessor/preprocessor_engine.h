@@ -174,6 +174,10 @@ class PreprocessorEngine {
   void SignalFlip();
   // Edits the current run's experiment information; true on OK.
   bool ExperimentInfoEdit();
+  // The experiment database as the experiment-information dialog left it. A
+  // first edit on a fresh profile makes it, and a run's entries name its
+  // fields: the stored cell information takes its solvent through them.
+  void ExperimentDatabaseTake(const ExperimentDatabase& database) { settings_.job.experimentDatabase = database; }
 
   // The ranges of the current run's selected scans and plotted wavelengths.
   PlotRanges PlotRangesCompute() const;

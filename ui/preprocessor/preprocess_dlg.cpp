@@ -21,6 +21,7 @@
 #include "config/preference_set.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
+#include "files/experiment_database.h"
 #include "platform/app_profile.h"
 #include "screens/preprocessor/experiment_file_lists.h"
 #include "ui/controls/combo_box_file.h"
@@ -409,7 +410,9 @@ std::optional<CellFileNameChoice> CPreprocessDlg::CellFileNameAsk(const std::str
 bool CPreprocessDlg::ExperimentConditionsEdit(ExperimentInfo& info) {
   CExperimentConditionsDlg dialog(this);
   dialog.info = &info;
-  return dialog.exec() == QDialog::Accepted;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  engine_.ExperimentDatabaseTake(theExperimentDatabase);
+  return true;
 }
 
 void CPreprocessDlg::RunShow() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -14,6 +15,7 @@
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/files/experiment_conditions_dialog.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 
 namespace brunvel {
@@ -125,6 +127,46 @@ TEST_F(PreprocessJourney, JourneyASecondBrowseOpensInTheFolderOfTheScansRead) {
   const std::vector<FileDialogRequest> asked = answerer_.fileDialogs();
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(fs::path(asked[1].directory), experiment);
+}
+
+// On a fresh profile the experiment database is made by the first
+// experiment-information dialog; the solvent typed there is the run's solvent
+// in the stored file's cell information, which the run's description and
+// dc/dt read, and not water's.
+TEST_F(PreprocessJourney, JourneyTheSolventTypedAsExperimentInformationIsTheStoredRunsSolvent) {
+  ASSERT_TRUE(Start());
+  const fs::path experiment = DataFolder() / "solvent";
+  fs::create_directories(experiment);
+  InstrumentAbsorbanceRun cell;
+  for (int k = 1; k <= 8; ++k) cell.times.push_back(600 + 300 * k);
+  cell.absorbance = Absorbance;
+  const std::vector<fs::path> scans = InstrumentAbsorbanceScansWrite(experiment, cell);
+
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    ScansOpen(dialog, scans);
+    Child<QRadioButton>(dialog, 3126)->click();  // velocity: the run's type comes first
+    WhenShown<CExperimentConditionsDlg>([](CExperimentConditionsDlg& conditions) {
+      Child<QLineEdit>(conditions, CExperimentConditionsDlg::kViscosityRatioEdit)->setText("1.02");
+      Child<QLineEdit>(conditions, CExperimentConditionsDlg::kDensityEdit)->setText("1.005");
+      Child<QLineEdit>(conditions, CExperimentConditionsDlg::kPartialSpecificVolumeEdit)->setText("0.73");
+      conditions.OnOK();
+    });
+    Child<QPushButton>(dialog, CPreprocessDlg::kExperimentInfoButton)->click();
+    Settle();
+    if (!HasFatalFailure()) RunStore(dialog, {false, "5.95", "7.2", "6.0", "7.1", "solvent"});
+    dialog.accept();
+  });
+  Press('P');
+  fs::path stored;
+  for (const auto& entry : fs::directory_iterator(experiment))
+    if (entry.path().extension() == ".abr") stored = entry.path();
+  ASSERT_FALSE(stored.empty()) << "no cell data file was stored";
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tags = 0, status = 0;
+  ASSERT_EQ(CellDataFileLoad(stored.string(), false, false, false, false, tags, run, status, nullptr), kCellReadOk);
+  EXPECT_FLOAT_EQ(run->cellInfo.viscRatio, 1.02f);
+  EXPECT_FLOAT_EQ(run->cellInfo.density, 1.005f);
+  EXPECT_FLOAT_EQ(run->cellInfo.psv, 0.73f);
 }
 
 }  // namespace
