@@ -212,11 +212,22 @@ TEST_F(VelocityFitRun, AStopDuringTheFStatisticsEndsTheRunAsInterruptedAndLeaves
   // The user stops as the second parameter's upper limit is searched, the
   // first parameter's limits and the second's lower limit found.
   int32_t upperSearches = 0;
-  progressServices().fstatTextPost = [&upperSearches](std::unique_ptr<FStatTextRecord> record) {
-    if (record->text.ends_with("Direction +") && record->text.find("Ld01") == std::string::npos && ++upperSearches == 1)
+  bool secondParameter = false;
+  double largestOffset = 0.0;  // of the second parameter's plot, D in its list's units (1e-7 cm²/s)
+  progressServices().fstatTextPost = [&](std::unique_ptr<FStatTextRecord> record) {
+    secondParameter = record->text.find("Ld01") == std::string::npos;
+    if (record->text.ends_with("Direction +") && secondParameter && ++upperSearches == 1)
       COMMON_UNCLASSIFIED::STOPWANTED = 1;
   };
+  progressServices().fstatCurvePost = [&](std::unique_ptr<FStatCurveRecord> curve) {
+    for (const double x : curve->x)
+      if (secondParameter) largestOffset = std::max(largestOffset, std::fabs(x));
+  };
   EXPECT_EQ(Fit(setUp_), -1);
+  // D's limits lie about 1 % from its best value of about 6: offsets of a few
+  // hundredths as the parameter list shows D, not of 1e-9 cm²/s.
+  EXPECT_GT(largestOffset, 0.005);
+  EXPECT_LT(largestOffset, 1.0);
   const std::string report = Output("_Report002.txt");
   EXPECT_NE(report.find("Fit interrupted by user at "), std::string::npos) << report;
   EXPECT_EQ(report.find("Above fit complete"), std::string::npos) << report;
