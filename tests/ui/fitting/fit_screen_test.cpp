@@ -409,6 +409,38 @@ TEST_F(FitScreenTest, StatusUpdatesBuildTheListFromRowZeroAndRefreshOnlyFlaggedR
   FitMessageTargetSet(nullptr);
 }
 
+// A value first filled after the columns were fitted (a refit's criterion in
+// a row that had none) widens its column: no number is cut short.
+TEST_F(FitScreenTest, AValueWiderThanItsFittedColumnWidensTheColumn) {
+  CMainMenu menu(*profile_);
+  CFitScreen& screen = Screen(menu);
+  FitMessageTargetSet(&screen);
+  FITSTATUS::FITSTATUSLINE(0, "", true);
+  FITSTATUS::FITSTATUSRUNLINE(-1, "", true);
+  FITSTATUS::FITSTATUSRUNLINE(1, "Iter\tChi2\tMW(A)", true);
+  FITSTATUS::FITSTATUSRUNLINE(2, "init\t\t6.84073289E+04", true);
+  PostPrivateMessage(&screen, kFitProgressMessage, 0, 1);
+  brunvel::testing::Settle();
+  QTreeWidget* list = screen.parameterList();
+  ASSERT_EQ(list->columnCount(), 4);
+  const int headingWide = list->columnWidth(2);
+
+  FITSTATUS::FITSTATUSRUNLINE(3, "12\t1.27887435E+00\t6.92218972E+04", true);
+  brunvel::testing::Settle();
+  ASSERT_EQ(list->topLevelItem(1)->text(2), "1.27887435E+00");
+  const int shown = list->columnWidth(2);
+  EXPECT_GT(shown, headingWide);
+  list->resizeColumnToContents(2);
+  EXPECT_LE(list->columnWidth(2), shown) << "the column is as wide as its widest value";
+
+  // A narrower value later leaves the column as it is.
+  const int mw = list->columnWidth(3);
+  FITSTATUS::FITSTATUSRUNLINE(3, "13\t1.3\t6.9E+04", true);
+  brunvel::testing::Settle();
+  EXPECT_EQ(list->columnWidth(3), mw);
+  FitMessageTargetSet(nullptr);
+}
+
 // The core's column map picks each column's field; in an equilibrium
 // calculation the n-mer columns follow column 1 and the last row of an
 // update gets the n-mer values in the style's format; every update rebuilds
