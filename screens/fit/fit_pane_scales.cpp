@@ -160,12 +160,17 @@ std::string PaneDescriptionLabel(std::string_view description, std::string_view 
   return label;
 }
 
-PixelRect KineticLegendBox(const PixelRect& pane0, const std::vector<std::pair<int, int>>& points) {
+PixelRect KineticLegendBox(const PixelRect& pane0, const std::vector<std::pair<int, int>>& points,
+                           const PixelRect& covered) {
   PixelRect box{pane0.right - 450, pane0.top + 30, pane0.right - 30, pane0.top + 30 + 146};
   const auto covers = [&box](const std::pair<int, int>& p) {
     return p.first >= box.left && p.first <= box.right && p.second >= box.top && p.second <= box.bottom;
   };
-  while (box.top < pane0.bottom && std::any_of(points.begin(), points.end(), covers)) {
+  const auto hidden = [&box, &covered] {
+    return covered.Width() > 0 && covered.Height() > 0 && covered.left < box.right && box.left < covered.right &&
+           covered.top < box.bottom && box.top < covered.bottom;
+  };
+  while (box.top < pane0.bottom && (hidden() || std::any_of(points.begin(), points.end(), covers))) {
     box.top += 40;
     box.bottom += 40;
   }

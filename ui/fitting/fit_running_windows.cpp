@@ -169,6 +169,10 @@ void InstallRunningFitWindows() {
     return Windows().fstatPlot ? Windows().fstatPlot->Target() : FStatPlotTarget{};
   };
   companions.plotAppearanceToggle = [] { Toggle(Windows().grid); };
+  companions.plotAppearanceFrame = [] {
+    const CFitGridWindow* grid = Windows().grid;
+    return grid != nullptr && grid->isVisible() ? grid->frameGeometry() : QRect();
+  };
   companions.scalingTextsSet = [](const std::string& xCaption, const std::string& yCaption) {
     RunningWindows& w = Windows();
     if (!w.grid) return;
