@@ -29,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/claverie/writers/sim_plot_update.h"
@@ -1110,9 +1111,19 @@ TEST_F(FitScreenTest, ImagesForTheReportAreNamedAfterItAndTheTipTellsOnce) {
     report.join();
     return answer.load();
   };
+  // A status line the core changed since its last post is in the image.
+  const auto& header = screen.headerLines();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return header[0] == "Starting"; }, 5000));  // the driver's first lines
+  {
+    // Between two of the screen's refreshes the core changes its lines without a post.
+    const auto post = std::exchange(progressServices().fitProgressPost, {});
+    FITSTATUS::FITSTATUSLINE(3, "Jacobian col 3 of 3", false);
+    progressServices().fitProgressPost = post;
+  }
   EXPECT_EQ(send(), 23456);
   EXPECT_EQ(REPORTIMAGE::IMAGEPATH.trimmed(), base + ".PNG");
   EXPECT_TRUE(std::filesystem::exists(base + ".PNG"));
+  EXPECT_EQ(header[2], "Jacobian col 3 of 3");
   EXPECT_EQ(send(), 23456);
   EXPECT_EQ(REPORTIMAGE::IMAGEPATH.trimmed(), base + "a.PNG");
   EXPECT_EQ(screen.imageCounter(), 2);
