@@ -225,6 +225,36 @@ TEST_F(FitScreenTest, StopAsksFirstAndCancelLetsTheFitRunOn) {
   EXPECT_TRUE(screen.isVisible());  // stays until closed
 }
 
+// The fit ends while the stop question is open: the answer finds nothing to
+// stop and leaves no stop word behind for the next work on the core.
+TEST_F(FitScreenTest, AnOkToAStopQuestionOutlivedByTheFitStopsNothing) {
+  CMainMenu menu(*profile_);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  class EndsFirst : public PromptAnswerer {
+   public:
+    EndsFirst(CMainMenu& menu, std::atomic<bool>& release) : menu_(menu), release_(release) {}
+    PromptAnswer answerMessage(const PromptRequest&) override {
+      release_ = true;
+      QTest::qWaitFor([this] { return menu_.mode == 2; }, 5000);
+      return PromptAnswer::Ok;
+    }
+    std::optional<std::string> answerFile(const FileDialogRequest&) override { return std::nullopt; }
+
+   private:
+    CMainMenu& menu_;
+    std::atomic<bool>& release_;
+  } endsFirst(menu, release_);
+  PromptService::SetAnswerer(&endsFirst);
+  screen.StopOrClose();
+  PromptService::SetAnswerer(&answerer_);
+  EXPECT_EQ(menu.mode, 2);
+  EXPECT_EQ(STOPWANTED, 0);
+  EXPECT_EQ(LogLines().back(), "Fit complete");
+}
+
 TEST_F(FitScreenTest, ADriverErrorIsLoggedWithItsNumber) {
   CMainMenu menu(*profile_);
   menu.repeatChoice = false;
