@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/data/records/fit_info.h"
 #include "core/data/records/parameter_table.h"
@@ -10,6 +11,7 @@
 #include "core/data/services/unit_table.h"
 #include "core/data/text/fortran_format.h"
 #include "core/fit/fstat_log.h"
+#include "core/fit/fstat_shown_units.h"
 #include "core/fit/fstatistics_module.h"
 #include "core/fit/status_table.h"
 
@@ -23,7 +25,7 @@ void Line(int32_t orientation, double position, int32_t style, std::string_view 
   FStatParamStatusPost(orientation, position, kFStatGrey, style, label.data(), static_cast<int32_t>(label.size()));
 }
 
-void Mark(int32_t count, std::span<double> x, std::span<double> y, int32_t first, int32_t colour) {
+void Mark(int32_t count, std::span<const double> x, std::span<const double> y, int32_t first, int32_t colour) {
   if (count > 0) FStatPointsPost(count, &x[static_cast<size_t>(first)], &y[static_cast<size_t>(first)], colour);
 }
 
@@ -48,14 +50,15 @@ void FSTAT_PLOTREFRESH(int32_t lowerCount, int32_t count, std::span<double> x, s
   const auto m = static_cast<size_t>(count);
   x[m] = x[0];
   y[m] = target;
-  FStatCurvePost(count + 1, x.data(), y.data());
+  const std::vector<double> shown = FStatOffsetsShown(x.first(m + 1));
+  FStatCurvePost(count + 1, shown.data(), y.data());
   Line(0, 0.0, 0, "");
   Line(1, 0.0, 0, "");
-  Mark(1, x, y, 0, kFStatBlack);
+  Mark(1, shown, y, 0, kFStatBlack);
   const int32_t upper = count - lowerCount - 1;
-  if (lowerCount > 0) Mark(upper >= 1 ? lowerCount : lowerCount - 1, x, y, 1, kFStatRed);
-  if (upper > 0) Mark(upper - 1, x, y, lowerCount + 1, kFStatGreen);
-  if (count > 1) Mark(1, x, y, count - 1, kFStatBlue);
+  if (lowerCount > 0) Mark(upper >= 1 ? lowerCount : lowerCount - 1, shown, y, 1, kFStatRed);
+  if (upper > 0) Mark(upper - 1, shown, y, lowerCount + 1, kFStatGreen);
+  if (count > 1) Mark(1, shown, y, count - 1, kFStatBlue);
   Line(1, target, 1, "F to match");
 }
 
@@ -80,7 +83,7 @@ void FSTAT_BRACKETUPDATE(std::span<double> x, std::span<double> y, int32_t& sear
   FSTAT_PLOTREFRESH(M::nLowerPoints, M::nPlotPoints, x, y, target);
 
   STATUSTABLE_UPDATE(2, M::statusRow, 4, FortranWrite("(I3)", M::nPlotPoints - M::plotPointsAtDirStart + 1));
-  STATUSTABLE_UPDATE(2, M::statusRow, 5, FStatSci25(value));
+  STATUSTABLE_UPDATE(2, M::statusRow, 5, FStatSci25(FStatHeldShown(value)));
   STATUSTABLE_UPDATE(2, M::statusRow, 6, FStatSci25(M::fLast));
 
   searchDone = std::fabs(M::fLast - target) <= M::fTol ? 1 : 0;

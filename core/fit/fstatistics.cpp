@@ -24,6 +24,7 @@
 #include "core/fit/fstat_log.h"
 #include "core/fit/fstat_refit.h"
 #include "core/fit/fstat_root_search.h"
+#include "core/fit/fstat_shown_units.h"
 #include "core/fit/fstat_sum_of_squares.h"
 #include "core/fit/fstat_target.h"
 #include "core/fit/fstatistics_entry.h"
@@ -119,10 +120,10 @@ void ShowProgress(const std::string& name, double target, std::span<const double
   M::statusText = "F-statistics on " + FortranWrite("(A10)", name) + "     Dir " + Sign(M::direction) +
                   "     Conf lev" + FortranWrite("(F9.5)", M::confLevel) + "   Desired F=" +
                   FortranWrite("(F9.5)", target) + "     Fits: ";
-  for (int32_t k = std::max(M::tryCount - 2, 0); k <= M::tryCount; ++k) {
-    const auto i = static_cast<size_t>(k);
-    M::statusText += FortranWrite("(ES13.6,G12.5,3X)", x[i], y[i]);
-  }
+  const auto first = static_cast<size_t>(std::max(M::tryCount - 2, 0));
+  const auto last = static_cast<size_t>(M::tryCount);
+  const std::vector<double> shown = FStatOffsetsShown(x.subspan(first, last - first + 1));
+  for (size_t i = first; i <= last; ++i) M::statusText += FortranWrite("(ES13.6,G12.5,3X)", shown[i - first], y[i]);
   FITSTATUS::FITSTATUSLINE(5, M::statusText, false);
 }
 

@@ -2,6 +2,7 @@
 #include "screens/fit/fit_pane_scales.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 #include "util/axis_ticks.h"
@@ -160,16 +161,38 @@ std::string PaneDescriptionLabel(std::string_view description, std::string_view 
   return label;
 }
 
-PixelRect KineticLegendBox(const PixelRect& pane0, const std::vector<std::pair<int, int>>& points) {
-  PixelRect box{pane0.right - 450, pane0.top + 30, pane0.right - 30, pane0.top + 30 + 146};
-  const auto covers = [&box](const std::pair<int, int>& p) {
-    return p.first >= box.left && p.first <= box.right && p.second >= box.top && p.second <= box.bottom;
+PixelRect KineticLegendBox(const PixelRect& pane0, const std::vector<std::pair<int, int>>& points,
+                           const PixelRect& covered) {
+  const PixelRect start{pane0.right - 450, pane0.top + 30, pane0.right - 30, pane0.top + 30 + 146};
+  const auto holdsPoint = [&points](const PixelRect& box) {
+    return std::any_of(points.begin(), points.end(), [&box](const std::pair<int, int>& p) {
+      return p.first >= box.left && p.first <= box.right && p.second >= box.top && p.second <= box.bottom;
+    });
   };
-  while (box.top < pane0.bottom && std::any_of(points.begin(), points.end(), covers)) {
-    box.top += 40;
-    box.bottom += 40;
+  const auto underCover = [&covered](const PixelRect& box) {
+    return covered.Width() > 0 && covered.Height() > 0 && covered.left < box.right && box.left < covered.right &&
+           covered.top < box.bottom && box.top < covered.bottom;
+  };
+  // The first place 40 pixels at a time down from the start where `clash`
+  // does not hold, while the box lies wholly in the pane (or, with
+  // `partly`, while its top does).
+  const auto firstClear = [&](const auto& clash, bool partly) -> std::optional<PixelRect> {
+    for (PixelRect box = start; (partly ? box.top : box.bottom) <= pane0.bottom; box.top += 40, box.bottom += 40)
+      if (!clash(box)) return box;
+    return std::nullopt;
+  };
+  // Names in sight first, then curves uncovered.
+  if (const auto box = firstClear([&](const PixelRect& r) { return underCover(r) || holdsPoint(r); }, false)) return *box;
+  if (covered.Width() > 0) {
+    if (const auto box = firstClear(underCover, false)) return *box;
   }
-  return box;
+  if (const auto box = firstClear(holdsPoint, true)) return *box;
+  PixelRect below = start;  // every place holds a point: below the pane
+  while (below.top < pane0.bottom) {
+    below.top += 40;
+    below.bottom += 40;
+  }
+  return below;
 }
 
 std::pair<int, int> AnnotationPlace(int alignment, int x, int y, int width, int height, int paneWidth, int paneHeight) {

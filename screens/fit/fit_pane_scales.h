@@ -91,8 +91,13 @@ std::string PaneDescriptionLabel(std::string_view description, std::string_view 
 
 // The kinetic plot's legend box, 420 x 146 pixels: from (pane0.right - 450,
 // pane0.top + 30) moved down 40 pixels at a time until none of the plotted
-// points lies inside it (edges included); it stops once it leaves the pane.
-PixelRect KineticLegendBox(const PixelRect& pane0, const std::vector<std::pair<int, int>>& points);
+// points lies inside it (edges included) and it does not overlap `covered`
+// (a companion window over the plot; empty for none), whose cover would hide
+// the species' names. Where no place wholly in the pane is clear of both, the
+// names come first (the box lies over points, clear of the cover), then the
+// points alone; it stops once it leaves the pane.
+PixelRect KineticLegendBox(const PixelRect& pane0, const std::vector<std::pair<int, int>>& points,
+                           const PixelRect& covered = {});
 
 // Where an annotation of width x height goes for its alignment code, from its
 // top-left point (x, y), in pane 0 of width x height paneWidth x paneHeight:

@@ -3,6 +3,8 @@
 // own screens provide them. An empty entry makes its command do nothing.
 #pragma once
 
+#include <QRect>
+
 #include <array>
 #include <functional>
 #include <string>
@@ -45,6 +47,9 @@ struct FitCompanionWindows {
   // with plots whenever the window does not hold the current data.
   std::function<void(bool equilibriumFit)> residualsDataSet;
   std::function<void()> plotAppearanceToggle;  // command 32794
+  // The shown plot-appearance window's frame in screen coordinates (an empty
+  // rectangle while it is hidden): the kinetic legend keeps clear of it.
+  std::function<QRect()> plotAppearanceFrame;
   // The plot-appearance window's two scaling captions for the plot mode, at each paint with plots.
   std::function<void(const std::string& xCaption, const std::string& yCaption)> scalingTextsSet;
   // Shows the F-statistics plot window (the core asks for it from the fit thread).

@@ -398,7 +398,7 @@ void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const 
   }
   const int legends = static_cast<int>(course.legends.size());
   if (legends == 0) return;
-  const PixelRect box = KineticLegendBox(pane, inside);
+  const PixelRect box = KineticLegendBox(pane, inside, settings.covered);
   const QRect frame(box.left, box.top, box.right - box.left, box.bottom - box.top);
   painter.fillRect(frame, Qt::white);
   painter.setPen(QPen(Qt::black, 3));

@@ -32,8 +32,10 @@ struct PaneDrawSettings {
   PixelRect plotArea;
   QColor background = Qt::white;
   double scale = 1.0;  // display scale of the tick lengths
-  // Kinetic calculator: which curves are shown.
+  // Kinetic calculator: which curves are shown, and the part of the plot a
+  // companion window covers (empty when none), which the legend keeps clear of.
   std::array<uint8_t, kMaxSpecies> curveVisible{};
+  PixelRect covered;
 };
 
 // The legend's bullet boxes of the kinetic plot; entry j belongs to curve j.

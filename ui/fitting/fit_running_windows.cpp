@@ -2,6 +2,7 @@
 #include "ui/fitting/fit_running_windows.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 
 #include <algorithm>
@@ -38,6 +39,19 @@ RunningWindows& Windows() {
   static RunningWindows windows;
   return windows;
 }
+
+// Has the fit screen drawn again when the plot-appearance window moves,
+// shows or hides: the kinetic legend keeps clear of where it is.
+class LegendFollower : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide) && Windows().screen)
+      Windows().screen->update();
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 // The fit screen being set up: the one on show.
 CFitScreen* ShownFitScreen() {
@@ -121,7 +135,10 @@ void WindowsCreate() {
     });
   }
   if (w.grid && w.grid->parentWidget() != main) delete w.grid;
-  if (!w.grid) w.grid = new CFitGridWindow(main, GridHost(*main, *screen));
+  if (!w.grid) {
+    w.grid = new CFitGridWindow(main, GridHost(*main, *screen));
+    w.grid->installEventFilter(new LegendFollower(w.grid));
+  }
   w.grid->ControlsFromSettings();
 }
 
@@ -169,6 +186,10 @@ void InstallRunningFitWindows() {
     return Windows().fstatPlot ? Windows().fstatPlot->Target() : FStatPlotTarget{};
   };
   companions.plotAppearanceToggle = [] { Toggle(Windows().grid); };
+  companions.plotAppearanceFrame = [] {
+    const CFitGridWindow* grid = Windows().grid;
+    return grid != nullptr && grid->isVisible() ? grid->frameGeometry() : QRect();
+  };
   companions.scalingTextsSet = [](const std::string& xCaption, const std::string& yCaption) {
     RunningWindows& w = Windows();
     if (!w.grid) return;

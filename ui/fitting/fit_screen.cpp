@@ -349,7 +349,10 @@ void CFitScreen::StopOrClose() {
     request.text = kStopText;
     request.buttons = PromptButtons::OkCancel;
     request.icon = PromptIcon::Question;
-    if (PromptService::Show(request) == PromptAnswer::Ok) {
+    // A fit that ended while the question was open has nothing left to
+    // stop: its stop word would stay set and refuse the calculator's later
+    // time courses.
+    if (PromptService::Show(request) == PromptAnswer::Ok && main_.mode == 1) {
       JobGate::stop();
       CurvesShowAll();
     }

@@ -116,15 +116,22 @@ void CFitScreen::ParameterRowsFill(int first, int last, const std::vector<double
   for (int row = first; row <= last; ++row)
     if (QTreeWidgetItem* item = list_->topLevelItem(row - 1)) item->setSelected(row == current);
   if (QTreeWidgetItem* item = list_->topLevelItem(current - 1)) list_->scrollToItem(item);
-  if (!widthsFitted_) ParameterWidthsFit();
+  ParameterWidthsFit();
 }
 
 // Once per list: every data column (with n-mers, the n-mer count of columns
-// from column 1) as wide as its content or its heading; column 1 ten pixels more.
+// from column 1) as wide as its content or its heading; column 1 ten pixels
+// more. Later rows only widen a column their values no longer fit (a value
+// first filled after the fit, such as a refit's criterion), so that no
+// number is cut to "1....".
 void CFitScreen::ParameterWidthsFit() {
   const int last = nmerColumns_ > 0 ? std::min(nmerColumns_, list_->columnCount() - 1) : list_->columnCount() - 1;
-  for (int k = 1; k <= last; ++k) list_->resizeColumnToContents(k);
-  list_->setColumnWidth(1, list_->columnWidth(1) + 10);
+  for (int k = 1; k <= last; ++k) {
+    const int kept = list_->columnWidth(k);
+    list_->resizeColumnToContents(k);
+    const int fitted = list_->columnWidth(k) + (k == 1 ? 10 : 0);
+    list_->setColumnWidth(k, widthsFitted_ ? std::max(kept, fitted) : fitted);
+  }
   widthsFitted_ = true;
 }
 

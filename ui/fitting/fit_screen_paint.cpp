@@ -164,6 +164,13 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   panes.xAxisStyle = xAxisStyle_;
   panes.yAxisStyle = yAxisStyle_;
   panes.curveVisible = curveVisible_;
+  if (const auto& frame = TheFitCompanionWindows().plotAppearanceFrame; frame) {
+    const QRect cover = frame();
+    if (!cover.isEmpty()) {
+      const QRect local(mapFromGlobal(cover.topLeft()), cover.size());
+      panes.covered = {local.left(), local.top(), local.left() + local.width(), local.top() + local.height()};
+    }
+  }
   PanesFrame(painter);
   const bool ready = plots.plotsReady;
   if (const auto& captions = TheFitCompanionWindows().scalingTextsSet; ready && captions) {

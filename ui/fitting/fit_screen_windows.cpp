@@ -46,7 +46,9 @@ void CFitScreen::InputWindowToggle() {
 std::string CFitScreen::ImageSave() {
   const std::string report = FitReportImagePath();
   if (report.empty()) return {};
-  // The core asks for the image once its curves are written: the image shows them.
+  // The core asks for the image once its curves are written: the image shows
+  // them, and the status as it stands then, not as the last post left it.
+  ProgressUpdate(0, 0);
   engine_.PlotsRead();
   std::string path = ScreenImageName(report, ++imageCounter_);
   if (ScreenImageSave(thePreferences.imageFormat, window(), path) != kScreenImageSaved) return {};

@@ -38,8 +38,11 @@ class TableValues {
   }
   std::string start(int32_t row, bool useInit) const { return Physical(start_, row, useInit); }
   std::string best(int32_t row, bool useInit) const { return Physical(best_, row, useInit); }
-  // The row's entry of the best values replaced by `value`.
+  // The row's entry of the best values replaced by `value`. No value (a limit
+  // never found) stays no value: converted to the row's units it would read
+  // as a number.
   std::string bestWith(int32_t row, double value, bool useInit) {
+    if (value == NO_VALUE) return Value(NO_VALUE);
     double& entry = best_[static_cast<size_t>(row - 1)];
     const double kept = entry;
     entry = value;

@@ -2,15 +2,18 @@
 // made by the program's velocity simulator at known s, D and loading
 // concentrations, stored with seeded noise as cell data files, and fitted
 // back by Levenberg-Marquardt from perturbed starts with a Monte Carlo series,
-// one run alone and three runs sharing s and D.
+// one run alone and three runs sharing s and D; F-statistics limits, whole or
+// stopped by the user.
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
+#include <regex>
 
 #include "core/data/records/objective_records.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/records/fit_status.h"
+#include "core/data/records/fstat_records.h"
 #include "core/fit/fstatistics.h"
 #include "core/fit/fstatistics_entry.h"
 #include "tests/files/fit_run/fit_run_test.h"
@@ -192,6 +195,53 @@ TEST_F(VelocityFitRun, FStatisticsLimitsBracketTheValuesTheScansWereMadeWith) {
     EXPECT_LT(row->lower, truth);
     EXPECT_GT(row->upper, truth);
   }
+}
+
+TEST_F(VelocityFitRun, AStopDuringTheFStatisticsEndsTheRunAsInterruptedAndLeavesTheLimitsNotFoundWithoutValue) {
+  testing::ScopedTable<FStatisticsEntry> entry{TheFStatistics()};
+  testing::ScopedTable<std::function<void()>> pause{FStatPause()};
+  InstallFStatistics();
+  FStatPause() = [] {};
+  SimulatedRunsStore({0.5}, true);
+  setUp_.fitted = true;
+  setUp_.method = 2;
+  setUp_.sStart = 3.8;
+  setUp_.dStart = 6.5;
+  setUp_.loadStarts = {0.45};
+  setUp_.fStatistics = true;
+  // The user stops as the second parameter's upper limit is searched, the
+  // first parameter's limits and the second's lower limit found.
+  int32_t upperSearches = 0;
+  bool secondParameter = false;
+  double largestOffset = 0.0;  // of the second parameter's plot, D in its list's units (1e-7 cm²/s)
+  progressServices().fstatTextPost = [&](std::unique_ptr<FStatTextRecord> record) {
+    secondParameter = record->text.find("Ld01") == std::string::npos;
+    if (record->text.ends_with("Direction +") && secondParameter && ++upperSearches == 1)
+      COMMON_UNCLASSIFIED::STOPWANTED = 1;
+  };
+  progressServices().fstatCurvePost = [&](std::unique_ptr<FStatCurveRecord> curve) {
+    for (const double x : curve->x)
+      if (secondParameter) largestOffset = std::max(largestOffset, std::fabs(x));
+  };
+  EXPECT_EQ(Fit(setUp_), -1);
+  // D's limits lie about 1 % from its best value of about 6: offsets of a few
+  // hundredths as the parameter list shows D, not of 1e-9 cm²/s.
+  EXPECT_GT(largestOffset, 0.005);
+  EXPECT_LT(largestOffset, 1.0);
+  const std::string report = Output("_Report002.txt");
+  EXPECT_NE(report.find("Fit interrupted by user at "), std::string::npos) << report;
+  EXPECT_EQ(report.find("Above fit complete"), std::string::npos) << report;
+  const size_t table = report.find("Conf level : F\tMin\tBest fit\tMax");
+  ASSERT_NE(table, std::string::npos) << report;
+  // Every row in its own units: the stopped parameter's lower limit lies
+  // below its best value, its upper limit has no value.
+  std::smatch stopped;
+  const std::string rows = report.substr(table);
+  ASSERT_TRUE(std::regex_search(rows, stopped, std::regex(R"(\t([0-9.e-]+)\t([0-9.e-]+)\t\[none\]\*?\n)")))
+      << rows;
+  EXPECT_LT(std::stod(stopped[1]), std::stod(stopped[2]));
+  EXPECT_NE(rows.find(":[not completed]"), std::string::npos) << rows;
+  EXPECT_EQ(report.find("9.87654"), std::string::npos) << report;
 }
 
 }  // namespace

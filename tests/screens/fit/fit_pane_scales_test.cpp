@@ -160,6 +160,14 @@ TEST(FitPaneScales, TheKineticLegendMovesDownUntilNoPointLiesInIt) {
   std::vector<std::pair<int, int>> column;
   for (int y = 0; y <= 400; y += 20) column.emplace_back(300, y);
   EXPECT_GE(KineticLegendBox(pane, column).top, 400);  // gives up below the pane
+  // A window over the plot's top right down to 200 hides no name: the box
+  // moves to 230, the first place below it; beside the box it changes nothing.
+  EXPECT_EQ(KineticLegendBox(pane, {}, {200, -30, 600, 200}).top, 230);
+  EXPECT_EQ(KineticLegendBox(pane, {}, {0, 0, 150, 400}).top, 30);
+  // Names before points: below the window over a point when no place is clear
+  // of both; where the points alone decide when the window fills the height.
+  EXPECT_EQ(KineticLegendBox(pane, {{300, 250}}, {200, -30, 600, 200}).top, 230);
+  EXPECT_EQ(KineticLegendBox(pane, {{10, 100}, {300, 30}}, {200, 0, 600, 400}).top, 70);
 }
 
 TEST(FitPaneScales, AnnotationsAlignInPaneZero) {

@@ -29,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/claverie/writers/sim_plot_update.h"
@@ -224,6 +225,36 @@ TEST_F(FitScreenTest, StopAsksFirstAndCancelLetsTheFitRunOn) {
   EXPECT_TRUE(screen.isVisible());  // stays until closed
 }
 
+// The fit ends while the stop question is open: the answer finds nothing to
+// stop and leaves no stop word behind for the next work on the core.
+TEST_F(FitScreenTest, AnOkToAStopQuestionOutlivedByTheFitStopsNothing) {
+  CMainMenu menu(*profile_);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  class EndsFirst : public PromptAnswerer {
+   public:
+    EndsFirst(CMainMenu& menu, std::atomic<bool>& release) : menu_(menu), release_(release) {}
+    PromptAnswer answerMessage(const PromptRequest&) override {
+      release_ = true;
+      QTest::qWaitFor([this] { return menu_.mode == 2; }, 5000);
+      return PromptAnswer::Ok;
+    }
+    std::optional<std::string> answerFile(const FileDialogRequest&) override { return std::nullopt; }
+
+   private:
+    CMainMenu& menu_;
+    std::atomic<bool>& release_;
+  } endsFirst(menu, release_);
+  PromptService::SetAnswerer(&endsFirst);
+  screen.StopOrClose();
+  PromptService::SetAnswerer(&answerer_);
+  EXPECT_EQ(menu.mode, 2);
+  EXPECT_EQ(STOPWANTED, 0);
+  EXPECT_EQ(LogLines().back(), "Fit complete");
+}
+
 TEST_F(FitScreenTest, ADriverErrorIsLoggedWithItsNumber) {
   CMainMenu menu(*profile_);
   menu.repeatChoice = false;
@@ -406,6 +437,38 @@ TEST_F(FitScreenTest, StatusUpdatesBuildTheListFromRowZeroAndRefreshOnlyFlaggedR
   PostPrivateMessage(&screen, kFitProgressMessage, 0, 0);  // no row flagged
   brunvel::testing::Settle();
   EXPECT_EQ(list->topLevelItem(1)->text(1), "changed by hand");
+  FitMessageTargetSet(nullptr);
+}
+
+// A value first filled after the columns were fitted (a refit's criterion in
+// a row that had none) widens its column: no number is cut short.
+TEST_F(FitScreenTest, AValueWiderThanItsFittedColumnWidensTheColumn) {
+  CMainMenu menu(*profile_);
+  CFitScreen& screen = Screen(menu);
+  FitMessageTargetSet(&screen);
+  FITSTATUS::FITSTATUSLINE(0, "", true);
+  FITSTATUS::FITSTATUSRUNLINE(-1, "", true);
+  FITSTATUS::FITSTATUSRUNLINE(1, "Iter\tChi2\tMW(A)", true);
+  FITSTATUS::FITSTATUSRUNLINE(2, "init\t\t6.84073289E+04", true);
+  PostPrivateMessage(&screen, kFitProgressMessage, 0, 1);
+  brunvel::testing::Settle();
+  QTreeWidget* list = screen.parameterList();
+  ASSERT_EQ(list->columnCount(), 4);
+  const int headingWide = list->columnWidth(2);
+
+  FITSTATUS::FITSTATUSRUNLINE(3, "12\t1.27887435E+00\t6.92218972E+04", true);
+  brunvel::testing::Settle();
+  ASSERT_EQ(list->topLevelItem(1)->text(2), "1.27887435E+00");
+  const int shown = list->columnWidth(2);
+  EXPECT_GT(shown, headingWide);
+  list->resizeColumnToContents(2);
+  EXPECT_LE(list->columnWidth(2), shown) << "the column is as wide as its widest value";
+
+  // A narrower value later leaves the column as it is.
+  const int mw = list->columnWidth(3);
+  FITSTATUS::FITSTATUSRUNLINE(3, "13\t1.3\t6.9E+04", true);
+  brunvel::testing::Settle();
+  EXPECT_EQ(list->columnWidth(3), mw);
   FitMessageTargetSet(nullptr);
 }
 
@@ -1078,9 +1141,19 @@ TEST_F(FitScreenTest, ImagesForTheReportAreNamedAfterItAndTheTipTellsOnce) {
     report.join();
     return answer.load();
   };
+  // A status line the core changed since its last post is in the image.
+  const auto& header = screen.headerLines();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return header[0] == "Starting"; }, 5000));  // the driver's first lines
+  {
+    // Between two of the screen's refreshes the core changes its lines without a post.
+    const auto post = std::exchange(progressServices().fitProgressPost, {});
+    FITSTATUS::FITSTATUSLINE(3, "Jacobian col 3 of 3", false);
+    progressServices().fitProgressPost = post;
+  }
   EXPECT_EQ(send(), 23456);
   EXPECT_EQ(REPORTIMAGE::IMAGEPATH.trimmed(), base + ".PNG");
   EXPECT_TRUE(std::filesystem::exists(base + ".PNG"));
+  EXPECT_EQ(header[2], "Jacobian col 3 of 3");
   EXPECT_EQ(send(), 23456);
   EXPECT_EQ(REPORTIMAGE::IMAGEPATH.trimmed(), base + "a.PNG");
   EXPECT_EQ(screen.imageCounter(), 2);

@@ -130,6 +130,15 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
     const ConcTimeCourseView course = KINETICPLOT::CONCTIMECOURSEEXPORT();
     ASSERT_EQ(course.legendCount, 2);
     ASSERT_EQ(screen.legendBoxes().size(), 2u);
+    // The plot-appearance window the calculator opens hides none of the
+    // species' names.
+    const CFitGridWindow* appearance = RunningGridWindow();
+    ASSERT_NE(appearance, nullptr);
+    ASSERT_TRUE(appearance->isVisible());
+    for (const QRect& entry : screen.legendBoxes()) {
+      const QRect named(screen.mapToGlobal(entry.topLeft()), QSize(200, entry.height()));  // bullet and name
+      EXPECT_FALSE(named.intersects(appearance->frameGeometry()));
+    }
     const QRect first = screen.legendBoxes()[0];
     const QRect legend(first.left() - 10, first.top() - 10, 440, 160);  // the box's frame and a margin
     const QRect plot(0, screen.togglesRect().bottom() + 1, screen.width(),
