@@ -13,6 +13,7 @@ The platform is the caller's (QT_QPA_PLATFORM, DISPLAY).
 """
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
 import tempfile
@@ -45,6 +46,14 @@ def main():
     args = parser.parse_args()
 
     home = args.profile or tempfile.mkdtemp(prefix="brunvel-startup-")
+    try:
+        measure(args, home)
+    finally:
+        if not args.profile:
+            shutil.rmtree(home, ignore_errors=True)
+
+
+def measure(args, home):
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                LD_PRELOAD=os.path.abspath(args.filter))
     program_env = dict(env, BRUNVEL_FIRST_PAINT_CLASS="CMainMenu")
