@@ -16,7 +16,8 @@
 // constinit has the compiler build the instance into the program image, so a
 // start-up runs no code for it and touches none of its pages; a record that
 // could only be built at run time (a member without a constexpr constructor)
-// fails to compile instead of being cleared before main.
+// fails to compile instead of being cleared before main. The braces give the
+// members without an initialiser their zero, which a constant needs.
 //
 // Families no job resets (the service tables, the unit table, the thread
 // count, the stop word, constants) do not join. Nor do the facts of the
