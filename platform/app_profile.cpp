@@ -31,19 +31,28 @@ QString SettingsKey(std::string_view section, std::string_view key) {
 constexpr int kLockWaitMilliseconds = 500;
 constexpr qint64 kLeftoverAgeSeconds = 60;
 
+// The temporaries a killed writer left beside the profile: old enough that no
+// write in progress can own them.
+QFileInfoList KilledWritersTemporaries(const QFileInfo& ini) {
+  const QRegularExpression own('^' + QRegularExpression::escape(ini.fileName()) + "\\.[A-Za-z0-9]{6}$");
+  const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSeconds);
+  QFileInfoList found;
+  for (const QFileInfo& entry :
+       ini.absoluteDir().entryInfoList({ini.fileName() + ".*"}, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+    if (own.match(entry.fileName()).hasMatch() && entry.lastModified().toUTC() < oldest) found.append(entry);
+  }
+  return found;
+}
+
 void KilledWritersTemporariesRemove(const QString& iniPath) {
   const QFileInfo ini(iniPath);
   if (!ini.absoluteDir().exists()) return;
+  // Taking the lock writes and syncs a file: a start that finds nothing to
+  // remove, nearly every start, looks without it.
+  if (KilledWritersTemporaries(ini).isEmpty()) return;
   QLockFile lock(iniPath + ".lock");
   if (!lock.tryLock(kLockWaitMilliseconds)) return;
-  const QRegularExpression own('^' + QRegularExpression::escape(ini.fileName()) + "\\.[A-Za-z0-9]{6}$");
-  const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSeconds);
-  const QFileInfoList entries =
-      ini.absoluteDir().entryInfoList({ini.fileName() + ".*"}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-  for (const QFileInfo& entry : entries) {
-    if (own.match(entry.fileName()).hasMatch() && entry.lastModified().toUTC() < oldest)
-      QFile::remove(entry.absoluteFilePath());
-  }
+  for (const QFileInfo& entry : KilledWritersTemporaries(ini)) QFile::remove(entry.absoluteFilePath());
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ struct DeconvolutionArrays {
 
 // One deconvolution's arrays. The screen writes the species files from them
 // after the worker has ended, before the next deconvolution starts fresh.
-inline DeconvolutionArrays theDeconvolutionArrays;
+inline constinit DeconvolutionArrays theDeconvolutionArrays{};
 inline const bool theDeconvolutionArraysJoined = brunvel::RecordFamilyJoin(
     brunvel::kDeconvolutionJob, [] { brunvel::RecordsToInitial(theDeconvolutionArrays); });
 

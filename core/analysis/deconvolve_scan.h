@@ -19,7 +19,7 @@ inline constexpr double kDeconvRcond = 1.0e-8;
 struct DeconvolutionListing {
   int32_t DECONVDEBUGUNIT = kDeconvListingUnit;
 };
-inline DeconvolutionListing theDeconvolutionListing;
+inline constinit DeconvolutionListing theDeconvolutionListing{};
 inline const bool theDeconvolutionListingJoined = brunvel::RecordFamilyJoin(
     brunvel::kDeconvolutionJob, [] { brunvel::RecordsToInitial(theDeconvolutionListing); });
 inline auto& DECONVDEBUGUNIT = theDeconvolutionListing.DECONVDEBUGUNIT;

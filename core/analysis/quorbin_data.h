@@ -43,7 +43,7 @@ struct QuorbinRecords {
 
 // One analysis's data (static storage: a few megabytes). The dialog reads the
 // results between an analysis and the next, which starts fresh.
-inline QuorbinRecords theQuorbinRecords;
+inline constinit QuorbinRecords theQuorbinRecords{};
 inline const bool theQuorbinRecordsJoined = brunvel::RecordFamilyJoin(
     brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theQuorbinRecords); });
 

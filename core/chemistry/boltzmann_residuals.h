@@ -35,7 +35,7 @@ struct BoltzmannTerms {
   FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> ZPREFACTOR;      // c_ref·γ_ref of FUNCZ
   FixedArray<double, Dim1(kMaxRuns)> SOLVERADIUS;                        // r of the current solve, cm
 };
-inline BoltzmannTerms theBoltzmannTerms;
+inline constinit BoltzmannTerms theBoltzmannTerms{};
 inline const bool theBoltzmannTermsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theBoltzmannTerms); });
 inline auto& BMTERM = theBoltzmannTerms.BMTERM;

@@ -37,7 +37,7 @@ struct EquilibriumModeRecord {
   // argument; atomic because runs are solved on several threads at once.
   std::atomic<brunvel::Logical> EQHOMOGENEOUS{0};
 };
-inline EquilibriumModeRecord theEquilibriumModeRecord;
+inline constinit EquilibriumModeRecord theEquilibriumModeRecord{};
 inline const bool theEquilibriumModeRecordJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theEquilibriumModeRecord); });
 inline auto& EQHOMOGENEOUS = theEquilibriumModeRecord.EQHOMOGENEOUS;

@@ -31,7 +31,7 @@ struct EquilibriumRunTables {
   SpeciesRunTable EQFACTOR;   // species factors of the mass balances
   SpeciesRunTable EQTARGET;   // species amounts whose component totals are conserved
 };
-inline EquilibriumRunTables theEquilibriumRunTables;
+inline constinit EquilibriumRunTables theEquilibriumRunTables{};
 inline const bool theEquilibriumRunTablesJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theEquilibriumRunTables); });
 inline auto& EQCONCIN = theEquilibriumRunTables.EQCONCIN;

@@ -48,7 +48,7 @@ struct EquilibriumTables {
   FixedArray<__float128, Dim1(kMaxSpecies)> QPSPECIESKMASS;                  // unset +1234567890123456789
   FixedArray<__float128, Dim1(kMaxSpecies), Dim1(kMaxComponents)> QPJTERMK;  // unset 1e500
 };
-inline EquilibriumTables theEquilibriumTables;
+inline constinit EquilibriumTables theEquilibriumTables{};
 inline const bool theEquilibriumTablesJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theEquilibriumTables); });
 inline auto& SPECIESRXN = theEquilibriumTables.SPECIESRXN;

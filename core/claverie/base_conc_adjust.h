@@ -38,7 +38,7 @@ struct BaseAdjustSettings {
   FixedArray<int32_t, Dim1(kMaxSpecies)> BASEADJPOLYDEG;    // carried, not used
   FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJFITEXP;    // replace the points by the exponential fit
 };
-inline BaseAdjustSettings theBaseAdjustSettings;
+inline constinit BaseAdjustSettings theBaseAdjustSettings{};
 inline const bool theBaseAdjustSettingsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theBaseAdjustSettings); });
 inline auto& BASEADJLASTN = theBaseAdjustSettings.BASEADJLASTN;

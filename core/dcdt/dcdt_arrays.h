@@ -78,7 +78,7 @@ struct ArrayRecords {
   AllocatableArray<double, 2> y_SB;
   AllocatableArray<double, 2> w_SB;
 };
-inline ArrayRecords theArrays;
+inline constinit ArrayRecords theArrays{};
 inline const bool theArraysJoined = brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kDcdtJob | brunvel::kWdaJob,
                                                               [] { brunvel::RecordsToInitial(theArrays); });
 

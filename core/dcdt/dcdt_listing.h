@@ -18,7 +18,7 @@ namespace DCDT {
 struct ListingSwitchRecords {
   int32_t dumpDcdtData = 0;
 };
-inline ListingSwitchRecords theListingSwitch;
+inline constinit ListingSwitchRecords theListingSwitch{};
 inline const bool theListingSwitchJoined =
     brunvel::RecordFamilyJoin(brunvel::kDcdtJob, [] { brunvel::RecordsToInitial(theListingSwitch); });
 inline auto& dumpDcdtData = theListingSwitch.dumpDcdtData;

@@ -19,7 +19,7 @@ struct ResultRecords {
   double sStarScaleMid = 0;  // sStarFactor / (omega^2 tSed) of the middle pair
   double refRadiusMid = 0;   // reference radius of the middle pair (meniscus, base for flotation), cm
 };
-inline ResultRecords theResults;
+inline constinit ResultRecords theResults{};
 // The screen reads them after the job; the next dc/dt starts without them.
 inline const bool theResultsJoined =
     brunvel::RecordFamilyJoin(brunvel::kDcdtJob, [] { brunvel::RecordsToInitial(theResults); });

@@ -28,7 +28,7 @@ struct ListingRangeRecords {
 };
 // Joins no job: no job reads it (the computations list their tables through
 // ListRanges values of their own), so no job's answer depends on it.
-inline ListingRangeRecords theListingRanges;
+inline constinit ListingRangeRecords theListingRanges{};
 inline auto& listSkipLo1 = theListingRanges.listSkipLo1;
 inline auto& listSkipHi1 = theListingRanges.listSkipHi1;
 inline auto& listSkipLo2 = theListingRanges.listSkipLo2;

@@ -15,7 +15,7 @@ struct ReportInputRecords {
   double reportSCorrection = 0;               // s* correction factor of the analysis
   int32_t WdaInterpolationSetting = 1;  // non-zero: the WDA interpolated the scans onto its log-uniform s* grid
 };
-inline ReportInputRecords theReportInputs;
+inline constinit ReportInputRecords theReportInputs{};
 inline const bool theReportInputsJoined =
     brunvel::RecordFamilyJoin(brunvel::kDcdtJob | brunvel::kWdaJob, [] { brunvel::RecordsToInitial(theReportInputs); });
 

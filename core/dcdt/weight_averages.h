@@ -33,7 +33,7 @@ struct WeightAverageBuffers {
 };
 // Joins no job: no job reads it; the screen fills it just before its own call
 // of DCDT_WEIGHTAVERAGES, outside any job.
-inline WeightAverageBuffers theWeightAverageBuffers;
+inline constinit WeightAverageBuffers theWeightAverageBuffers{};
 inline auto& wtAvgGHat = theWeightAverageBuffers.wtAvgGHat;
 inline auto& wtAvgSdGHat = theWeightAverageBuffers.wtAvgSdGHat;
 inline auto& wtAvgG = theWeightAverageBuffers.wtAvgG;

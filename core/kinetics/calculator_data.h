@@ -66,7 +66,7 @@ struct CalculatorRecords {
   double KINCALCOUT = 0.0;
   FixedArray<double, Dim1(kMaxSpecies)> KINCALCPREV;
 };
-inline CalculatorRecords theCalculatorRecords;
+inline constinit CalculatorRecords theCalculatorRecords{};
 inline const bool theCalculatorRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theCalculatorRecords); });
 inline auto& CONCTIMES = theCalculatorRecords.CONCTIMES;

@@ -26,7 +26,7 @@ struct ConservationTable {
   brunvel::FixedArray<int32_t, brunvel::Dim1(brunvel::kMaxSpecies), brunvel::Dim1(brunvel::kMaxComponents)> CONSMEMBER;
   brunvel::FixedArray<FRACTION, brunvel::Dim1(brunvel::kMaxSpecies), brunvel::Dim1(brunvel::kMaxComponents)> CONSAMOUNT;
 };
-inline ConservationTable theConservationTable;
+inline constinit ConservationTable theConservationTable{};
 inline const bool theConservationTableJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theConservationTable); });
 inline auto& CONSNCOMP = theConservationTable.CONSNCOMP;

@@ -23,7 +23,7 @@ struct IsodesmicCoefficientRecords {
   brunvel::FixedArray<double, brunvel::Dim{0, brunvel::kMaxRadialIndex}, brunvel::Dim1(brunvel::kMaxRuns)> SRADIUS;
   brunvel::FixedArray<double, brunvel::Dim{0, brunvel::kMaxRadialIndex}, brunvel::Dim1(brunvel::kMaxRuns)> DRADIUS;
 };
-inline IsodesmicCoefficientRecords theIsodesmicCoefficientRecords;
+inline constinit IsodesmicCoefficientRecords theIsodesmicCoefficientRecords{};
 inline const bool theIsodesmicCoefficientRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theIsodesmicCoefficientRecords); });
 inline auto& SRADIUS = theIsodesmicCoefficientRecords.SRADIUS;

@@ -24,7 +24,7 @@ struct OdeTraceSwitches {
   // Each fit's model set-up sets it with the trace switch.
   int32_t NSPECIESACTIVE = 0;
 };
-inline OdeTraceSwitches theOdeTraceSwitches;
+inline constinit OdeTraceSwitches theOdeTraceSwitches{};
 inline const bool theOdeTraceSwitchesJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theOdeTraceSwitches); });
 inline auto& ODEDEBUG = theOdeTraceSwitches.ODEDEBUG;

@@ -21,7 +21,7 @@ struct OutputHeaderRecords {
   brunvel::FixedArray<brunvel::FixedText<296>, brunvel::Dim1(2)> OUTPUTHEADERLINES;  // blank-padded
   int32_t NOUTPUTHEADERLINES = 0;  // valid lines: 0 before the first header is built, else 2
 };
-inline OutputHeaderRecords theOutputHeaderRecords;
+inline constinit OutputHeaderRecords theOutputHeaderRecords{};
 inline const bool theOutputHeaderRecordsJoined = brunvel::RecordFamilyJoin(
     brunvel::kFitJob | brunvel::kDcdtJob | brunvel::kWdaJob, [] { brunvel::RecordsToInitial(theOutputHeaderRecords); });
 // The module's names, each a field of theOutputHeaderRecords.

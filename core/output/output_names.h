@@ -22,7 +22,7 @@ struct OutputNamesRecords {
   // the number of the equilibration file.
   int32_t EQUILIBRATIONNUMBER = 0;
 };
-inline OutputNamesRecords theOutputNamesRecords;
+inline constinit OutputNamesRecords theOutputNamesRecords{};
 inline const bool theOutputNamesRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kDcdtJob | brunvel::kWdaJob | brunvel::kQuorbinJob,
                               [] { brunvel::RecordsToInitial(theOutputNamesRecords); });

@@ -17,7 +17,7 @@ struct ReportTextsRecords {
   std::vector<std::string> OUTPUTDIRS;  // drive and directory with its trailing separator
   int32_t OUTPUTDIRNEXT = 1;            // the entry that the next iteration hands out
 };
-inline ReportTextsRecords theReportTextsRecords;
+inline constinit ReportTextsRecords theReportTextsRecords{};
 inline const bool theReportTextsRecordsJoined = brunvel::RecordFamilyJoin(
     brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theReportTextsRecords); });
 // The module's names, each a field of theReportTextsRecords.

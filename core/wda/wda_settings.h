@@ -68,7 +68,7 @@ struct WdaRecords {
   FixedArray<int32_t, Dim1(2), Dim1(kMaxSpeeds), Dim1(kMaxRadialPoints)> speedGridRange;
   int32_t nSmoothPoints = 0;  // smoothing window of the last WDA, grid points
 };
-inline WdaRecords theWdaRecords;
+inline constinit WdaRecords theWdaRecords{};
 // The screen reads the results after the job; the next WDA starts without them.
 inline const bool theWdaRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kWdaJob, [] { brunvel::RecordsToInitial(theWdaRecords); });

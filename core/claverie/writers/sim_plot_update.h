@@ -27,7 +27,7 @@ struct SimulationPlotRecords {
   FixedArray<float, Dim1(brunvel::kMaxRuns)> SIMPLOTXMIN;  // each run's own meniscus, cm
   std::atomic<int32_t> SIMPLOTREADY{0};
 };
-inline SimulationPlotRecords theSimulationPlotRecords;
+inline constinit SimulationPlotRecords theSimulationPlotRecords{};
 inline const bool theSimulationPlotRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theSimulationPlotRecords); });
 inline auto& SIMPLOTSCAN = theSimulationPlotRecords.SIMPLOTSCAN;

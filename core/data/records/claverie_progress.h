@@ -24,7 +24,7 @@ struct ClaverieProgressRecords {
   std::atomic<int32_t> MATRIXWORD{0};        // 1 while a species' matrices are built
   std::atomic<int32_t> KINETICSPARALLEL{0};  // 1: the parallel kinetics step is used ("Parallel")
 };
-inline ClaverieProgressRecords theClaverieProgressRecords;
+inline constinit ClaverieProgressRecords theClaverieProgressRecords{};
 inline const bool theClaverieProgressRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theClaverieProgressRecords); });
 // The module's names, each a field of theClaverieProgressRecords.

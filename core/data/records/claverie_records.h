@@ -68,7 +68,7 @@ struct ClaverieRecords {
   FixedArray<int32_t, Dim1(kMaxRuns)> SBNPOINTS;
   FixedArray<double, Dim1(kMaxRuns)> SBW2T;
 };
-inline ClaverieRecords theClaverieRecords;
+inline constinit ClaverieRecords theClaverieRecords{};
 inline const bool theClaverieRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob,
                               [] { brunvel::RecordsToInitial(theClaverieRecords); });

@@ -38,7 +38,7 @@ struct CommonUnclassifiedRecords {
   std::atomic<int32_t> ISAEQUILIBRIUM;   // the job is an equilibrium calculation
   std::atomic<int32_t> CONCTREADY;       // a calculator's results are complete
 };
-inline CommonUnclassifiedRecords theCommonUnclassifiedRecords;
+inline constinit CommonUnclassifiedRecords theCommonUnclassifiedRecords{};
 inline const bool theCommonUnclassifiedRecordsJoined = brunvel::RecordFamilyJoin(
     brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theCommonUnclassifiedRecords); });
 // The module's names, each a field of theCommonUnclassifiedRecords.

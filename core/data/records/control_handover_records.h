@@ -39,7 +39,7 @@ struct RunHandoverRecords {
   FixedText<261> NOISESPECTRUMPATH;
   PerRun<int32_t> NWL;                       // wavelengths to fit of each run
 };
-inline RunHandoverRecords theRunHandoverRecords;
+inline constinit RunHandoverRecords theRunHandoverRecords{};
 inline const bool theRunHandoverRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob,
                               [] { brunvel::RecordsToInitial(theRunHandoverRecords); });
@@ -86,7 +86,7 @@ struct FitHandoverRecords {
   FixedArray<FixedText<260>, Dim1(3)> DEVELOPERPATHS;  // each with its NUL
   PLOTSETTINGSTYPE XF_PLOTSETTINGS;
 };
-inline FitHandoverRecords theFitHandoverRecords;
+inline constinit FitHandoverRecords theFitHandoverRecords{};
 inline const bool theFitHandoverRecordsJoined = brunvel::RecordFamilyJoin(
     brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theFitHandoverRecords); });
 // The module's names, each a field of theFitHandoverRecords.
@@ -112,7 +112,7 @@ struct DCDTINMINTYPE {
 struct DcdtInMinHandoverRecords {
   DCDTINMINTYPE XF_DCDTINMIN;
 };
-inline DcdtInMinHandoverRecords theDcdtInMinHandoverRecords;
+inline constinit DcdtInMinHandoverRecords theDcdtInMinHandoverRecords{};
 inline const bool theDcdtInMinHandoverRecordsJoined = brunvel::RecordFamilyJoin(
     brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theDcdtInMinHandoverRecords); });
 // The module's names, each a field of theDcdtInMinHandoverRecords.
@@ -128,7 +128,7 @@ struct ThreadLimitRecords {
   int32_t MAXTHREADCOUNT = 1;                // set by the fit driver
   int32_t OMPTHREADCAP = 0;                  // 0: no cap
 };
-inline ThreadLimitRecords theThreadLimitRecords;
+inline constinit ThreadLimitRecords theThreadLimitRecords{};
 inline const bool theThreadLimitRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theThreadLimitRecords); });
 // The module's names, each a field of theThreadLimitRecords.

@@ -190,7 +190,7 @@ struct Block {
 // The hand-over the core reads (static storage: several megabytes). The fit
 // thread fills it after the fit takes the gate; the Quorbin analysis and the
 // deconvolution read the fit's data read and spectra with parts of it.
-inline Block theBlock;
+inline constinit Block theBlock{};
 inline const bool theBlockJoined = brunvel::RecordFamilyJoin(
     brunvel::kFitJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob, [] { brunvel::RecordsToInitial(theBlock); });
 

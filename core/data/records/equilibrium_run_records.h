@@ -46,7 +46,7 @@ struct EquilibriumRunRecords {
   // VOLFRAC(j)·M_j: species j occupies the volume fraction VOLFRACMOLAR(j)·c_j.
   FixedArray<double, Dim1(brunvel::kMaxSpecies)> VOLFRACMOLAR;
 };
-inline EquilibriumRunRecords theEquilibriumRunRecords;
+inline constinit EquilibriumRunRecords theEquilibriumRunRecords{};
 inline const bool theEquilibriumRunRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theEquilibriumRunRecords); });
 // The module's names, each a field of theEquilibriumRunRecords.

@@ -17,7 +17,7 @@ struct EXTCOEFFREFTYPE {
 struct ExtCoeffReferenceRecords {
   brunvel::AllocatableArray<EXTCOEFFREFTYPE, 1> EXTCOEFFREF;  // (species)
 };
-inline ExtCoeffReferenceRecords theExtCoeffReferenceRecords;
+inline constinit ExtCoeffReferenceRecords theExtCoeffReferenceRecords{};
 inline const bool theExtCoeffReferenceRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob,
                               [] { brunvel::RecordsToInitial(theExtCoeffReferenceRecords); });

@@ -65,7 +65,7 @@ struct FitInfoRecords {
   FixedArray<FixedText<260>, Dim1(3)> SIMULATIONOUTPUTNAMES;
   FixedText<260> CONTROLFILENAME;
 };
-inline FitInfoRecords theFitInfoRecords;
+inline constinit FitInfoRecords theFitInfoRecords{};
 inline const bool theFitInfoRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kDcdtJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob,
                               [] { brunvel::RecordsToInitial(theFitInfoRecords); });
@@ -76,7 +76,7 @@ inline const bool theFitInfoRecordsJoined =
 struct FitInfoSessionRecords {
   Logical DEVELOPER = 0;         // developer mode is on
 };
-inline FitInfoSessionRecords theFitInfoSessionRecords;
+inline constinit FitInfoSessionRecords theFitInfoSessionRecords{};
 inline auto& DEVELOPER = theFitInfoSessionRecords.DEVELOPER;
 
 // The module's names, each a field of theFitInfoRecords.

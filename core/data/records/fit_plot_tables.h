@@ -41,7 +41,7 @@ struct FitPlotTablesRecords {
   brunvel::FixedArray<int32_t, brunvel::Dim1(kMaxRunWavelengths), brunvel::Dim1(brunvel::kMaxRuns)> RUNWAVELENGTHS;
   std::array<std::atomic<int32_t>, brunvel::kMaxRuns> RUNWAVELENGTHCOUNT{};
 };
-inline FitPlotTablesRecords theFitPlotTablesRecords;
+inline constinit FitPlotTablesRecords theFitPlotTablesRecords{};
 inline const bool theFitPlotTablesRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theFitPlotTablesRecords); });
 // The module's names, each a field of theFitPlotTablesRecords.

@@ -25,7 +25,7 @@ struct FitProgressCountersRecords {
   // runs; the kinetic integrator's are KINETICSTEPMODULE_PARALLEL::KINTHREADCOUNT.
   std::atomic<int32_t> CLAVERIETHREADS{0};
 };
-inline FitProgressCountersRecords theFitProgressCountersRecords;
+inline constinit FitProgressCountersRecords theFitProgressCountersRecords{};
 inline const bool theFitProgressCountersRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theFitProgressCountersRecords); });
 // The module's names, each a field of theFitProgressCountersRecords.

@@ -12,7 +12,7 @@ struct FitScreenStyleCoreRecords {
   // job gate has granted the fit; read by the fit's set-up.
   FitScreenStyleRecord FitScreenStyleCore;
 };
-inline FitScreenStyleCoreRecords theFitScreenStyleCoreRecords;
+inline constinit FitScreenStyleCoreRecords theFitScreenStyleCoreRecords{};
 inline const bool theFitScreenStyleCoreRecordsJoined =
     RecordFamilyJoin(kFitJob, [] { RecordsToInitial(theFitScreenStyleCoreRecords); });
 // The module's names, each a field of theFitScreenStyleCoreRecords.

@@ -23,7 +23,7 @@ struct FitSetupRecords {
   int32_t LMNPRINT;                   // its nprint, always 0
   brunvel::FixedText<80> FITDESCRIPTION;
 };
-inline FitSetupRecords theFitSetupRecords;
+inline constinit FitSetupRecords theFitSetupRecords{};
 inline const bool theFitSetupRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theFitSetupRecords); });
 // The module's names, each a field of theFitSetupRecords.
@@ -53,7 +53,7 @@ struct LogTransformRecords {
   brunvel::FixedArray<brunvel::Logical, brunvel::Dim1(brunvel::kMaxRuns)> LOGTRANSFORMYOFFSET,
       LOGTRANSFORMMENISCUS, LOGTRANSFORMBASE;
 };
-inline LogTransformRecords theLogTransformRecords;
+inline constinit LogTransformRecords theLogTransformRecords{};
 inline const bool theLogTransformRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theLogTransformRecords); });
 // The module's names, each a field of theLogTransformRecords.
@@ -74,7 +74,7 @@ struct InitialConcentrationRecords {
   brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxSpecies), brunvel::Dim1(brunvel::kMaxRuns)>
       CALCINITCONC;
 };
-inline InitialConcentrationRecords theInitialConcentrationRecords;
+inline constinit InitialConcentrationRecords theInitialConcentrationRecords{};
 inline const bool theInitialConcentrationRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theInitialConcentrationRecords); });
 // The module's names, each a field of theInitialConcentrationRecords.

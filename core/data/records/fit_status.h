@@ -42,7 +42,7 @@ struct FitStatusRecords {
   std::array<double, 10> FITPROGRESSCOPY{};
   FITDETAILTYPE FITDETAILCOPY;
 };
-inline FitStatusRecords theFitStatusRecords;
+inline constinit FitStatusRecords theFitStatusRecords{};
 inline const bool theFitStatusRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theFitStatusRecords); });
 // The module's names, each a field of theFitStatusRecords.

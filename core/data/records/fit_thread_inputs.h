@@ -17,7 +17,7 @@ struct FitThreadInputRecords {
   // 1 when the kinetic calculator numbers its output files, else 0.
   std::atomic<int32_t> numberKCOutputFiles{0};
 };
-inline FitThreadInputRecords theFitThreadInputRecords;
+inline constinit FitThreadInputRecords theFitThreadInputRecords{};
 inline const bool theFitThreadInputRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theFitThreadInputRecords); });
 // The module's names, each a field of theFitThreadInputRecords.
@@ -38,7 +38,7 @@ struct FitDriverSyncRecords {
   // before the driver's sync message has been consumed.
   std::atomic<int32_t> syncFlag{0};
 };
-inline FitDriverSyncRecords theFitDriverSyncRecords;
+inline constinit FitDriverSyncRecords theFitDriverSyncRecords{};
 // No job resets it: a handshake word the driver clears itself before each use.
 // The module's names, each a field of theFitDriverSyncRecords.
 inline auto& syncFlag = theFitDriverSyncRecords.syncFlag;

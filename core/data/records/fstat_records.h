@@ -63,7 +63,7 @@ struct FitScreenRegisteredRecords {
   FitRunData FitRunDataRegistered;
   NmerResults NmerResultsRegistered;
 };
-inline FitScreenRegisteredRecords theFitScreenRegisteredRecords;
+inline constinit FitScreenRegisteredRecords theFitScreenRegisteredRecords{};
 inline const bool theFitScreenRegisteredRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theFitScreenRegisteredRecords); });
 // The module's names, each a field of theFitScreenRegisteredRecords.

@@ -70,7 +70,7 @@ struct KineticsRecords {
   float CONCTPC1;
   double EQUILTIME;
 };
-inline KineticsRecords theKineticsRecords;
+inline constinit KineticsRecords theKineticsRecords{};
 inline const bool theKineticsRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theKineticsRecords); });
 // The module's names, each a field of theKineticsRecords.

@@ -87,7 +87,7 @@ struct ModelRecords {
   // One text per model constraint, "left = right".
   AllocatableArray<DLSTRING_T, 1> MODELSTRINGS;
 };
-inline ModelRecords theModelRecords;
+inline constinit ModelRecords theModelRecords{};
 inline const bool theModelRecordsJoined = brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kQuorbinJob,
                                                                     [] { brunvel::RecordsToInitial(theModelRecords); });
 // The module's names, each a field of theModelRecords.

@@ -32,7 +32,7 @@ struct ObjectiveRecords {
   std::atomic<int32_t> SIMPAUSE{-1};
   RUNSIMSTATSTYPE RUNSIMSTATS[brunvel::kMaxRuns];
 };
-inline ObjectiveRecords theObjectiveRecords;
+inline constinit ObjectiveRecords theObjectiveRecords{};
 inline const bool theObjectiveRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theObjectiveRecords); });
 // The module's names, each a field of theObjectiveRecords.

@@ -93,7 +93,7 @@ struct ParameterTableRecords {
   // equilibrium calculations use it.
   FixedArray<double, Dim1(brunvel::kMaxSpecies), Dim1(brunvel::kMaxRuns)> SPECIESLOADCONC;
 };
-inline ParameterTableRecords theParameterTableRecords;
+inline constinit ParameterTableRecords theParameterTableRecords{};
 inline const bool theParameterTableRecordsJoined = brunvel::RecordFamilyJoin(
     brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theParameterTableRecords); });
 // The module's names, each a field of theParameterTableRecords.

@@ -17,7 +17,7 @@ struct ReportImagePathsRecords {
   // The saved image's path with its extension, blank-padded; blank when none was saved.
   brunvel::FixedText<kPathChars> IMAGEPATH;
 };
-inline ReportImagePathsRecords theReportImagePathsRecords;
+inline constinit ReportImagePathsRecords theReportImagePathsRecords{};
 inline const bool theReportImagePathsRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theReportImagePathsRecords); });
 // The module's names, each a field of theReportImagePathsRecords.

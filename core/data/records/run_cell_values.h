@@ -25,7 +25,7 @@ struct RunCellValuesRecords {
   PerRun<double> RUNPH;               // pH
   PerRun<int32_t> SOLVENTSTATUS;      // 1 when every solvent value came from the file
 };
-inline RunCellValuesRecords theRunCellValuesRecords;
+inline constinit RunCellValuesRecords theRunCellValuesRecords{};
 inline const bool theRunCellValuesRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob,
                               [] { brunvel::RecordsToInitial(theRunCellValuesRecords); });

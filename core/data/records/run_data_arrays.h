@@ -33,7 +33,7 @@ struct RunDataArraysRecords {
   // (species): the deconvolution record of each species.
   AllocatableArray<brunvel::DeconvSpecies, 1> DECONSPECIES;
 };
-inline RunDataArraysRecords theRunDataArraysRecords;
+inline constinit RunDataArraysRecords theRunDataArraysRecords{};
 inline const bool theRunDataArraysRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob,
                               [] { brunvel::RecordsToInitial(theRunDataArraysRecords); });

@@ -78,7 +78,7 @@ struct RunInfoRecords {
   AllocatableArray<WLFITTEMPTYPE, 1> WLFITTEMP;   // per run of the job: its wavelength list
   int32_t NWAVELENGTHFLAGS;                       // n of the last WAVELENGTHFLAGS_SET
 };
-inline RunInfoRecords theRunInfoRecords;
+inline constinit RunInfoRecords theRunInfoRecords{};
 inline const bool theRunInfoRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kWdaJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob,
                               [] { brunvel::RecordsToInitial(theRunInfoRecords); });

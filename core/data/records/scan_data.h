@@ -47,7 +47,7 @@ struct ScanDataRecords {
   FixedArray<int32_t, Dim1(brunvel::kMaxScanPairs), Dim1(brunvel::kMaxRuns)> DCDTMINAT;
   FixedArray<int32_t, Dim1(brunvel::kMaxScanPairs), Dim1(brunvel::kMaxRuns)> DCDTMAXAT;
 };
-inline ScanDataRecords theScanDataRecords;
+inline constinit ScanDataRecords theScanDataRecords{};
 inline const bool theScanDataRecordsJoined = brunvel::RecordFamilyJoin(
     brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theScanDataRecords); });
 // The module's names, each a field of theScanDataRecords.

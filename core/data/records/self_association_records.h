@@ -46,7 +46,7 @@ struct SelfAssociationRecords {
   FixedArray<double, Dim1(kMaxSpecies)> THETA;          // per species, for the species set-up
   FixedArray<double, Dim1(kMaxNmers), Dim1(kMaxSelfAssociations)> KRATIO;  // successive constant ratios
 };
-inline SelfAssociationRecords theSelfAssociationRecords;
+inline constinit SelfAssociationRecords theSelfAssociationRecords{};
 inline const bool theSelfAssociationRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theSelfAssociationRecords); });
 // The module's names, each a field of theSelfAssociationRecords.

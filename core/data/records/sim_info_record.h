@@ -86,7 +86,7 @@ struct SimOutputHeaderRecords {
   // The header of the run the next simulation produces.
   SimInfoRecord SIMOUTPUTHEADER;
 };
-inline SimOutputHeaderRecords theSimOutputHeaderRecords;
+inline constinit SimOutputHeaderRecords theSimOutputHeaderRecords{};
 inline const bool theSimOutputHeaderRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theSimOutputHeaderRecords); });
 // The module's names, each a field of theSimOutputHeaderRecords.

@@ -57,7 +57,7 @@ struct SimulatedOutputRecords {
   // second, millisecond; the binary scan files date themselves from it.
   FixedArray<int32_t, Dim1(8)> SIMSTARTDATETIME;
 };
-inline SimulatedOutputRecords theSimulatedOutputRecords;
+inline constinit SimulatedOutputRecords theSimulatedOutputRecords{};
 inline const bool theSimulatedOutputRecordsJoined = brunvel::RecordFamilyJoin(
     brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theSimulatedOutputRecords); });
 // The module's names, each a field of theSimulatedOutputRecords.

@@ -34,7 +34,7 @@ struct SimulationErrorRecords {
   // Per run, nonzero once a simulation error of the run has been shown.
   brunvel::FixedArray<brunvel::Logical, brunvel::Dim1(brunvel::kMaxRuns)> CLAVMSGSHOWN;
 };
-inline SimulationErrorRecords theSimulationErrorRecords;
+inline constinit SimulationErrorRecords theSimulationErrorRecords{};
 inline const bool theSimulationErrorRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theSimulationErrorRecords); });
 // The module's names, each a field of theSimulationErrorRecords.

@@ -25,7 +25,7 @@ struct SpeciesEvaluationRecords {
   // R·T / (M · density increment) of each species in each run, D/s in cm²/s².
   FixedArray<double, Dim1(brunvel::kMaxSpecies), Dim1(brunvel::kMaxRuns)> DOVERS;
 };
-inline SpeciesEvaluationRecords theSpeciesEvaluationRecords;
+inline constinit SpeciesEvaluationRecords theSpeciesEvaluationRecords{};
 inline const bool theSpeciesEvaluationRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theSpeciesEvaluationRecords); });
 // The module's names, each a field of theSpeciesEvaluationRecords.
@@ -49,7 +49,7 @@ struct EquationEvaluationRecords {
   brunvel::FixedText<10> EVALUATIONDATE;
   brunvel::FixedText<12> EVALUATIONTIME;
 };
-inline EquationEvaluationRecords theEquationEvaluationRecords;
+inline constinit EquationEvaluationRecords theEquationEvaluationRecords{};
 inline const bool theEquationEvaluationRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theEquationEvaluationRecords); });
 // The module's names, each a field of theEquationEvaluationRecords.
@@ -69,7 +69,7 @@ struct SyntheticBoundaryFractionRecords {
   brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxComponents), brunvel::Dim1(brunvel::kMaxRuns)>
       SBFRACTION;
 };
-inline SyntheticBoundaryFractionRecords theSyntheticBoundaryFractionRecords;
+inline constinit SyntheticBoundaryFractionRecords theSyntheticBoundaryFractionRecords{};
 inline const bool theSyntheticBoundaryFractionRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theSyntheticBoundaryFractionRecords); });
 // The module's names, each a field of theSyntheticBoundaryFractionRecords.
@@ -84,7 +84,7 @@ struct CompressibilityProfileRecords {
   // allocated for each evaluation.
   brunvel::AllocatableArray<double, 2> COMPRESSPROFILE;
 };
-inline CompressibilityProfileRecords theCompressibilityProfileRecords;
+inline constinit CompressibilityProfileRecords theCompressibilityProfileRecords{};
 inline const bool theCompressibilityProfileRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theCompressibilityProfileRecords); });
 // The module's names, each a field of theCompressibilityProfileRecords.

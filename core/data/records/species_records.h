@@ -75,7 +75,7 @@ struct SpeciesRecords {
   brunvel::AllocatableArray<double, 3> SPRESSURE, DPRESSURE;
   double DISOFORCED;                           // forced D of an isodesmic model, 0 when off
 };
-inline SpeciesRecords theSpeciesRecords;
+inline constinit SpeciesRecords theSpeciesRecords{};
 inline const bool theSpeciesRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob,
                               [] { brunvel::RecordsToInitial(theSpeciesRecords); });
@@ -143,7 +143,7 @@ struct ConcentrationRecords {
   FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> CONCINIT;      // initial (equilibrated)
   FixedArray<double, Dim1(kMaxRuns)> CTOT;                             // total of each run
 };
-inline ConcentrationRecords theConcentrationRecords;
+inline constinit ConcentrationRecords theConcentrationRecords{};
 inline const bool theConcentrationRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theConcentrationRecords); });
 // The module's names, each a field of theConcentrationRecords.

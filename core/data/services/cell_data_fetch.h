@@ -72,7 +72,7 @@ struct CellDataFetchRecords {
   AllocatableArray<float, 3> Y_XL;
   AllocatableArray<float, 3> W_XL;
 };
-inline CellDataFetchRecords theCellDataFetchRecords;
+inline constinit CellDataFetchRecords theCellDataFetchRecords{};
 inline const bool theCellDataFetchRecordsJoined = brunvel::RecordFamilyJoin(
     brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theCellDataFetchRecords); });
 // The module's names, each a field of theCellDataFetchRecords.

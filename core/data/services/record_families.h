@@ -8,10 +8,16 @@
 // A family joins in its own header, next to its instance:
 //
 //   struct Records { int32_t NRUNS = 0; ... };
-//   inline Records theRecords;
+//   inline constinit Records theRecords{};
 //   inline const bool theRecordsJoined =
 //       brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theRecords); });
 //   inline auto& NRUNS = theRecords.NRUNS;   // the module's name, unchanged
+//
+// constinit has the compiler build the instance into the program image, so a
+// start-up runs no code for it and touches none of its pages; a record that
+// could only be built at run time (a member without a constexpr constructor)
+// fails to compile instead of being cleared before main. The braces give the
+// members without an initialiser their zero, which a constant needs.
 //
 // Families no job resets (the service tables, the unit table, the thread
 // count, the stop word, constants) do not join. Nor do the facts of the

@@ -50,7 +50,7 @@ struct UnitTableRecords {
   // Unit of each enabled debug output, set by DEBUGFILE_OPEN.
   brunvel::FixedArray<int32_t, brunvel::Dim1(kDebugOutputs)> DEBUGOUTPUTUNIT;
 };
-inline UnitTableRecords theUnitTableRecords;
+inline constinit UnitTableRecords theUnitTableRecords{};
 // No job resets it: files opened by one job stay open and listed (the fit screen shows them).
 // The module's names, each a field of theUnitTableRecords.
 inline auto& filesOpen = theUnitTableRecords.filesOpen;

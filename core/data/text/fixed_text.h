@@ -1,6 +1,7 @@
 // Fixed-length texts of the core records: N characters, blank-padded, no
 // terminator. Assignment cuts or pads; reading gives the text with or without
-// its trailing blanks.
+// its trailing blanks. Construction is constexpr so that a record holding
+// texts is built by the compiler (constinit) rather than cleared at start-up.
 #pragma once
 
 #include <algorithm>
@@ -18,19 +19,19 @@ class FixedText {
  public:
   static constexpr size_t kLength = N;
 
-  FixedText() { clear(); }
-  FixedText(std::string_view text) { assign(text); }  // NOLINT: texts convert as in the records
-  FixedText& operator=(std::string_view text) {
+  constexpr FixedText() { clear(); }
+  constexpr FixedText(std::string_view text) { assign(text); }  // NOLINT: texts convert as in the records
+  constexpr FixedText& operator=(std::string_view text) {
     assign(text);
     return *this;
   }
 
-  void assign(std::string_view text) {
+  constexpr void assign(std::string_view text) {
     const size_t kept = std::min(text.size(), N);
     std::copy_n(text.data(), kept, chars_);
     std::fill(chars_ + kept, chars_ + N, ' ');
   }
-  void clear() { std::fill(chars_, chars_ + N, ' '); }
+  constexpr void clear() { std::fill(chars_, chars_ + N, ' '); }
 
   // All N characters, trailing blanks included.
   std::string_view view() const { return std::string_view(chars_, N); }

@@ -21,7 +21,7 @@ struct TextFormatsRecords {
   // The current number edit descriptor, such as "ES15.8".
   brunvel::FixedText<50> NUMBERFORMAT;
 };
-inline TextFormatsRecords theTextFormatsRecords;
+inline constinit TextFormatsRecords theTextFormatsRecords{};
 inline const bool theTextFormatsRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theTextFormatsRecords); });
 // The module's names, each a field of theTextFormatsRecords.

@@ -67,7 +67,7 @@ struct XmlElementWriterRecords {
   brunvel::FixedArray<brunvel::FixedText<20>, brunvel::Dim1(kMaxXmlDepth)> XMLELEMENTS;
   int32_t XMLDEPTH = 0;
 };
-inline XmlElementWriterRecords theXmlElementWriterRecords;
+inline constinit XmlElementWriterRecords theXmlElementWriterRecords{};
 inline const bool theXmlElementWriterRecordsJoined = brunvel::RecordFamilyJoin(
     brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theXmlElementWriterRecords); });
 // The module's names, each a field of theXmlElementWriterRecords.

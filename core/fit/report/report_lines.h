@@ -19,7 +19,7 @@ struct ReportLineRecords {
   int32_t REPORTLINEMAX = 0;  // highest line written since the report was created
   int32_t REPORTLINECUR = 0;  // line of the latest write
 };
-inline ReportLineRecords theReportLineRecords;
+inline constinit ReportLineRecords theReportLineRecords{};
 inline const bool theReportLineRecordsJoined = brunvel::RecordFamilyJoin(
     brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theReportLineRecords); });
 inline auto& REPORTFILENAME = theReportLineRecords.REPORTFILENAME;
