@@ -151,7 +151,10 @@ void CFitParamsDlg::OnControlFileEnter() {
   SessionLogWriteText(true, "Control file Enter");
   controlFileName_ = Text(ControlPage::kScreen, kControlFileNameEdit);
   std::string reference;
-  if (RecentControlFilesRead(reference, -1) != 0) {
+  // A name that says its folder, whole or under the data folder, needs no
+  // earlier control file to be placed by: only a bare name does.
+  const bool bareName = controlFileName_.find_first_of("\\/") == std::string::npos;
+  if (RecentControlFilesRead(reference, -1) != 0 && bareName) {
     SystemSoundPlay(SystemSound::Beep);
     CoreMessageShow(PromptIcon::Error,
                     "Brunvel doesn't know which directory the new control file goes in.\n\nUse the \"New\" button to "

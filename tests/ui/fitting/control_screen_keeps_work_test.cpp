@@ -86,6 +86,30 @@ TEST_F(ControlScreenKeepsWorkTest, ANewNameKeepsTheScreenAndStoresItUnderThatNam
   EXPECT_DOUBLE_EQ(MolarMassEdit(*reopened)->text().toDouble(), 68407.3356);
 }
 
+// With no control file stored yet, a name that says its folder (whole, or
+// under the data folder) is placed there; only a bare name has no folder to
+// go in, and the screen says so.
+TEST_F(ControlScreenKeepsWorkTest, WithNoControlFileYetANameWithItsFolderIsTakenAndABareNameIsRefused) {
+  const std::string doesNotKnow =
+      "Brunvel doesn't know which directory the new control file goes in.\n\nUse the \"New\" button to create a "
+      "new control file";
+  const struct {
+    std::string typed;
+    std::string answer;
+  } cases[] = {
+      {ExpPath("whole.abc"), "No such control file; do you want to create it?"},
+      {"exp/partial", "No such control file; do you want to create it?"},
+      {"bare", doesNotKnow},
+  };
+  for (const auto& typed : cases) {
+    auto screen = ScreenOpen("Ideal");
+    answerer_.nextMessageAnswer(PromptAnswer::No);
+    EnterName(*screen, typed.typed);
+    ASSERT_FALSE(answerer_.messages().empty()) << typed.typed;
+    EXPECT_EQ(answerer_.messages().back().text, typed.answer) << typed.typed;
+  }
+}
+
 TEST_F(ControlScreenKeepsWorkTest, NewKeepsTheChosenModel) {
   auto screen = ScreenOpen("Ideal");
   MolarMassEdit(*screen)->setText("50000");
