@@ -39,6 +39,8 @@ void CWavelengthPlotSelectDlg::PanelShow(CWavelengthPlotSelectDlg*& panel, QWidg
     panel->WavelengthGridDraw();
     panel->setFocus();
     panel->show();
+    // A click on the owner since may have put it over the panel.
+    panel->raise();
     return;
   }
   if (!show) return;

@@ -1,11 +1,16 @@
 // The wavelength panel attached to an owner on the offscreen screen: nothing
 // made to be hidden, placed 10 pixels right of the owner level with its top,
-// or left of it when the owner is flush against the screen's right edge.
+// or left of it when the owner is flush against the screen's right edge; and
+// the radial-points panel, shown again, comes back above its owner.
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QEvent>
 #include <QScreen>
 #include <QTest>
+
+#include <array>
+#include <vector>
 
 #include "files/cell_scan_data.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -46,6 +51,36 @@ TEST(WavelengthPanelAttach, PlacedBesideTheOwnerAndHiddenAgain) {
   CWavelengthPlotSelectDlg::Attach(panel, &owner, &run, true);
   EXPECT_TRUE(panel->isVisible());
   EXPECT_EQ(panel->frameGeometry().right() + 1, owner.frameGeometry().left() - 10);
+  delete panel;
+}
+
+// The owner clicked since lies over the panel; asking for the panel again
+// brings it up, where the user can see the radii to choose.
+TEST(WavelengthPanelAttach, TheRadialPointsPanelShownAgainComesAboveItsOwner) {
+  QDialog owner;
+  owner.resize(300, 200);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  const std::vector<double> radii{6.0, 6.5, 7.0};
+  const std::array<uint8_t, 3> plot{1, 1, 1};
+  RadiusFlags compute;
+  compute.set();
+  CWavelengthPlotSelectDlg* panel = nullptr;
+  CWavelengthPlotSelectDlg::PanelShow(panel, &owner, {0, 0}, true, radii, compute, plot);
+  ASSERT_NE(panel, nullptr);
+  owner.raise();
+  struct : QObject {
+    int raised = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::ZOrderChange) ++raised;
+      return false;
+    }
+  } raises;
+  panel->installEventFilter(&raises);
+  CWavelengthPlotSelectDlg::PanelShow(panel, &owner, {0, 0}, true, radii, compute, plot);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_GT(raises.raised, 0);
+  panel->removeEventFilter(&raises);
   delete panel;
 }
 
