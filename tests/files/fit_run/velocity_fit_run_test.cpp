@@ -140,6 +140,28 @@ class VelocityFitRun : public FitRunTest {
     EXPECT_NEAR(best.rms, kNoise * std::sqrt(2.0), 0.25 * kNoise * std::sqrt(2.0));
   }
 
+  // The F-statistics installed for a test and taken away after it, with no
+  // pause between the searches.
+  struct FStatisticsInstalled {
+    testing::ScopedTable<FStatisticsEntry> entry{TheFStatistics()};
+    testing::ScopedTable<std::function<void()>> pause{FStatPause()};
+    FStatisticsInstalled() {
+      InstallFStatistics();
+      FStatPause() = [] {};
+    }
+  };
+  // One run of loading 0.5 fitted by Levenberg-Marquardt from starts away
+  // from the values it was made with, its F-statistics asked for.
+  void OneRunWithFStatisticsSetUp() {
+    SimulatedRunsStore({0.5}, true);
+    setUp_.fitted = true;
+    setUp_.method = 2;
+    setUp_.sStart = 3.8;
+    setUp_.dStart = 6.5;
+    setUp_.loadStarts = {0.45};
+    setUp_.fStatistics = true;
+  }
+
   testruns::StoredRun blank_;
   testruns::IdealFitSetUp setUp_;
   std::vector<testruns::StoredRun> simulated_;
@@ -168,17 +190,8 @@ TEST_F(VelocityFitRun, AGlobalFitOfThreeLoadingsSharesSAndDAndKeepsEachLoading) 
 }
 
 TEST_F(VelocityFitRun, FStatisticsLimitsBracketTheValuesTheScansWereMadeWith) {
-  testing::ScopedTable<FStatisticsEntry> entry{TheFStatistics()};
-  testing::ScopedTable<std::function<void()>> pause{FStatPause()};
-  InstallFStatistics();
-  FStatPause() = [] {};
-  SimulatedRunsStore({0.5}, true);
-  setUp_.fitted = true;
-  setUp_.method = 2;
-  setUp_.sStart = 3.8;
-  setUp_.dStart = 6.5;
-  setUp_.loadStarts = {0.45};
-  setUp_.fStatistics = true;
+  const FStatisticsInstalled installed;
+  OneRunWithFStatisticsSetUp();
   ASSERT_EQ(Fit(setUp_), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
   // s, D and the loading lie far apart: each one's row is the one whose best
   // value lies nearest it.
@@ -198,17 +211,8 @@ TEST_F(VelocityFitRun, FStatisticsLimitsBracketTheValuesTheScansWereMadeWith) {
 }
 
 TEST_F(VelocityFitRun, AStopDuringTheFStatisticsEndsTheRunAsInterruptedAndLeavesTheLimitsNotFoundWithoutValue) {
-  testing::ScopedTable<FStatisticsEntry> entry{TheFStatistics()};
-  testing::ScopedTable<std::function<void()>> pause{FStatPause()};
-  InstallFStatistics();
-  FStatPause() = [] {};
-  SimulatedRunsStore({0.5}, true);
-  setUp_.fitted = true;
-  setUp_.method = 2;
-  setUp_.sStart = 3.8;
-  setUp_.dStart = 6.5;
-  setUp_.loadStarts = {0.45};
-  setUp_.fStatistics = true;
+  const FStatisticsInstalled installed;
+  OneRunWithFStatisticsSetUp();
   // The user stops as the second parameter's upper limit is searched, the
   // first parameter's limits and the second's lower limit found.
   int32_t upperSearches = 0;
