@@ -15,6 +15,7 @@
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/dcdt/dcdt_dlg.h"
 #include "ui/files/experiment_conditions_dialog.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 
@@ -167,6 +168,24 @@ TEST_F(PreprocessJourney, JourneyTheSolventTypedAsExperimentInformationIsTheStor
   EXPECT_FLOAT_EQ(run->cellInfo.viscRatio, 1.02f);
   EXPECT_FLOAT_EQ(run->cellInfo.density, 1.005f);
   EXPECT_FLOAT_EQ(run->cellInfo.psv, 0.73f);
+
+  // dc/dt, opened from the main menu on the stored file, analyses with it.
+  double viscosityRatio = NAN, density = NAN, vbar = NAN;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();
+    answerer_.nextFileAnswer(stored.string());
+    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
+    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded(); }, 120000);
+    viscosityRatio = dialog.Screen().ViscosityRatio();
+    density = dialog.Screen().Density();
+    vbar = dialog.Screen().Vbar();
+    answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave the analysis
+    dialog.reject();
+  });
+  Press('D');
+  EXPECT_NEAR(viscosityRatio, 1.02, 1e-6);
+  EXPECT_NEAR(density, 1.005, 1e-6);
+  EXPECT_NEAR(vbar, 0.73, 1e-6);
 }
 
 }  // namespace
