@@ -566,6 +566,12 @@ int BodyRead(const ReadSession& session, std::span<const uint8_t> bytes, size_t 
   in.seek(position);
   int code = SectionsInSequence(session, in, state, run != nullptr, options.database);
   if (code != kCellReadOk) return code;
+  // A read that fetches the experiment information takes CellInfo's solvent
+  // from it; one that does not cannot know better than the stored values and
+  // keeps them.
+  if (options.fetchExperimentInfo && options.database != nullptr) {
+    ExperimentInfoSolventValuesTake(state.experimentInfo, ExperimentDatabaseKinds(*options.database), state.cellInfo);
+  }
   if (options.progress) options.progress(static_cast<int64_t>(in.offset()) / 1024, state.fileLength * 5 / 1024);
   if (run == nullptr && summary == nullptr) return kCellReadOk;
   return ScansRead(session, bytes, run, summary, options, state);

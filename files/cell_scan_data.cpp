@@ -166,14 +166,18 @@ int DatabaseFieldOfKind(int32_t kind, std::span<const int32_t> databaseKinds) {
 }
 }  // namespace
 
-double CellScanData2::ExperimentFieldValue(int32_t kind, std::span<const int32_t> databaseKinds) const {
+double ExperimentInfoFieldValue(const ExperimentInfo& info, int32_t kind, std::span<const int32_t> databaseKinds) {
   const int p = DatabaseFieldOfKind(kind, databaseKinds);
   if (p < 0) return NO_VALUE;
-  const int n = std::min<int>(experimentalInfo.n, ExperimentInfo::kMaxEntries);
+  const int n = std::min<int>(info.n, ExperimentInfo::kMaxEntries);
   for (int k = 0; k < n; ++k) {
-    if (experimentalInfo.field[k] == p) return experimentalInfo.value[k];
+    if (info.field[k] == p) return info.value[k];
   }
   return NO_VALUE;
+}
+
+double CellScanData2::ExperimentFieldValue(int32_t kind, std::span<const int32_t> databaseKinds) const {
+  return ExperimentInfoFieldValue(experimentalInfo, kind, databaseKinds);
 }
 
 void CellScanData2::ExperimentFieldSet(int32_t kind, int type, double value, bool flag,

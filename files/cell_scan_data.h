@@ -350,6 +350,12 @@ class CellScanData2 {
 // starts one, nor do first scans within it of 0 rpm.
 std::vector<int> SpeedStageStarts(const CellScanData2& run, int32_t speedTolerance);
 
+// The value of the entry of info for the field of the kind: the first entry
+// naming the first field of that kind among databaseKinds (the kind of each
+// database field, in order); NO_VALUE when the database has no field of the
+// kind or info no entry for it.
+double ExperimentInfoFieldValue(const ExperimentInfo& info, int32_t kind, std::span<const int32_t> databaseKinds);
+
 // Replaces each value that is the no-value mark by its default: density
 // 0.99823, viscosity ratio 1, partial specific volume 0.725, pH 7 and
 // compressibility 0, or the fixed value of the analysis type (1 dc/dt, 2 WDA,

@@ -304,6 +304,13 @@ ExperimentDatabaseReadResult ExperimentDatabaseXmlRead(const std::string& conten
   return result;
 }
 
+std::vector<int32_t> ExperimentDatabaseKinds(const ExperimentDatabase& database) {
+  std::vector<int32_t> kinds;
+  for (uint32_t f = 0; f < std::min(database.nFields, ExperimentDatabase::kMaxFields); ++f)
+    kinds.push_back(database.experimentFields[f].kind);
+  return kinds;
+}
+
 void ExperimentFieldKindsFromNames(ExperimentDatabase& database) {
   static const std::pair<const char*, int32_t> kNamedKinds[] = {{"PH", kFieldKindPH},
                                                                 {"TEMP", kFieldKindTemperature},

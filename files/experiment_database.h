@@ -96,6 +96,10 @@ int ExperimentDatabaseFieldsComplete(ExperimentDatabase& database);
 // kind.
 void ExperimentFieldKindsFromNames(ExperimentDatabase& database);
 
+// The kind of each field in use (the first nFields), in field order: what an
+// experiment-information entry measures is the kind of the field it names.
+std::vector<int32_t> ExperimentDatabaseKinds(const ExperimentDatabase& database);
+
 // Reads the database file into database: 0 when it was read, -1 when it does
 // not exist or cannot be read (the database then keeps what it held). A file
 // that holds more than the table can keep (fields, choices, name or text

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/data/numerics/physical_constants.h"
+#include "core/data/records/core_capacities.h"
 #include "files/cell_data_file_format.h"
+#include "files/cell_scan_data.h"
 #include "platform/trace.h"
 #include "util/block_cipher.h"
 
@@ -73,8 +75,9 @@ void TraceSection(size_t position) {
   TraceLine(line);
 }
 
-bool HasValue(int16_t code) { return code < 0; }
-bool HasUnit(int16_t code) { return code < 0 && code >= kExperimentEntryLowestAmount; }
+// Whether an entry of the code carries a value, and an amount's unit.
+bool CodeHasValue(int16_t code) { return code < 0; }
+bool CodeHasUnit(int16_t code) { return code < 0 && code >= kExperimentEntryLowestAmount; }
 
 }  // namespace
 
@@ -89,8 +92,8 @@ bool ExperimentInfoWrite(ByteWriter& out, const ExperimentInfo& info, int32_t da
     entries.field(info.field[e]);
     entries.field(info.instance[e]);
     entries.field(info.index[e]);
-    if (HasValue(info.index[e])) entries.field(info.value[e]);
-    if (HasUnit(info.index[e])) entries.field(info.iUnit[e]);
+    if (CodeHasValue(info.index[e])) entries.field(info.value[e]);
+    if (CodeHasUnit(info.index[e])) entries.field(info.iUnit[e]);
     if (info.index[e] != 0) continue;
     const std::string& text = info.text[e];
     if (text.size() > static_cast<size_t>(kExperimentInfoMaxTextBytes)) {
@@ -169,8 +172,8 @@ int ExperimentInfoRead(ByteReader& in, ExperimentInfoHeader& header, StructureHe
     entries.field(field);
     entries.field(instance);
     entries.field(code);
-    if (HasValue(code)) entries.field(value);
-    if (HasUnit(code)) entries.field(unit);
+    if (CodeHasValue(code)) entries.field(value);
+    if (CodeHasUnit(code)) entries.field(unit);
     if (code == 0) {
       const uint16_t length = entries.get<uint16_t>();
       if (length > kExperimentInfoMaxTextBytes || length % 16 != 0) return kCellReadExperimentInfoLength;
@@ -221,6 +224,21 @@ void ExperimentInfoSolventValuesCopy(const ExperimentInfo& info, const Experimen
       cellInfo.flotation = static_cast<uint8_t>(std::bit_cast<uint64_t>(info.value[e]) & 0xFF);
     }
   }
+}
+
+void ExperimentInfoSolventValuesTake(const ExperimentInfo& info, std::span<const int32_t> databaseKinds,
+                                     CellInfo& cellInfo) {
+  cellInfo.viscRatio = 1.0f;
+  cellInfo.density = static_cast<float>(kWaterDensity);
+  cellInfo.psv = static_cast<float>(kReferencePartialSpecificVolume);
+  cellInfo.developerValues[0] = 1.0f;
+  const auto take = [&](int32_t kind, float& slot) {
+    const double value = ExperimentInfoFieldValue(info, kind, databaseKinds);
+    if (HasValue(value)) slot = static_cast<float>(value);
+  };
+  take(kFieldKindViscosityRatio, cellInfo.viscRatio);
+  take(kFieldKindDensity, cellInfo.density);
+  take(kFieldKindPartialSpecificVolume, cellInfo.psv);
 }
 
 }  // namespace brunvel

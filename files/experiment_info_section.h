@@ -3,10 +3,12 @@
 // naming a field of the user's experiment database and holding a choice
 // code, a number, a yes/no value, an amount with its unit or a free text
 // enciphered under the database's cipher key. Also the copy of the solvent
-// values of the entries into the cell information before a file is written.
+// values of the entries into the cell information before a file is written,
+// and their return into it when the file is read.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "files/byte_codec.h"
@@ -54,6 +56,14 @@ int ExperimentInfoRead(ByteReader& in, ExperimentInfoHeader& header, StructureHe
 // give for the standard real fields (temperature, viscosity ratio, density,
 // partial specific volume) and the standard yes/no field Flotation.
 void ExperimentInfoSolventValuesCopy(const ExperimentInfo& info, const ExperimentDatabase& database,
+                                     CellInfo& cellInfo);
+
+// The solvent values of cellInfo after a file is read: viscosity ratio 1,
+// density 0.99823, partial specific volume 0.725 and the first developer value
+// 1, then each of the three that an entry gives for a field of its kind
+// (ExperimentInfoFieldValue; databaseKinds: the kind of each database field,
+// in order). The entries rule because they are what the user entered.
+void ExperimentInfoSolventValuesTake(const ExperimentInfo& info, std::span<const int32_t> databaseKinds,
                                      CellInfo& cellInfo);
 
 }  // namespace brunvel

@@ -52,8 +52,7 @@ std::string DcdtScreen::RunTitle() const {
   return std::string(descr, strnlen(descr, sizeof descr));
 }
 
-int DcdtScreen::RunTake(int code, std::shared_ptr<CellScanData2> read, bool keepWavelengths,
-                        std::span<const int32_t> databaseKinds) {
+int DcdtScreen::RunTake(int code, std::shared_ptr<CellScanData2> read, bool keepWavelengths) {
   std::vector<ColumnPair> remembered;
   const bool remember = keepWavelengths && run_ != nullptr;
   if (remember) run_->WavelengthsFromMask(wavelengthMask_, remembered);
@@ -63,8 +62,8 @@ int DcdtScreen::RunTake(int code, std::shared_ptr<CellScanData2> read, bool keep
   const CellInfo& info = run_->cellInfo;
   // Every run is analysed with its own solvent values until the advanced
   // settings change them.
-  runSolvent_ = RunSolvent(*run_, databaseKinds);
-  SolventSet(runSolvent_.viscosityRatio, runSolvent_.density, runSolvent_.vbar, kWaterCompressibility);
+  const DcdtSolvent solvent = RunSolventValues();
+  SolventSet(solvent.viscosityRatio, solvent.density, solvent.vbar, kWaterCompressibility);
   flotation_ = flotationChoice_ == 0 || flotationChoice_ == 1 ? flotationChoice_ : (info.flotation != 0 ? 1 : 0);
   switch (info.dataType) {
     case 'E':
@@ -88,6 +87,12 @@ int DcdtScreen::RunTake(int code, std::shared_ptr<CellScanData2> read, bool keep
   else
     wavelengthMask_[static_cast<size_t>(columns / 2)] = true;
   return 0;
+}
+
+DcdtSolvent DcdtScreen::RunSolventValues() const {
+  if (run_ == nullptr) return {};
+  const CellInfo& info = run_->cellInfo;
+  return {info.viscRatio, info.density, info.psv};
 }
 
 void DcdtScreen::SolventSet(double viscosity, double solventDensity, double partialSpecificVolume,

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -130,13 +129,12 @@ class DcdtScreen {
 
   // A read's run: 0 when it is taken, else why not (the reader's code,
   // kDcdtReadEquilibrium). keepWavelengths keeps the wavelength choice of the
-  // run before; databaseKinds are the field kinds of the experiment database
-  // the run was read with. Returns with the solvent, units and flotation of
-  // the run.
-  int RunTake(int code, std::shared_ptr<CellScanData2> read, bool keepWavelengths,
-              std::span<const int32_t> databaseKinds);
-  // The solvent of the run as its file gives it, before any advanced setting.
-  const DcdtSolvent& RunSolventValues() const { return runSolvent_; }
+  // run before. Returns with the solvent, units and flotation of the run.
+  int RunTake(int code, std::shared_ptr<CellScanData2> read, bool keepWavelengths);
+  // The solvent of the run as its file gives it, before any advanced setting:
+  // its cell information's, which the reader took from the experiment
+  // information. Water's without a run.
+  DcdtSolvent RunSolventValues() const;
   // The solvent the advanced settings give, and the s* correction it makes.
   void SolventSet(double viscosity, double solventDensity, double partialSpecificVolume, double compressibilityValue);
   // Whether a dc/dt of the run asks which speed to analyse first.
@@ -248,7 +246,6 @@ class DcdtScreen {
   WdaDumpChoice wdaDump_;
   double viscosityRatio_ = 1.0, density_ = kWaterDensity, vbar_ = kReferencePartialSpecificVolume;
   double compressibility_ = kWaterCompressibility;
-  DcdtSolvent runSolvent_;
   double sStarFactor_ = 1.0;
   std::array<double, 2> sgLimit_ = {NO_VALUE, NO_VALUE};
   int nPoints_ = 1600;

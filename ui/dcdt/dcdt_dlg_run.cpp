@@ -112,7 +112,7 @@ void CdcdtDlg::ReadFailed(int r) {
 }
 
 int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
-  if (const int code = screen_.RunTake(read.code, std::move(read.run), keepSelection, read.databaseKinds); code != 0) return code;
+  if (const int code = screen_.RunTake(read.code, std::move(read.run), keepSelection); code != 0) return code;
   flotationCheck_->setChecked(screen_.Flotation());
   int stage = -1;
   if (screen_.MultiSpeedQuestion()) {

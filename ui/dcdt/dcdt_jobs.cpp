@@ -1,8 +1,6 @@
 // The dc/dt screen's worker functions and the route of the core's progress posts.
 #include "ui/dcdt/dcdt_jobs.h"
 
-#include <algorithm>
-
 #include "core/data/services/job_gate.h"
 #include "core/data/services/progress_services.h"
 #include "files/cell_data_file_reader.h"
@@ -21,9 +19,6 @@ DcdtReadResult DcdtReadJobRun(const DcdtReadInput& input, ProgressReporter<DcdtR
       },
       input.database);
   result.run = std::move(run);
-  const ExperimentDatabase& database = input.database;
-  for (uint32_t f = 0; f < std::min(database.nFields, ExperimentDatabase::kMaxFields); ++f)
-    result.databaseKinds.push_back(database.experimentFields[f].kind);
   return result;
 }
 

@@ -32,7 +32,6 @@ struct DcdtReadInput {
 struct DcdtReadResult {
   int32_t code = 0;  // the reader's code
   std::shared_ptr<CellScanData2> run;
-  std::vector<int32_t> databaseKinds;  // of the database the run's experiment information was read with
 };
 
 // Position and range of a read, in units of 1,024 bytes.

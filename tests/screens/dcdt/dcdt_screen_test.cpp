@@ -15,6 +15,10 @@
 #include "config/preference_table.h"
 #include "core/data/services/job_gate.h"
 #include "files/cell_data_file_format.h"
+#include "files/cell_data_file_reader.h"
+#include "files/cell_data_file_writer.h"
+#include "files/experiment_database.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
@@ -69,7 +73,7 @@ class DcdtScreenTest : public ::testing::Test {
 
   // The screen with the run read and dc/dt done, as the window runs it.
   DcdtDoneView Analysed(DcdtScreen& screen) {
-    EXPECT_EQ(screen.RunTake(0, BoundaryRun(), false, {}), 0);
+    EXPECT_EQ(screen.RunTake(0, BoundaryRun(), false), 0);
     screen.DefaultScansChoose(-1);
     screen.AnalysisReset();
     std::string refusal;
@@ -88,12 +92,12 @@ TEST_F(DcdtScreenTest, AReadRunBringsItsSolventAndUnitsAndAnEquilibriumRunIsRefu
   DcdtScreen screen(thePreferences.plotOptions);
   auto equilibrium = BoundaryRun();
   equilibrium->cellInfo.flags |= kCellEquilibrium;
-  EXPECT_EQ(screen.RunTake(0, equilibrium, false, {}), kDcdtReadEquilibrium);
-  EXPECT_EQ(screen.RunTake(7, nullptr, false, {}), 7);
+  EXPECT_EQ(screen.RunTake(0, equilibrium, false), kDcdtReadEquilibrium);
+  EXPECT_EQ(screen.RunTake(7, nullptr, false), 7);
   EXPECT_EQ(screen.Run(), nullptr);
   auto run = BoundaryRun();
   run->cellInfo.viscRatio = 1.1f;
-  ASSERT_EQ(screen.RunTake(0, run, false, {}), 0);
+  ASSERT_EQ(screen.RunTake(0, run, false), 0);
   EXPECT_EQ(screen.ConcUnits(), "fringes");
   EXPECT_FLOAT_EQ(static_cast<float>(screen.ViscosityRatio()), 1.1f);
   // Water and the reference v-bar: the viscosity alone.
@@ -101,29 +105,42 @@ TEST_F(DcdtScreenTest, AReadRunBringsItsSolventAndUnitsAndAnEquilibriumRunIsRefu
   EXPECT_EQ(screen.WavelengthMask(), std::vector<bool>{true});
 }
 
-TEST_F(DcdtScreenTest, TheSolventTheUserEnteredAsExperimentInformationRulesOverTheCellInformationsCopy) {
-  // A database whose viscosity ratio, density and v-bar fields stand at 1, 3
-  // and 4, and a run whose cell information still holds water's values.
-  const std::vector<int32_t> kinds = {0, 2, 0, 3, 5};
-  auto run = BoundaryRun();
-  run->ExperimentFieldSet(2, 1, 1.02, false, kinds);
-  run->ExperimentFieldSet(3, 1, 1.005, false, kinds);
-  run->ExperimentFieldSet(5, 1, 0.73, false, kinds);
+TEST_F(DcdtScreenTest, ARunIsAnalysedWithTheSolventItsFileGivesAndWatersWithoutEntries) {
+  // The run stored with the solvent typed as experiment information, and
+  // without any, read as the screen's read job reads it.
+  ExperimentDatabase database;
+  database.nFields = static_cast<uint32_t>(ExperimentStandardFieldsFill(database.experimentFields));
+  ExperimentFieldKindsFromNames(database);
+  const std::vector<int32_t> kinds = ExperimentDatabaseKinds(database);
+  const auto storedAndRead = [&](bool withSolvent) {
+    auto run = BoundaryRun();
+    if (withSolvent) {
+      run->ExperimentFieldSet(kFieldKindViscosityRatio, 1, 1.02, false, kinds);
+      run->ExperimentFieldSet(kFieldKindDensity, 1, 1.005, false, kinds);
+      run->ExperimentFieldSet(kFieldKindPartialSpecificVolume, 1, 0.73, false, kinds);
+    }
+    std::string error;
+    EXPECT_TRUE(CellDataFileWrite(testruns::Request(false), *run, *run, path_, error, database)) << error;
+    std::unique_ptr<CellScanData2> read;
+    uint32_t tags = 0, status = 0;
+    EXPECT_EQ(CellDataFileLoad(path_, true, true, true, false, tags, read, status, nullptr, {}, database), 0);
+    return std::shared_ptr<CellScanData2>(std::move(read));
+  };
   DcdtScreen screen(thePreferences.plotOptions);
-  ASSERT_EQ(screen.RunTake(0, run, false, kinds), 0);
-  EXPECT_DOUBLE_EQ(screen.ViscosityRatio(), 1.02);
-  EXPECT_DOUBLE_EQ(screen.Density(), 1.005);
-  EXPECT_DOUBLE_EQ(screen.Vbar(), 0.73);
+  ASSERT_EQ(screen.RunTake(0, storedAndRead(true), false), 0);
+  // The file holds 32-bit values.
+  const double viscosity = 1.02f, density = 1.005f, vbar = 0.73f;
+  EXPECT_DOUBLE_EQ(screen.ViscosityRatio(), viscosity);
+  EXPECT_DOUBLE_EQ(screen.Density(), density);
+  EXPECT_DOUBLE_EQ(screen.Vbar(), vbar);
   // s20,w = s* x ηr x 0.27628325 / (1 - v̄ρ): water (ρ 0.99823, v̄ 0.725) makes 1-v̄ρ = 0.27628325.
-  EXPECT_NEAR(screen.DcdtJobInputOf(path_).records.sStarFactor, 1.02 * 0.27628325 / (1 - 0.73 * 1.005), 1e-9);
-  // A value the experiment information lacks comes from the cell information.
-  auto partial = BoundaryRun();
-  partial->cellInfo.psv = 0.74f;
-  partial->ExperimentFieldSet(3, 1, 1.1, false, kinds);
-  ASSERT_EQ(screen.RunTake(0, partial, false, kinds), 0);
+  EXPECT_NEAR(screen.DcdtJobInputOf(path_).records.sStarFactor, viscosity * 0.27628325 / (1 - vbar * density), 1e-7);
+
+  ASSERT_EQ(screen.RunTake(0, storedAndRead(false), false), 0);
   EXPECT_DOUBLE_EQ(screen.ViscosityRatio(), 1.0);
-  EXPECT_DOUBLE_EQ(screen.Density(), 1.1);
-  EXPECT_FLOAT_EQ(static_cast<float>(screen.Vbar()), 0.74f);
+  EXPECT_FLOAT_EQ(static_cast<float>(screen.Density()), 0.99823f);
+  EXPECT_FLOAT_EQ(static_cast<float>(screen.Vbar()), 0.725f);
+  EXPECT_NEAR(screen.DcdtJobInputOf(path_).records.sStarFactor, 1.0, 1e-6);
 }
 
 TEST_F(DcdtScreenTest, TheAveragesOverATypedRangeAreThoseOfTheSpeciesAndTheReportNamesTheirRange) {

@@ -135,9 +135,10 @@ TEST_F(DcdtDlgTest, TheSolventEnteredAsExperimentInformationIsTheOneAnalysedWith
   theExperimentDatabase = before;
   ASSERT_TRUE(WaitIdle(dialog));
   ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
-  EXPECT_DOUBLE_EQ(dialog.Screen().ViscosityRatio(), 1.02);
-  EXPECT_DOUBLE_EQ(dialog.Screen().Density(), 1.005);
-  EXPECT_DOUBLE_EQ(dialog.Screen().Vbar(), 0.73);
+  // As the reader gives them to the cell information: 32-bit values.
+  EXPECT_FLOAT_EQ(static_cast<float>(dialog.Screen().ViscosityRatio()), 1.02f);
+  EXPECT_FLOAT_EQ(static_cast<float>(dialog.Screen().Density()), 1.005f);
+  EXPECT_FLOAT_EQ(static_cast<float>(dialog.Screen().Vbar()), 0.73f);
 }
 
 TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
