@@ -64,9 +64,9 @@ class CellDataFileSolvent : public ::testing::Test {
   CellInfo Read(bool fetchExperimentInfo) {
     std::unique_ptr<CellScanData2> run;
     uint32_t tags = 0, status = 0;
-    EXPECT_EQ(CellDataFileLoad(path_, false, false, fetchExperimentInfo, true, tags, run, status, nullptr, {},
-                               database_),
-              kCellReadOk);
+    EXPECT_EQ(
+        CellDataFileLoad(path_, false, false, fetchExperimentInfo, true, tags, run, status, nullptr, {}, database_),
+        kCellReadOk);
     return run != nullptr ? run->cellInfo : CellInfo{};
   }
 
