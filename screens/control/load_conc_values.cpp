@@ -13,6 +13,7 @@
 
 #include "core/data/numerics/physical_constants.h"
 #include "core/data/numerics/quantity_convert.h"
+#include "files/experiment_database.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {
@@ -26,13 +27,6 @@ bool HasFile(const ControlFileRecord& c, int cell) {
 
 const CellScanData2* LoadedRun(const ControlFileRecord& c, int cell) {
   return DataSetInRange(cell) ? c.cellRun[static_cast<size_t>(cell)].get() : nullptr;
-}
-
-std::vector<int32_t> DatabaseKinds(const ExperimentDatabase& database) {
-  std::vector<int32_t> kinds;
-  const uint32_t n = std::min<uint32_t>(database.nFields, ExperimentDatabase::kMaxFields);
-  for (uint32_t k = 0; k < n; ++k) kinds.push_back(database.experimentFields[k].kind);
-  return kinds;
 }
 
 // A molecular parameter of the current table by its row; NO_VALUE for an absent row.
@@ -143,7 +137,7 @@ double HydroQuantityCompute(const ControlScreenModel& screen, int cell, int spec
   const CellScanData2* run = LoadedRun(c, cell);
   if (!run) return NO_VALUE;
   double viscosity = kWaterViscosity, density = kWaterDensity;
-  const std::vector<int32_t> kinds = DatabaseKinds(database);
+  const std::vector<int32_t> kinds = ExperimentDatabaseKinds(database);
   const double viscosityRatio = run->ExperimentFieldValue(2, kinds);
   const double solventDensity = run->ExperimentFieldValue(3, kinds);
   if (HasValue(viscosityRatio)) viscosity = kWaterViscosity * viscosityRatio;

@@ -194,9 +194,7 @@ std::string CFitParamsDlg::RunDescriptionGet(int dataSet) const {
   if (description.empty() || !run) return {};
   RunDescriptionSettings settings;
   settings.speedTolerance = model_.preferences().speedTolerance;
-  const ExperimentDatabase& database = theExperimentDatabase;
-  for (uint32_t f = 0; f < std::min(database.nFields, ExperimentDatabase::kMaxFields); ++f)
-    settings.databaseKinds.push_back(database.experimentFields[f].kind);
+  settings.databaseKinds = ExperimentDatabaseKinds(theExperimentDatabase);
   // The species' lines of the analysis page's parameter tip for this data set.
   const auto sigma = [this, dataSet](int species) {
     std::string text;

@@ -79,8 +79,7 @@ bool VelocityRunFileWrite(const VelocityRunSpec& spec, const std::string& path, 
   ExperimentDatabase standard;
   standard.nFields = static_cast<uint32_t>(ExperimentStandardFieldsFill(standard.experimentFields));
   ExperimentFieldKindsFromNames(standard);
-  std::vector<int32_t> kinds;
-  for (uint32_t f = 0; f < standard.nFields; ++f) kinds.push_back(standard.experimentFields[f].kind);
+  const std::vector<int32_t> kinds = ExperimentDatabaseKinds(standard);
   const int32_t solventKinds[] = {2, 3, 5};  // viscosity ratio, density, v-bar
   for (size_t k = 0; k < 3; ++k) run.ExperimentFieldSet(solventKinds[k], 1, (*spec.enteredSolvent)[k], false, kinds);
   return CellDataFileWrite(testruns::Request(false), run, run, path, error, ExperimentDatabase{});
