@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -372,15 +373,16 @@ class FrameKnownFilter : public QObject {
       // its frame with a static gravity, which puts the client where the
       // frame was meant to go and the title bar above the screen.
       if (QWindow* handle = guarded->windowHandle()) handle->setGeometry(guarded->geometry());
-      HandPlacement* placement = HandPlacementOf(*guarded);
+      // Taken from the window before it runs: the placement is made once more only.
+      std::unique_ptr<HandPlacement> placement(HandPlacementOf(*guarded));
       if (placement == nullptr) {
         Refit(*guarded);
         return;
       }
+      placement->setParent(nullptr);
       // Placed again where its owner chose, now on the real frame.
       WindowSizeFit(*guarded);
       placement->Place();
-      delete placement;
       WindowPlaceFit(*guarded);
     });
     return false;
@@ -518,7 +520,8 @@ void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<Q
   const QMargins ownerMargins = FrameOf(owner);
   // The owner keeps its two thirds: it first moves up to the area's top.
   const int ownerAbove = owner.geometry().top() - ownerMargins.top() - area.top();
-  if (WindowFrameGeometry(owner).bottom() >= stripTop && ownerAbove > 0) owner.move(owner.pos() - QPoint(0, ownerAbove));
+  if (WindowFrameGeometry(owner).bottom() >= stripTop && ownerAbove > 0)
+    owner.move(owner.pos() - QPoint(0, ownerAbove));
   const int ownerHeight = stripTop - owner.geometry().top() - ownerMargins.bottom();
   if (WindowFrameGeometry(owner).bottom() >= stripTop && ownerHeight > 0) {
     // Scrolled even where its controls fit the smaller height for now: they
