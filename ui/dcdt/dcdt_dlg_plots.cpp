@@ -519,22 +519,25 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
     roomBeforeRadialPanel_ = QRect();
     return;
   }
-  // Beside the screen inside its monitor's work area, moving the screen when it must.
-  const QRect p = radialPanel_->frameGeometry();
-  const QRect w = screen() != nullptr ? screen()->availableGeometry() : d;
-  const PanelPlace place =
-      RadialPanelPlace(PixelRectOf(d), PixelRectOf(w), p.width(), p.height());
-  if (place.placed) {
-    if (place.dialogDx != 0 || place.dialogDy != 0) move(pos() + QPoint(place.dialogDx, place.dialogDy));
-    radialPanel_->move(place.x, place.y);
-    return;
-  }
-  // No room beside the screen, however it moves (a small or scaled screen):
-  // left where it was first put, the panel would cover the range boxes, the
-  // averages and the end buttons. The screen gives up a strip at the foot
-  // instead and scrolls what no longer shows.
-  if (!roomBeforeRadialPanel_.isValid()) roomBeforeRadialPanel_ = geometry();
-  WindowPlaceOffOwner(*radialPanel_, *this);
+  // Beside the screen inside its monitor's work area, moving the screen when
+  // it must; placed again on the panel's real frame once that is known.
+  WindowPlaceByHand(*radialPanel_, [this] {
+    const QRect screenFrame = WindowFrameGeometry(*this);
+    const QRect p = WindowFrameGeometry(*radialPanel_);
+    const QRect w = screen() != nullptr ? screen()->availableGeometry() : screenFrame;
+    const PanelPlace place = RadialPanelPlace(PixelRectOf(screenFrame), PixelRectOf(w), p.width(), p.height());
+    if (place.placed) {
+      if (place.dialogDx != 0 || place.dialogDy != 0) move(pos() + QPoint(place.dialogDx, place.dialogDy));
+      WindowFrameSet(*radialPanel_, QRect(QPoint(place.x, place.y), p.size()));
+      return;
+    }
+    // No room beside the screen, however it moves (a small or scaled screen):
+    // left where it was first put, the panel would cover the range boxes, the
+    // averages and the end buttons. The screen gives up a strip at the foot
+    // instead and scrolls what no longer shows.
+    if (!roomBeforeRadialPanel_.isValid()) roomBeforeRadialPanel_ = geometry();
+    WindowPlaceOffOwner(*radialPanel_, *this);
+  });
 }
 
 void CdcdtDlg::RadialPanelFlagsSet() {

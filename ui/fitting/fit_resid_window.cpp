@@ -50,9 +50,13 @@ CFitResidualLimits::CFitResidualLimits(QWidget* parent, float minimum, float max
   note->setPalette(palette);
   layout->addWidget(note);
   auto* form = new QFormLayout;
-  minimumEdit_ = new QLineEdit(brunvel::CompactNumberText(minimum), this);
+  // Limits not set yet show empty, as OK reads an empty text back.
+  const auto shown = [](float limit) {
+    return limit == static_cast<float>(NO_VALUE) ? QString() : brunvel::CompactNumberText(limit);
+  };
+  minimumEdit_ = new QLineEdit(shown(minimum), this);
   minimumEdit_->setObjectName(QString::number(kMinimumEdit));
-  maximumEdit_ = new QLineEdit(brunvel::CompactNumberText(maximum), this);
+  maximumEdit_ = new QLineEdit(shown(maximum), this);
   maximumEdit_->setObjectName(QString::number(kMaximumEdit));
   form->addRow("Minimum", minimumEdit_);
   form->addRow("Maximum", maximumEdit_);

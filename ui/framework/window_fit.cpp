@@ -17,6 +17,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,35 @@ constexpr char kRefitPending[] = "windowFitPending";
 constexpr char kShrinkOnly[] = "windowFitShrinkOnly";
 // Placed on an estimated frame: placed again once the real one is known.
 constexpr char kFrameEstimated[] = "windowFitFrameEstimated";
+constexpr char kHandPlacement[] = "windowFitHandPlacement";
+
+// Holds, as a child of the window, the placement its owner made by hand,
+// to be made again once the window system knows the window's frame.
+class HandPlacement : public QObject {
+ public:
+  HandPlacement(QWidget& window, std::function<void()> place) : QObject(&window), place_(std::move(place)) {
+    setObjectName(kHandPlacement);
+  }
+  void Place() const { place_(); }
+
+ private:
+  std::function<void()> place_;
+};
+
+HandPlacement* HandPlacementOf(const QWidget& window) {
+  return window.findChild<HandPlacement*>(kHandPlacement, Qt::FindDirectChildrenOnly);
+}
+
+FrameReport& Reporter() {
+  static FrameReport reporter;
+  return reporter;
+}
+
+// The largest frame seen on any window so far.
+QMargins& LargestFrameSeen() {
+  static QMargins largest;
+  return largest;
+}
 
 // Windows with a frame of their own that a user moves and sizes; menus, tool
 // tips and balloons place themselves.
@@ -57,6 +88,7 @@ QScreen* ScreenOf(const QWidget& window) {
 
 // The frame as the window system reports it: none before it knows it.
 QMargins KnownFrameOf(const QWidget& window) {
+  if (Reporter()) return Reporter()(window);
   return window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
 }
 
@@ -64,7 +96,7 @@ QMargins KnownFrameOf(const QWidget& window) {
 // seen on any window so far (a window manager decorates a new window only once
 // it is mapped), else a title bar and thin edges.
 QMargins FrameOf(const QWidget& window) {
-  static QMargins largestSeen;
+  QMargins& largestSeen = LargestFrameSeen();
   if (window.windowFlags() & Qt::FramelessWindowHint) return {};
   const QMargins known = KnownFrameOf(window);
   if (!known.isNull()) {
@@ -341,7 +373,17 @@ class FrameKnownFilter : public QObject {
       // its frame with a static gravity, which puts the client where the
       // frame was meant to go and the title bar above the screen.
       if (QWindow* handle = guarded->windowHandle()) handle->setGeometry(guarded->geometry());
-      Refit(*guarded);
+      // Taken from the window before it runs: the placement is made once more only.
+      std::unique_ptr<HandPlacement> placement(HandPlacementOf(*guarded));
+      if (placement == nullptr) {
+        Refit(*guarded);
+        return;
+      }
+      placement->setParent(nullptr);
+      // Placed again where its owner chose, now on the real frame.
+      WindowSizeFit(*guarded);
+      placement->Place();
+      WindowPlaceFit(*guarded);
     });
     return false;
   }
@@ -411,11 +453,11 @@ void FrameSet(QWidget& window, const QRect& frame, const QMargins& margins) {
 void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<QWidget*>& others) {
   const QRect area = ScreenOf(owner)->availableGeometry();
   const QMargins margins = FrameOf(companion);
-  const QRect ownerFrame = owner.frameGeometry();
+  const QRect ownerFrame = WindowFrameGeometry(owner);
   const QSize size = companion.size().grownBy(margins);
   std::vector<QRect> taken{ownerFrame};
   for (const QWidget* other : others)
-    if (other != nullptr && other->isVisible()) taken.push_back(other->frameGeometry());
+    if (other != nullptr && other->isVisible()) taken.push_back(WindowFrameGeometry(*other));
   const auto clear = [&](const QRect& frame) {
     return area.contains(frame) &&
            std::none_of(taken.begin(), taken.end(), [&frame](const QRect& t) { return frame.intersects(t); });
@@ -450,7 +492,7 @@ void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<Q
     return frame.top() > ownerFrame.bottom() && frame.top() <= area.bottom();
   };
   if (std::any_of(taken.begin() + 1, taken.end(), belowOwner) ||
-      (companion.isVisible() && belowOwner(companion.frameGeometry())))
+      (companion.isVisible() && belowOwner(WindowFrameGeometry(companion))))
     stripTop = std::max(stripTop, ownerFrame.bottom() + 1);
   const int stripHeight = area.bottom() + 1 - stripTop;
   // A companion taller than the strip scrolls down inside it: it is wider by
@@ -466,7 +508,7 @@ void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<Q
   const int width = std::min(wanted, area.right() + 1 - left);
   for (QWidget* other : others) {
     if (other == nullptr || !other->isVisible()) continue;
-    const QRect otherFrame = other->frameGeometry();
+    const QRect otherFrame = WindowFrameGeometry(*other);
     if (otherFrame.bottom() < stripTop || otherFrame.right() < left) continue;
     const QMargins otherMargins = FrameOf(*other);
     const QRect narrowed(otherFrame.topLeft(), QPoint(left - 1, otherFrame.bottom()));
@@ -478,9 +520,10 @@ void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<Q
   const QMargins ownerMargins = FrameOf(owner);
   // The owner keeps its two thirds: it first moves up to the area's top.
   const int ownerAbove = owner.geometry().top() - ownerMargins.top() - area.top();
-  if (owner.frameGeometry().bottom() >= stripTop && ownerAbove > 0) owner.move(owner.pos() - QPoint(0, ownerAbove));
+  if (WindowFrameGeometry(owner).bottom() >= stripTop && ownerAbove > 0)
+    owner.move(owner.pos() - QPoint(0, ownerAbove));
   const int ownerHeight = stripTop - owner.geometry().top() - ownerMargins.bottom();
-  if (owner.frameGeometry().bottom() >= stripTop && ownerHeight > 0) {
+  if (WindowFrameGeometry(owner).bottom() >= stripTop && ownerHeight > 0) {
     // Scrolled even where its controls fit the smaller height for now: they
     // keep the height their layout asks for as that grows (a run read, a mode
     // chosen), never squeezed over one another by a minimum set here.
@@ -518,6 +561,20 @@ void WindowPlaceInCorner(QWidget& window, Qt::Corner corner, int gap) {
   else
     frame.moveTop(area.top());
   window.setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window.size()));
+}
+
+void WindowPlaceByHand(QWidget& window, std::function<void()> place) {
+  delete HandPlacementOf(window);
+  place();
+  const bool frameKnown = !KnownFrameOf(window).isNull() || (window.windowFlags() & Qt::FramelessWindowHint);
+  if (!frameKnown) new HandPlacement(window, std::move(place));
+}
+
+QRect WindowFrameGeometry(const QWidget& window) { return window.geometry().marginsAdded(FrameOf(window)); }
+
+void WindowFrameReportSet(FrameReport report) {
+  Reporter() = std::move(report);
+  LargestFrameSeen() = QMargins();
 }
 
 void WindowFitShrinkOnly(QWidget& window) { window.setProperty(kShrinkOnly, true); }

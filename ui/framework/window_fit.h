@@ -7,8 +7,10 @@
 // onto it.
 #pragma once
 
+#include <QMargins>
 #include <Qt>
 
+#include <functional>
 #include <vector>
 
 class QRect;
@@ -54,6 +56,26 @@ void WindowDesignResize(QWidget& window, const QSize& design);
 // Moves the window so that its frame, title bar included, ends `gap` pixels
 // inside the given corner of its screen's available area.
 void WindowPlaceInCorner(QWidget& window, Qt::Corner corner, int gap);
+
+// Places a window whose owner chooses its place by hand (a corner of the
+// area, a side of the owner): `place` puts it there now, reckoning with its
+// frame as WindowFrameGeometry gives it; where the window system does not
+// know the frame yet, `place` runs once more when it does, so that a frame
+// larger than the estimate keeps the chosen corner or side and stays on the
+// area. Placing the window again replaces the placement kept.
+void WindowPlaceByHand(QWidget& window, std::function<void()> place);
+
+// The window's frame, title bar included: as the window system reports it,
+// else as estimated (see WindowPlaceFit). Qt's own reckons with no frame
+// before the window system knows it.
+QRect WindowFrameGeometry(const QWidget& window);
+
+// Where the frame of a window comes from: its window system, or in tests a
+// stand-in for a window manager (one that decorates windows late, say);
+// returns no margins before the frame is known. Setting one, or none (the
+// window system again), forgets the frames seen so far.
+using FrameReport = std::function<QMargins(const QWidget&)>;
+void WindowFrameReportSet(FrameReport report);
 
 // Marks a window that draws its face itself: too large, it is shrunk, never
 // put into a scroll area, which would cover the drawing.

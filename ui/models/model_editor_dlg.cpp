@@ -44,9 +44,9 @@ QPointer<CModelEditorNewDlg>& OpenEditor() {
 // the lower right corner where several cover as little; title bar and frame
 // on the free area.
 void PlaceCoveringLeastOf(QWidget& editor, const QWidget& starter) {
-  const QRect starterFrame = starter.frameGeometry();
+  const QRect starterFrame = WindowFrameGeometry(starter);
   const auto covered = [&] {
-    const QRect overlap = editor.geometry().intersected(starterFrame);
+    const QRect overlap = WindowFrameGeometry(editor).intersected(starterFrame);
     return overlap.isEmpty() ? 0LL : static_cast<long long>(overlap.width()) * overlap.height();
   };
   Qt::Corner best = Qt::BottomRightCorner;
@@ -206,7 +206,7 @@ CModelEditorNewDlg* CModelEditorNewDlg::OpenFor(QWidget* starter, std::string mo
   const int width = editor->minimumSizeHint().width();
   const int height = editor->hasHeightForWidth() ? editor->heightForWidth(width) : editor->sizeHint().height();
   editor->resize(width, std::max(height, editor->minimumSizeHint().height()));
-  PlaceCoveringLeastOf(*editor, *starter);
+  WindowPlaceByHand(*editor, [editor, starter] { PlaceCoveringLeastOf(*editor, *starter); });
   editor->show();
   open = editor;
   return editor;

@@ -22,6 +22,7 @@
 #include "ui/controls/report_text_window.h"
 #include "ui/equations/eqn_dlg.h"
 #include "ui/framework/system_sound.h"
+#include "ui/framework/window_fit.h"
 #include "ui/models/model_editor_page.h"
 
 using namespace brunvel;
@@ -264,7 +265,7 @@ void CModelEditorStoich::Details(bool show) {
   QFont larger = constraints_->font();
   larger.setPointSizeF(larger.pointSizeF() * 1.25);
   constraints_->setFont(larger);
-  if (details_ == nullptr) details_ = new RichEditWindow(this);
+  if (details_ == nullptr) DetailsWindowCreate();
   const KineticModelDetailsText text = KineticModelDetails(record, show, record.reactionCount);
   QStringList constraints;
   for (const std::string& line : text.constraints) {
@@ -292,12 +293,23 @@ void CModelEditorStoich::Details(bool show) {
   // The window fits its text: the longest line and every line, with the
   // margins the window keeps around its text.
   const QFontMetrics metrics(edit->font());
-  const QSize margins = details_->size() - edit->size();
   const QSize fitted(longest * metrics.horizontalAdvance(QLatin1Char('0')) + 4 * edit->frameWidth() + 24,
                      (static_cast<int>(lines.size()) + 2) * metrics.lineSpacing());
-  details_->resize(fitted + margins);
-  edit->resize(fitted);
-  details_->move(window()->pos() + QPoint(300, 100));
+  details_->resize(fitted.grownBy(details_->layout()->contentsMargins()));
+  WindowPlaceByHand(*details_, [this] {
+    details_->move(window()->pos() + QPoint(300, 100));
+    WindowPlaceFit(*details_);
+  });
   edit->moveCursor(QTextCursor::Start);
   details_->show();
+}
+
+void CModelEditorStoich::DetailsWindowCreate() {
+  details_ = new RichEditWindow(this);
+  // The text follows the window: a screen narrower or shorter than the text
+  // gets a window fitted to it, the text scrolling inside.
+  auto* layout = new QVBoxLayout(details_);
+  const int margin = details_->richEdit->x();
+  layout->setContentsMargins(margin, margin, margin, margin);
+  layout->addWidget(details_->richEdit);
 }

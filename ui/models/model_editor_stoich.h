@@ -76,6 +76,8 @@ class CModelEditorStoich : public QWidget {
   void CellStep(int column, int row, int step);
   void RowShow(int row, const QLineEdit* except);
   void Details(bool show);
+  // The kinetic details' window, its text laid out to follow its size.
+  void DetailsWindowCreate();
 
   brunvel::ModelEditorModel& model_;
   int firstReaction_ = 0;

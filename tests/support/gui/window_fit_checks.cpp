@@ -3,13 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QMoveEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/framework/window_fit.h"
 
 namespace brunvel::testing {
 
@@ -62,6 +69,54 @@ void ExpectFits(QWidget& window, const std::string& name, const std::vector<QAbs
   for (const std::string& sideways : SidewaysScrolling(window)) ADD_FAILURE() << name << ": " << sideways;
   for (const std::string& tab : TabsNotNamedWhole(window)) ADD_FAILURE() << name << ": tab " << tab;
   Screenshot(window, "window_fit_" + ScreenName() + "_" + name);
+}
+
+namespace {
+
+constexpr char kEarlier[] = "lateFramesShownEarlier";
+constexpr char kDecorated[] = "lateFramesDecorated";
+
+// Decorates each window shown once the events waiting then are served.
+class Decorator : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShowToParent || !watched->isWidgetType()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!window->isWindow() || window->property(kEarlier).toBool() || window->property(kDecorated).toBool())
+      return false;
+    QTimer::singleShot(0, this, [guarded = QPointer<QWidget>(window)] {
+      if (guarded == nullptr) return;
+      guarded->setProperty(kDecorated, true);
+      QMoveEvent moved(guarded->pos(), guarded->pos());
+      QCoreApplication::sendEvent(guarded, &moved);
+    });
+    return false;
+  }
+};
+
+}  // namespace
+
+LateFrames::LateFrames(const QMargins& frame) : decorator_(std::make_unique<Decorator>()) {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible()) window->setProperty(kEarlier, true);
+  WindowFrameReportSet([frame](const QWidget& window) {
+    if (window.property(kDecorated).toBool()) return frame;
+    if (!window.property(kEarlier).toBool()) return QMargins();
+    return window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
+  });
+  qApp->installEventFilter(decorator_.get());
+}
+
+LateFrames::~LateFrames() {
+  qApp->removeEventFilter(decorator_.get());
+  WindowFrameReportSet({});
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    window->setProperty(kEarlier, QVariant());
+    window->setProperty(kDecorated, QVariant());
+  }
 }
 
 }  // namespace brunvel::testing

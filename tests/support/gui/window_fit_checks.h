@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QMargins>
 #include <QRect>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,5 +30,22 @@ std::vector<std::string> FieldsWithTextCut(const QWidget& window);
 // scrolled sideways; each tab named whole. Saves a screenshot named
 // window_fit_<screen>_<name> for a person to look at.
 void ExpectFits(QWidget& window, const std::string& name, const std::vector<QAbstractButton*>& buttons);
+
+// While it lives, a window manager that decorates each window shown from now
+// on with `frame` only once the events waiting at its showing are served, as
+// one decorating a window once it is mapped: until then the window has no
+// frame known, and the fitting estimates it from the frames seen since (those
+// of the windows shown before, the platform's own). The window is then told
+// it moved, as the window system tells it.
+class LateFrames {
+ public:
+  explicit LateFrames(const QMargins& frame);
+  ~LateFrames();
+  LateFrames(const LateFrames&) = delete;
+  LateFrames& operator=(const LateFrames&) = delete;
+
+ private:
+  std::unique_ptr<QObject> decorator_;
+};
 
 }  // namespace brunvel::testing
