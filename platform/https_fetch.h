@@ -29,8 +29,8 @@ struct HttpsFetchResult {
   std::string error;  // the network's error text; empty when none
 };
 
-// A fetch under way or ended. Destroying it ends a fetch still under way,
-// and its done never runs after that.
+// A fetch under way or ended. Destroying it (from inside its done as well)
+// ends a fetch still under way, and its done never runs after that.
 class HttpsFetch {
  public:
   virtual ~HttpsFetch() = default;
@@ -42,8 +42,8 @@ class HttpsFetcher {
  public:
   virtual ~HttpsFetcher() = default;
   // Starts the GET of url; done runs once, on the fetcher's thread, when the
-  // reply has ended; done leaves the fetch alive (its caller ends it after).
-  // Null (and done never runs) when url is not an https address with a host.
+  // reply has ended. Null (and done never runs) when url is not an https
+  // address with a host.
   virtual std::unique_ptr<HttpsFetch> Start(const std::string& url, const HttpsFetchSettings& settings,
                                             std::function<void(HttpsFetchResult)> done) = 0;
 };

@@ -4,6 +4,9 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 #include "platform/app_profile.h"
 #include "platform/update_index.h"
 
