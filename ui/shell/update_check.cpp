@@ -1,4 +1,5 @@
-// The update check: one download per run, started at start-up, ended at shut-down.
+// The update check: one download per run, started once the main menu has been
+// painted, ended at shut-down.
 #include "ui/shell/update_check.h"
 
 #include <QEvent>
