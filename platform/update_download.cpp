@@ -4,10 +4,7 @@
 #include "platform/update_download.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QThread>
-#include <QUrl>
 
 #include <cstdio>
 #include <optional>
@@ -65,24 +62,27 @@ int UpdateDownload::UpdateDownloadThread() {
 bool UpdateDownload::HttpsGet(std::string& body, bool& stopped) {
   body.clear();
   if (siteAddress_.empty()) return false;
-  QNetworkAccessManager manager;
+  std::string moduleError;
+  const std::unique_ptr<HttpsFetcher> fetcher = HttpsFetcherCreate(moduleError);
+  if (fetcher == nullptr) {
+    std::printf("Update index download failed: %s\n", moduleError.c_str());
+    return false;
+  }
   HttpsFetchSettings settings;
   settings.extraCaCertificates = extraCaCertificates_;
   settings.timeoutMilliseconds = timeoutMilliseconds_;
   settings.maxBytes = kUpdateIndexMaxBytes;
   std::optional<HttpsFetchResult> result;
   QEventLoop loop;
-  QNetworkReply* reply = HttpsFetchStart(manager, QUrl(QString::fromStdString(siteAddress_ + kUpdateIndexSitePath)),
-                                         settings, [&](HttpsFetchResult fetched) {
-                                           result = std::move(fetched);
-                                           loop.quit();
-                                         });
-  if (reply == nullptr) return false;
+  const std::unique_ptr<HttpsFetch> fetch =
+      fetcher->Start(siteAddress_ + kUpdateIndexSitePath, settings, [&](HttpsFetchResult fetched) {
+        result = std::move(fetched);
+        loop.quit();
+      });
+  if (fetch == nullptr) return false;
   if (!result && !QThread::currentThread()->isInterruptionRequested()) loop.exec();
   if (!result || QThread::currentThread()->isInterruptionRequested()) {
-    stopped = true;
-    reply->abort();
-    delete reply;
+    stopped = true;  // the fetch ends with this function, unread
     return false;
   }
   if (!result->error.empty())
@@ -90,7 +90,6 @@ bool UpdateDownload::HttpsGet(std::string& body, bool& stopped) {
   else if (result->status != 200)
     std::printf("Update index download: HTTP status %d\n", result->status);
   body = std::move(result->body);
-  delete reply;
   return result->received;
 }
 

@@ -7,10 +7,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHostInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStyle>
+#include <QSysInfo>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -265,7 +265,7 @@ void CPreferenceGeneral::PanelsFill() {
   CpuIdentify(&cpu);
   const CpuTopology topology = CpuTopologyRead("/sys/devices/system/cpu");
   PanelWrite(*cpuPanel_, "CPU information",
-             CpuPanelText(QHostInfo::localHostName().toStdString(), CpuBrandText(), topology, cpu), background);
+             CpuPanelText(QSysInfo::machineHostName().toStdString(), CpuBrandText(), topology, cpu), background);
   coreList_->clear();
   for (const std::string& line : topology.coreLines) coreList_->addItem(QString::fromStdString(line));
 

@@ -1,10 +1,6 @@
 // The release-notes view of the updates page.
 #include "ui/preferences/release_notes_view.h"
 
-#include <QNetworkReply>
-
-#include "platform/https_fetch.h"
-
 using namespace brunvel;
 
 ReleaseNotesView::ReleaseNotesView(QWidget* parent) : QTextBrowser(parent) {
@@ -17,47 +13,36 @@ ReleaseNotesView::ReleaseNotesView(QWidget* parent) : QTextBrowser(parent) {
   });
 }
 
-ReleaseNotesView::~ReleaseNotesView() { FetchDrop(); }
-
-void ReleaseNotesView::FetchDrop() {
-  if (!reply_) return;
-  QNetworkReply* old = reply_;
-  reply_ = nullptr;  // the reply's end, which abort reports at once, then finds nothing to show
-  old->abort();
-  old->deleteLater();
-}
+ReleaseNotesView::~ReleaseNotesView() = default;
 
 void ReleaseNotesView::PageShow(const QUrl& url, const std::vector<std::string>& extraCaCertificates) {
-  FetchDrop();
+  fetch_.reset();
   page_ = url;
   extraCaCertificates_ = extraCaCertificates;
   clear();
   if (url.isEmpty()) return;
   setPlainText(QStringLiteral("Loading %1 ...").arg(url.toString()));
+  std::string moduleError;
+  if (fetcher_ == nullptr) fetcher_ = HttpsFetcherCreate(moduleError);
+  if (fetcher_ == nullptr) return PageRefused(moduleError);
   HttpsFetchSettings settings;
   settings.extraCaCertificates = extraCaCertificates;
   settings.maxBytes = kShownBytesLimit;
-  QNetworkReply* reply = nullptr;
-  reply = HttpsFetchStart(network_, url, settings, [this, url](HttpsFetchResult result) {
-    if (reply_ == nullptr || url != page_) return;
-    reply_->deleteLater();
-    reply_ = nullptr;
-    if (result.received) {
-      setHtml(QString::fromUtf8(result.body.data(), static_cast<qsizetype>(result.body.size())));
-    } else {
-      const std::string reason = !result.error.empty()   ? result.error
-                                 : result.status != 0    ? "HTTP status " + std::to_string(result.status)
-                                                         : std::string("no reply");
-      setPlainText(QStringLiteral("The page %1 could not be shown (%2).")
-                       .arg(url.toString(), QString::fromStdString(reason)));
-    }
-    Q_EMIT pageEnded(result.received);
+  fetch_ = fetcher_->Start(url.toEncoded().toStdString(), settings, [this](HttpsFetchResult result) {
+    if (!result.received)
+      return PageRefused(!result.error.empty()  ? result.error
+                         : result.status != 0   ? "HTTP status " + std::to_string(result.status)
+                                                : std::string("no reply"));
+    setHtml(QString::fromUtf8(result.body.data(), static_cast<qsizetype>(result.body.size())));
+    Q_EMIT pageEnded(true);
   });
-  reply_ = reply;
-  if (reply == nullptr) {
-    setPlainText(QStringLiteral("The page %1 could not be shown (not an https address).").arg(url.toString()));
-    Q_EMIT pageEnded(false);
-  }
+  if (fetch_ == nullptr) PageRefused("not an https address");
+}
+
+void ReleaseNotesView::PageRefused(const std::string& reason) {
+  setPlainText(QStringLiteral("The page %1 could not be shown (%2).")
+                   .arg(page_.toString(), QString::fromStdString(reason)));
+  Q_EMIT pageEnded(false);
 }
 
 // The page's own text only: nothing it refers to is fetched or read from disk.

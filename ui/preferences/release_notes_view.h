@@ -2,18 +2,17 @@
 // of a version: the page is fetched by the program's HTTPS rules and shown as
 // rich text. Nothing else is loaded (no images, style sheets or frames) and
 // nothing in the page runs; a link to another https page is followed inside
-// the view.
+// the view. The network module is loaded at the first page shown.
 #pragma once
 
-#include <QNetworkAccessManager>
-#include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-class QNetworkReply;
+#include "platform/https_fetch.h"
 
 class ReleaseNotesView : public QTextBrowser {
   Q_OBJECT
@@ -38,11 +37,12 @@ class ReleaseNotesView : public QTextBrowser {
   QVariant loadResource(int type, const QUrl& name) override;
 
  private:
-  // Ends a fetch under way without showing anything of it.
-  void FetchDrop();
+  // Shows why the page is not shown, and says the fetch has ended.
+  void PageRefused(const std::string& reason);
 
-  QNetworkAccessManager network_;
-  QPointer<QNetworkReply> reply_;
+  std::unique_ptr<brunvel::HttpsFetcher> fetcher_;  // made at the first page shown
+  // The page's fetch, under way or ended; declared after its fetcher, it ends first.
+  std::unique_ptr<brunvel::HttpsFetch> fetch_;
   QUrl page_;
   std::vector<std::string> extraCaCertificates_;
 };

@@ -89,7 +89,6 @@ bool CBrunvelApp::InitInstance(std::string_view commandLine) {
   ColoursSet();
 
   if (!CheckStartupFiles()) return false;
-  updateCheck_ = StartUpdateDownload(profile_, location_.dataDirectory);
   Progress("Brunvel has reached 5.3");
 
   CurrentDataDir = location_.dataDirectory;
@@ -101,6 +100,7 @@ bool CBrunvelApp::InitInstance(std::string_view commandLine) {
   Progress("Brunvel has reached 7");
   TheLastControlFile() = {};
   Progress("Brunvel has reached 8");
+  StartUpdateDownloadAfterFirstPaint(*mainWindow_, profile_, location_.dataDirectory, updateCheck_);
   mainWindow_->show();
   Progress("Brunvel has reached 9");
   mainWindow_->update();

@@ -1,7 +1,7 @@
 // The application object: brings the process up in a fixed order (trace pipe,
 // command-line switch, display facts, copy limit, system information,
-// colours, configuration checks, update check, session, main window) and
-// takes it down.
+// colours, configuration checks, session, main window, and after the
+// window's first paint the update check) and takes it down.
 #pragma once
 
 #include <QObject>
@@ -50,6 +50,8 @@ class CBrunvelApp {
   int ExitInstance();
 
   CMainMenu* mainWindow() const { return mainWindow_.get(); }
+  // Null until the main menu's first paint has started the check.
+  UpdateCheck* updateCheck() const { return updateCheck_.get(); }
   const brunvel::ConfigurationLocation& location() const { return location_; }
 
  private:

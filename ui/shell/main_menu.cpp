@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 
 #include <algorithm>
@@ -34,6 +32,7 @@
 #include "ui/preferences/preferences_edit.h"
 #include "ui/shell/brunvel_app.h"
 #include "ui/shell/configuration_refresh.h"
+#include "ui/shell/landscape_page_print.h"
 #include "ui/shell/main_menu_icons.h"
 #include "ui/shell/main_workflows.h"
 #include "util/free_place.h"
@@ -452,21 +451,11 @@ void CMainMenu::ControlScreenRun(char key) {
 }
 
 void CMainMenu::Print() {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  if (dialog.exec() != QDialog::Accepted) return;
-  PrintPage(printer);
+  LandscapePagePrint(this, "Brunvel main window",
+                     [this](QPainter& painter, const QRect& page) { PagePaint(painter, page); });
 }
 
-void CMainMenu::PrintPage(QPrinter& printer) {
-  printer.setPageOrientation(QPageLayout::Landscape);
-  printer.setDocName("Brunvel main window");
-  QPainter painter(&printer);
-  if (!painter.isActive()) return;
-  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+void CMainMenu::PagePaint(QPainter& painter, const QRect& page) {
   // The page shows the menu at its design's size, whatever the window's.
   const double fit = std::min(static_cast<double>(page.width()) / designSize_.width(),
                               static_cast<double>(page.height()) / designSize_.height());

@@ -22,7 +22,6 @@
 class CScriptSelectDlg;
 class QLabel;
 class QPainter;
-class QPrinter;
 
 namespace brunvel {
 class AppProfile;
@@ -49,9 +48,9 @@ class CMainMenu : public QWidget {
   // Prints the window on one landscape page, after the print dialog (the fit
   // screen offers it on a right click).
   void Print();
-  // Prints the window on printer, which is set to landscape and given one
-  // page: the window drawn by its own paint code, scaled to fit the page.
-  void PrintPage(QPrinter& printer);
+  // The printed page: the window drawn by its own paint code, scaled to fit
+  // page (the printable rectangle).
+  void PagePaint(QPainter& painter, const QRect& page);
 
   // 0 menu mode, 1 fit running, 2 fit finished with the fit screen still shown.
   int32_t mode = 0;

@@ -9,6 +9,8 @@
 #include "platform/update_download.h"
 #include "ui/preferences/preferences_updates.h"
 
+class QWidget;
+
 namespace brunvel {
 class AppProfile;
 }
@@ -36,5 +38,9 @@ class UpdateCheck : public UpdateIndexProvider {
 // The update site's address from the profile ("Updates", "Site"), without a final "/".
 std::string UpdateSiteFromProfile(const brunvel::AppProfile& profile);
 
-// Start-up: the download of the site the profile names into the user data folder.
-std::unique_ptr<UpdateCheck> StartUpdateDownload(const brunvel::AppProfile& profile, const std::string& userDataDir);
+// Start-up: the download of the site the profile names into the user data
+// folder, into check once window has been painted for the first time, so that
+// nothing of it (the network module, its thread, the index file) comes before
+// the main menu. Nothing starts when window goes before its first paint.
+void StartUpdateDownloadAfterFirstPaint(QWidget& window, const brunvel::AppProfile& profile,
+                                        std::string userDataDir, std::unique_ptr<UpdateCheck>& check);

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 
 #include <algorithm>
 #include <string>
 
 #include "platform/instance_slots.h"
+#include "platform/update_index.h"
 #include "screens/control/last_control_file.h"
+#include "tests/support/gui/window_test_kit.h"
 #include "tests/support/pipe_listener.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/shell/main_menu.h"
+#include "ui/shell/update_check.h"
 #include "util/session_files.h"
 
 namespace {
@@ -138,6 +142,37 @@ TEST_F(ShellTest, EveryStartBeginsWithoutALastControlFile) {
   ASSERT_TRUE(app.InitInstance(""));
   EXPECT_EQ(brunvel::TheLastControlFile().path, "");
   EXPECT_EQ(brunvel::TheLastControlFile().analysisLetter, 0);
+  app.ExitInstance();
+}
+
+// Counts the paints of the widget it watches.
+class PaintCount : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+// Nothing of the update check (its module, thread and index file) comes
+// before the main menu: it starts once the menu has been painted, and then
+// does what it always did (no site named: an empty index).
+TEST_F(ShellTest, TheUpdateCheckStartsAfterTheMainMenusFirstPaint) {
+  ConfigurationPrepare();
+  CBrunvelApp app(places_);
+  ASSERT_TRUE(app.InitInstance(""));
+  PaintCount painted;
+  app.mainWindow()->installEventFilter(&painted);
+  EXPECT_EQ(app.updateCheck(), nullptr);
+
+  ASSERT_TRUE(brunvel::testing::SettleUntil([&] { return app.updateCheck() != nullptr; }));
+  EXPECT_GE(painted.paints, 1);
+  while (!app.updateCheck()->download().Wait(5)) QCoreApplication::processEvents();
+  EXPECT_EQ(app.updateCheck()->download().ExitCode(), brunvel::kUpdateNothingReceived);
+  const auto index = config_ / "User_data" / brunvel::kUpdateIndexFileName;
+  ASSERT_TRUE(std::filesystem::exists(index));
+  EXPECT_EQ(Text(index), "");
   app.ExitInstance();
 }
 

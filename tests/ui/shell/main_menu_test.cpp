@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "modules/print/landscape_page_printer.h"
 #include "platform/help_topics.h"
 #include "screens/control/control_screen_layout.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -363,7 +365,8 @@ TEST_F(MainMenuTest, PrintingGivesOneLandscapePage) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf));
-    menu.PrintPage(printer);
+    LandscapePageOnPrinter(printer, "Brunvel main window",
+                           [&menu](QPainter& painter, const QRect& page) { menu.PagePaint(painter, page); });
   }
   const std::string text = Text(pdf);
   ASSERT_EQ(text.rfind("%PDF", 0), 0u);
