@@ -1,6 +1,7 @@
 // The control screen's recent list as a mouse user meets it: the list opens
 // where the control-file name box was, leaving the buttons beside it in
-// place, and a click on an entry of the dropped-down list loads that file.
+// place, and a click on an entry of the dropped-down list loads that file; on
+// each screen the window-fit tests run on.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -22,7 +23,7 @@ namespace {
 
 using namespace testing;
 
-class ControlRecentListTest : public ControlScreenFixture {
+class WindowFitControlRecentList : public ControlScreenFixture {
  protected:
   void SetUp() override {
     ControlScreenFixture::SetUp();
@@ -43,7 +44,7 @@ class ControlRecentListTest : public ControlScreenFixture {
   ScopedControlFileHistory history_{dir_.path()};
 };
 
-TEST_F(ControlRecentListTest, AClickOnAnEntryLoadsItAndTheButtonsStayInPlace) {
+TEST_F(WindowFitControlRecentList, AClickOnAnEntryLoadsItAndTheButtonsStayInPlace) {
   const std::string older = ControlFileMake("older.abc", 31000.0);
   ControlFileMake("newer.abc", 52000.0);
   auto screen = ScreenShow();
