@@ -13,6 +13,7 @@
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
+#include "core/fit/report/parameter_texts.h"
 #include "files/blank_scans.h"
 #include "files/cell_data_file_reader.h"
 
@@ -87,6 +88,9 @@ float* Element(Array* array, Index... index) {
 // A value of the experiment information with six decimals, or, when those
 // would hide it (a compressibility of 1e-10 Ba^-1), with six significant digits.
 std::string ExperimentNumber(double value) {
+  // An entry left empty holds the no-value mark, which as a number would read
+  // as a (tiny negative) measured value: it reads as the reports' no value.
+  if (!HasValue(value)) return ParameterValueText(value, 14, 5, false);
   return Formatted(value != 0.0 && std::fabs(value) < 1e-3 ? "%g" : "%f", value);
 }
 

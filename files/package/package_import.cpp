@@ -383,8 +383,8 @@ std::string RelativeTarget(const PackageEntry& entry, bool legacy, const SenderL
   return folder.empty() ? entry.fileName : folder + "/" + entry.fileName;
 }
 
-// Plans the target of every entry that is placed (control files, cell data
-// and extinction-coefficient files), each checked to lie inside the data
+// Plans the target of every entry that is placed (control files, cell data,
+// extinction-coefficient and minimum files), each checked to lie inside the data
 // folder; existing receives the targets that exist. 0, or the result that
 // refuses the import (its reason shown).
 int TargetsPlan(std::vector<PackageEntry>& entries, bool legacy, const SenderLayout& layout, const fs::path& dataRoot,
@@ -395,7 +395,10 @@ int TargetsPlan(std::vector<PackageEntry>& entries, bool legacy, const SenderLay
   for (PackageEntry& entry : entries) {
     if (entry.model) continue;
     entry.control = entry.extension == ".abc" || entry.extension == ".dbc";
-    if (!entry.control && entry.extension != ".abr" && entry.kind != kPackageExtinction) continue;
+    // A fit's minimum file goes beside its control file, so that the receiver
+    // can load the best fit the sender's package carries.
+    const bool minimumFile = entry.kind == kPackageMinimumFile && entry.extension == ".txt";
+    if (!entry.control && !minimumFile && entry.extension != ".abr" && entry.kind != kPackageExtinction) continue;
     if (entry.extension == ".abc") results.dcdt = false;
     if (entry.extension == ".dbc") results.dcdt = true;
     const std::string relative = RelativeTarget(entry, legacy, layout);

@@ -1,5 +1,6 @@
 // Reading a package: listing its entries, and placing its control file, cell
-// data files and extinction-coefficient files under the current data folder in
+// data files, extinction-coefficient files and the fit's minimum files (its
+// best fit) under the current data folder in
 // the sender's layout, the placed control file naming the placed files, then
 // merging its model into the model file and the control screen's model list.
 // Every target is planned and checked before anything is written; the user is

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QBoxLayout>
 #include <QGroupBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -276,18 +277,30 @@ void CPackageDlg::PackageList() {
   for (const std::string& line : listing.listLines) list_->addItem(QString::fromStdString(line));
 }
 
-// Enter in the path field lists the package named there and keeps the dialog open.
+// Enter in the path field lists the package named there and keeps the dialog
+// open; so does leaving the field with Tab after typing a new path, as a user
+// who typed the path expects to see what the package holds. A click elsewhere
+// (Browse, Cancel) does not list a path that may be half typed.
 bool CPackageDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == path_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      packagePath_ = path_->text().left(260).toStdString();
-      path_->setText(QString::fromStdString(packagePath_));
-      PackageList();
+      TypedPackageList();
       return true;
     }
   }
+  if (watched == path_ && event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    const bool tabbedAway = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    if (tabbedAway && importMode() && path_->text().left(260).toStdString() != packagePath_) TypedPackageList();
+  }
   return QDialog::eventFilter(watched, event);
+}
+
+void CPackageDlg::TypedPackageList() {
+  packagePath_ = path_->text().left(260).toStdString();
+  path_->setText(QString::fromStdString(packagePath_));
+  PackageList();
 }
 
 void CPackageDlg::accept() {

@@ -74,6 +74,8 @@ class CPackageDlg : public QDialog {
   void ExportListShow();
   // Lists the package at packagePath_ in the list box.
   void PackageList();
+  // Takes the path field's text as the package path and lists that package.
+  void TypedPackageList();
   void ModeTextsSet(bool import);
 
   PackageExportInput input_;

@@ -99,12 +99,13 @@ void CFitParamsDlg::ControlsCreate() {
   fileRow->addSpacing(12);
   fileRow->addWidget(new QLabel("Control file", this));
   fileRow->addWidget(add(NamedControl<QLineEdit>(this, kControlFileNameEdit)), 3);
+  // The recent list opens in the name box's place, the buttons staying where they are.
+  fileRow->addWidget(add(NamedControl<QComboBox>(this, kRecentCombo)), 3);
   fileRow->addWidget(add(NamedControl<QPushButton>(this, kBrowseButton, "Browse")));
   fileRow->addWidget(add(NamedControl<QPushButton>(this, kLastButton, "Last")));
   auto* recent = static_cast<QPushButton*>(add(NamedControl<QPushButton>(this, kRecentButton, "v")));
   recent->setFixedWidth(22);
   fileRow->addWidget(recent);
-  fileRow->addWidget(add(NamedControl<QComboBox>(this, kRecentCombo)));
   top->addLayout(fileRow);
 
   auto* middle = new QHBoxLayout;

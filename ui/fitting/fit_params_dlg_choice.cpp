@@ -2,6 +2,7 @@
 // list and scripts, all through one load) and the loading of a fit's
 // best-fit values.
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -39,17 +40,28 @@ namespace {
 constexpr const char* kNoRecentFiles = "[no recent files]";
 
 // Calls back when the watched control loses the focus to anything but its own pop-up.
-class FocusLossWatch : public QObject {
+// Closes the recent list when its drop-down closes, or when the focus leaves
+// it for another control. A click into its own dropped-down list takes the
+// focus too, and must not close the list before the click chooses the entry.
+class RecentListCloseWatch : public QObject {
  public:
-  FocusLossWatch(QObject* parent, std::function<void()> lost) : QObject(parent), lost_(std::move(lost)) {}
+  RecentListCloseWatch(QComboBox& combo, std::function<void()> close)
+      : QObject(&combo), combo_(combo), close_(std::move(close)) {
+    combo.installEventFilter(this);
+    combo.view()->window()->installEventFilter(this);
+  }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-      lost_();
+    const bool focusLeft = watched == &combo_ && event->type() == QEvent::FocusOut &&
+                           static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+                           !combo_.view()->isVisible();
+    const bool listClosed = watched != &combo_ && event->type() == QEvent::Hide;
+    if ((focusLeft || listClosed) && combo_.isVisible()) close_();
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  std::function<void()> lost_;
+  QComboBox& combo_;
+  std::function<void()> close_;
 };
 
 // Double clicks on "Last" load the best fit; the single click still loads the file.
@@ -215,9 +227,7 @@ void CFitParamsDlg::ChoiceCommandsConnect() {
   });
   auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
   connect(combo, &QComboBox::activated, this, &CFitParamsDlg::OnRecentComboCloseUp);
-  combo->installEventFilter(new FocusLossWatch(this, [this, combo] {
-    if (combo->isVisible()) RecentComboHide();
-  }));
+  new RecentListCloseWatch(*combo, [this] { RecentComboHide(); });
   for (const int id : {kBrowseButton, kLastButton, kRecentButton, kBestFitButton})
     EnabledSet(ControlPage::kScreen, id, true);
   // A data row's description box tells about the row's run.

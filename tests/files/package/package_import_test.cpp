@@ -313,7 +313,8 @@ TEST_F(PackageImportTest, WindowsNamesArePlacedInTheSendersLayout) {
 
   ASSERT_EQ(Import(package, nullptr), kPackageImportDone);
   EXPECT_EQ(FilesBelow(receiver_.currentDataDir),
-            (std::vector<std::string>{"Cells/cell2.abr", "Exp1/cell1.abr", "Exp1/run1.abc", "ext/coef.dat"}));
+            (std::vector<std::string>{"Cells/cell2.abr", "Exp1/cell1.abr", "Exp1/run1.abc", "Exp1/run1_01Min001.txt",
+                                      "ext/coef.dat"}));
   ASSERT_FALSE(answerer_.messages().empty());
   EXPECT_EQ(answerer_.messages().front().text.rfind("Created new directories:\n", 0), 0u);
   const fs::path placed = fs::canonical(receiver_.currentDataDir);

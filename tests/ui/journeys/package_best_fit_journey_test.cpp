@@ -1,0 +1,138 @@
+// A user fits an equilibrium run with concentration files at minima switched
+// on and sends the fit to a colleague as a package. The colleague, a new user
+// on another machine, imports it after the sender's files have been moved
+// away and presses "B" on the control screen: the best fit the package holds
+// is loaded, the sender's molar mass, which is the one the scans were made with.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/journey_fit.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/files/package_dlg.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_screen.h"
+#include "ui/fitting/fitting_outputs.h"
+#include "ui/fitting/fitting_outputs_minimum.h"
+#include "ui/shell/main_menu.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+class PackageBestFitJourney : public FitJourneyTest {
+ protected:
+  // On the control screen opened from the main menu, the fit screen stopped first.
+  void OnControlScreen(const std::function<void(CFitParamsDlg&)>& work) {
+    CMainMenu& menu = *App().mainWindow();
+    if (menu.mode == 2) MouseClick(&CFitScreen::Of(menu), CFitScreen::Of(menu).stopButtonRect().center());
+    WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) { work(screen); });
+    menu.repeatChoice = false;
+    Press('F');
+  }
+
+  TempDir receiverHome_;
+  TempDir mail_;
+};
+
+TEST_F(PackageBestFitJourney, JourneyTheColleagueLoadsTheBestFitThePackageHolds) {
+  ASSERT_TRUE(Start());
+  ModelAdd(IdealSpeciesModelRecord("Ideal"));
+  const fs::path experiment = Home() / "instrument" / "equilibrium";
+  fs::create_directories(experiment);
+  const double madeWithM = 20000.0;
+  const fs::path stored = EquilibriumRunPreprocessed(experiment, madeWithM, "equilibrium");
+  ASSERT_FALSE(stored.empty());
+  const fs::path fits = DataFolder() / "fits";
+  fs::create_directories(fits);
+  const std::map<std::string, double> sent =
+      Fit({.model = "Ideal",
+           .cellData = stored,
+           .controlFile = fits / "myfit.abc",
+           .values = {{MolecularBox(0), "12000"}, {MolecularBox(1), "0.27"}, {MolecularBox(2), "1"}},
+           .loadingConcentrations = {"0.2"},
+           .yOffset = "0",
+           .fitted = {MolecularBox(0)},
+           .name = "package_best_fit_sender",
+           .beforeStart = [](CFitParamsDlg& screen) {
+             WhenShown<CFittingOutputs>([](CFittingOutputs& sheet) {
+               QTabBar* bar = sheet.findChild<QTabWidget*>()->tabBar();
+               QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+               Settle();
+               auto* produce = Child<QCheckBox>(*sheet.Page(1), CFittingOutputsMinimum::kProduceCheck);
+               if (!produce->isChecked()) produce->click();
+               EXPECT_TRUE(produce->isChecked());
+               ClickOk(sheet);
+             });
+             Child<QPushButton>(screen, CFitParamsDlg::kOutputFilesButton)->click();
+             Settle();
+           }});
+  ASSERT_TRUE(sent.contains("MW(A)")) << "the sender's fit ended";
+  const double sendersM = sent.at("MW(A)");
+  bool minimumWritten = false;
+  for (const auto& entry : fs::directory_iterator(fits))
+    minimumWritten = minimumWritten || entry.path().filename().string().rfind("myfit_01Min", 0) == 0;
+  ASSERT_TRUE(minimumWritten) << "the fit wrote its minimum file";
+
+  const fs::path package = fits / "myfit_Package.zip";
+  OnControlScreen([&](CFitParamsDlg& screen) {
+    Child<QPushButton>(screen, CFitParamsDlg::kLastButton)->click();
+    Settle();
+    WhenShown<CPackageDlg>([&](CPackageDlg& dialog) {
+      Child<QPushButton>(dialog, 1)->click();  // Write package file and exit
+      StillOpenClose(dialog);
+    });
+    Child<QPushButton>(screen, CFitParamsDlg::kPackageButton)->click();
+    Settle();
+    screen.reject();
+  });
+  WhenShownDropPending();
+  ASSERT_TRUE(fs::exists(package)) << "the package was written";
+  const fs::path mailed = mail_ / "myfit_Package.zip";
+  fs::copy_file(package, mailed);
+  fs::create_directories(Home() / "moved_away");
+  fs::rename(experiment, Home() / "moved_away" / "equilibrium");
+  fs::rename(fits, Home() / "moved_away" / "fits");
+
+  ASSERT_TRUE(StartAnotherUser(receiverHome_.path()));
+  double loadedM = 0.0;
+  fs::path imported;
+  OnControlScreen([&](CFitParamsDlg& screen) {
+    WhenShown<CPackageDlg>([&](CPackageDlg& dialog) {
+      Child<QRadioButton>(dialog, CPackageDlg::kImportRadio)->click();
+      answerer_.nextFileAnswer(mailed.string());
+      Child<QPushButton>(dialog, CPackageDlg::kBrowseButton)->click();
+      Settle();
+      Child<QPushButton>(dialog, 1)->click();  // Import files from this package and exit
+      StillOpenClose(dialog);
+      imported = dialog.importResults().controlFilePath;
+    });
+    Child<QPushButton>(screen, CFitParamsDlg::kPackageButton)->click();
+    Settle();
+    Child<QPushButton>(screen, CFitParamsDlg::kBestFitButton)->click();
+    Settle();
+    loadedM = screen.Record().molPar[0][0];
+    Screenshot(screen, "journey_package_best_fit_receiver");
+    screen.reject();
+  });
+  WhenShownDropPending();
+  ASSERT_FALSE(imported.empty()) << "the control file was placed";
+  for (const std::string& text : MessagesSinceStart())
+    EXPECT_EQ(text.find("No best-fit information is available"), std::string::npos) << text;
+  EXPECT_NEAR(loadedM, sendersM, 1e-4 * sendersM) << "the sender's best fit";
+  EXPECT_NEAR(loadedM, madeWithM, 0.02 * madeWithM) << "the M the scans were made with";
+}
+
+}  // namespace
+}  // namespace brunvel
