@@ -13,6 +13,7 @@
 
 #include "ui/fitting/fcalculator_dlg.h"
 #include "ui/fitting/fit_fstat_plot_window.h"
+#include "ui/framework/window_fit.h"
 
 namespace brunvel {
 
@@ -86,7 +87,11 @@ void CFitFStatWindow::RowsSet(const std::vector<std::vector<std::string>>& rows)
 void CFitFStatWindow::OnShowPlot() {
   plotShownByButton_ = !plotShownByButton_;
   ShowPlotCaptionSet();
-  if (plot_) plot_->setVisible(plotShownByButton_);
+  if (!plot_) return;
+  plot_->setVisible(plotShownByButton_);
+  // Left where it first opens, over the middle of the fit screen, the plot
+  // would cover this list's buttons and the F calculator they open.
+  if (plotShownByButton_) WindowPlaceOffOwner(*plot_, *this);
 }
 
 void CFitFStatWindow::OnFCalculator() { FCalculatorRun(this); }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,29 @@ std::vector<std::string> FieldsWithTextCut(const QWidget& window) {
     if (field->fontMetrics().horizontalAdvance(field->text()) > room)
       found.push_back("\"" + field->text().toStdString() + "\" in field " + field->objectName().toStdString() + " (" +
                       std::to_string(room) + " pixels)");
+  }
+  return found;
+}
+
+std::vector<std::string> ButtonsCoveredByOtherWindows(const QWidget& window,
+                                                      const std::vector<QAbstractButton*>& buttons) {
+  const auto belongsTo = [&window](const QWidget* other) {
+    for (const QWidget* owner = window.parentWidget(); owner != nullptr; owner = owner->parentWidget())
+      if (owner == other) return true;
+    return false;
+  };
+  std::vector<std::string> found;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == &window || !other->isVisible() || belongsTo(other)) continue;
+    const Qt::WindowType type = other->windowType();
+    if (type == Qt::ToolTip || type == Qt::Popup || type == Qt::Desktop) continue;
+    for (const QAbstractButton* button : buttons) {
+      const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+      if (other->frameGeometry().intersects(onScreen))
+        found.push_back("\"" + button->text().replace('\n', ' ').toStdString() + "\" under " +
+                        other->metaObject()->className() + " \"" + other->windowTitle().toStdString() + "\" at " +
+                        RectText(other->frameGeometry()));
+    }
   }
   return found;
 }

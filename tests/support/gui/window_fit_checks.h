@@ -23,6 +23,12 @@ std::vector<QAbstractButton*> EndButtons(QWidget& window, const std::vector<int>
 // (a "[none]" cut to "one]" reads as something else), each named with its text.
 std::vector<std::string> FieldsWithTextCut(const QWidget& window);
 
+// The buttons given that another window on show covers, each named with
+// that window: any window but those the window belongs to (its owner and
+// theirs), which it stands above. Tips and menus are passing: not counted.
+std::vector<std::string> ButtonsCoveredByOtherWindows(const QWidget& window,
+                                                      const std::vector<QAbstractButton*>& buttons);
+
 // Once the events waiting are served: the frame, title bar included, inside
 // the available area; each button given whole in sight inside it; nothing
 // scrolled sideways; each tab named whole. Saves a screenshot named
