@@ -1,6 +1,7 @@
 // The F-statistics list window.
 #include "ui/fitting/fit_fstat_window.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -67,6 +68,7 @@ CFitFStatWindow::CFitFStatWindow(QWidget* owner) : QDialog(owner, Qt::Tool) {
 
 void CFitFStatWindow::PlotWindowSet(CFitFStatPlotWindow* plot) {
   plot_ = plot;
+  if (plot != nullptr) plot->installEventFilter(this);
   if (plot != nullptr)
     connect(plot, &CFitFStatPlotWindow::closedByUser, this, [this] {
       plotShownByButton_ = false;
@@ -87,11 +89,23 @@ void CFitFStatWindow::RowsSet(const std::vector<std::vector<std::string>>& rows)
 void CFitFStatWindow::OnShowPlot() {
   plotShownByButton_ = !plotShownByButton_;
   ShowPlotCaptionSet();
-  if (!plot_) return;
-  plot_->setVisible(plotShownByButton_);
-  // Left where it first opens, over the middle of the fit screen, the plot
-  // would cover this list's buttons and the F calculator they open.
-  if (plotShownByButton_) WindowPlaceOffOwner(*plot_, *this);
+  if (plot_) plot_->setVisible(plotShownByButton_);
+}
+
+void CFitFStatWindow::PlotKeepClear() {
+  if (plot_ && plot_->isVisible() && isVisible() && plot_->frameGeometry().intersects(frameGeometry()))
+    WindowPlaceOffOwner(*plot_, *this);
+}
+
+void CFitFStatWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  PlotKeepClear();
+}
+
+// The plot shown by the button or at the fit's asking.
+bool CFitFStatWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == plot_ && event->type() == QEvent::Show) PlotKeepClear();
+  return QDialog::eventFilter(watched, event);
 }
 
 void CFitFStatWindow::OnFCalculator() { FCalculatorRun(this); }

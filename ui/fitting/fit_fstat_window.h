@@ -43,7 +43,15 @@ class CFitFStatWindow final : public QDialog {
   QTreeWidget* list() const { return list_; }
   QPushButton* showPlotButton() const { return showPlot_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // Both on show, the plot lying over this list is moved beside it: left
+  // where it first opens, over the middle of the fit screen, it would cover
+  // the list's buttons and the F calculator they open.
+  void PlotKeepClear();
   // "Hide plot" while the button's own show holds, "Show plot" otherwise.
   void ShowPlotCaptionSet();
 

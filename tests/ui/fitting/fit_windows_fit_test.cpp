@@ -9,9 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -35,6 +39,7 @@
 #include "ui/fitting/fit_running_windows.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/fitting/fit_tool_bar.h"
+#include "ui/fitting/limits_dlg.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
@@ -76,6 +81,15 @@ class WorkflowWindowsFitRunningFitTest : public FitJourneyTest {
              ClickOk(sheet);
            });
            Child<QPushButton>(screen, CFitParamsDlg::kAdvancedButton)->click();
+           Settle();
+           // M searched by F-statistics: its box's limits, by a shift-click.
+           WhenShown<CLimitsDlg>([](CLimitsDlg& limits) {
+             Child<QCheckBox>(limits, CLimitsDlg::kFStatisticsCheck)->click();
+             ClickOk(limits);
+           });
+           QTest::mousePress(Child<QLineEdit>(screen, MolecularBox(0)), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+           QTest::mouseRelease(Child<QLineEdit>(screen, MolecularBox(0)), Qt::LeftButton, Qt::ShiftModifier,
+                               QPoint(5, 5));
            Settle();
          }});
     if (::testing::Test::HasFailure()) return nullptr;
@@ -133,11 +147,11 @@ TEST_F(WorkflowWindowsFitRunningFitTest, TheFStatisticsPlotAndTheFCalculatorFit)
   ToolClick(*screen, CFitToolBar::kFStatistics);
   CFitFStatWindow* list = RunningFStatWindow();
   ASSERT_TRUE(list != nullptr && list->isVisible());
+  // Shown with the search's rows, as the fit left them.
+  EXPECT_GT(Child<QTreeWidget>(*list, CFitFStatWindow::kValueList)->topLevelItemCount(), 0);
   CFitFStatPlotWindow* plot = RunningFStatPlotWindow();
   ASSERT_NE(plot, nullptr);
-  if (!plot->isVisible()) list->showPlotButton()->click();
-  Settle();
-  ASSERT_TRUE(plot->isVisible());
+  ASSERT_TRUE(plot->isVisible()) << "the fit shows the F-statistics plot";
   ExpectFitsInSight(*plot, "fit_fstat_plot", {});
   auto* calculatorButton = Child<QPushButton>(*list, CFitFStatWindow::kCalculatorButton);
   ExpectFitsInSight(*list, "fit_fstat_list_with_plot", {list->showPlotButton(), calculatorButton});
