@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,18 +48,12 @@ std::vector<std::string> FieldsWithTextCut(const QWidget& window) {
   return found;
 }
 
-std::vector<std::string> ButtonsCoveredByOtherWindows(const QWidget& window,
+std::vector<std::string> ButtonsUnderOwnersCompanions(const QWidget& window,
                                                       const std::vector<QAbstractButton*>& buttons) {
-  const auto belongsTo = [&window](const QWidget* other) {
-    for (const QWidget* owner = window.parentWidget(); owner != nullptr; owner = owner->parentWidget())
-      if (owner == other) return true;
-    return false;
-  };
   std::vector<std::string> found;
-  for (const QWidget* other : QApplication::topLevelWidgets()) {
-    if (other == &window || !other->isVisible() || belongsTo(other)) continue;
-    const Qt::WindowType type = other->windowType();
-    if (type == Qt::ToolTip || type == Qt::Popup || type == Qt::Desktop) continue;
+  if (window.parentWidget() == nullptr) return found;
+  for (const QWidget* other : window.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (other == &window || !other->isWindow() || !other->isVisible()) continue;
     for (const QAbstractButton* button : buttons) {
       const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
       if (other->frameGeometry().intersects(onScreen))

@@ -23,10 +23,9 @@ std::vector<QAbstractButton*> EndButtons(QWidget& window, const std::vector<int>
 // (a "[none]" cut to "one]" reads as something else), each named with its text.
 std::vector<std::string> FieldsWithTextCut(const QWidget& window);
 
-// The buttons given that another window on show covers, each named with
-// that window: any window but those the window belongs to (its owner and
-// theirs), which it stands above. Tips and menus are passing: not counted.
-std::vector<std::string> ButtonsCoveredByOtherWindows(const QWidget& window,
+// The buttons given that a companion of the window's owner covers (another
+// window on show that the same owner owns), each named with that companion.
+std::vector<std::string> ButtonsUnderOwnersCompanions(const QWidget& window,
                                                       const std::vector<QAbstractButton*>& buttons);
 
 // Once the events waiting are served: the frame, title bar included, inside

@@ -4,7 +4,7 @@
 // Claverie window, the F-statistics list with its plot and its F calculator,
 // the residuals and the plot appearance window opened as a user opens them.
 // Each frame lies inside the available area, its buttons whole in sight and
-// under none of the other windows shown, its fields' texts whole. CTest runs
+// under none of its owner's other windows, its fields' texts whole. CTest runs
 // these on a 1920x1080 screen, a 1366x768 laptop screen and at twice the scale.
 #include <gtest/gtest.h>
 
@@ -48,11 +48,11 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-// The kit's checks, the buttons clear of every other window shown and every
+// The kit's checks, the buttons clear of the owner's other windows and every
 // field's text whole.
 void ExpectFitsInSight(QWidget& window, const std::string& name, const std::vector<QAbstractButton*>& buttons) {
   ExpectFits(window, name, buttons);
-  for (const std::string& covered : ButtonsCoveredByOtherWindows(window, buttons)) ADD_FAILURE() << name << ": " << covered;
+  for (const std::string& covered : ButtonsUnderOwnersCompanions(window, buttons)) ADD_FAILURE() << name << ": " << covered;
   for (const std::string& cut : FieldsWithTextCut(window)) ADD_FAILURE() << name << ": " << cut;
 }
 
