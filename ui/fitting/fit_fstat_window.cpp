@@ -14,6 +14,7 @@
 
 #include "ui/fitting/fcalculator_dlg.h"
 #include "ui/fitting/fit_fstat_plot_window.h"
+#include "ui/fitting/list_column_widths.h"
 #include "ui/framework/window_fit.h"
 
 namespace brunvel {
@@ -42,8 +43,8 @@ CFitFStatWindow::CFitFStatWindow(QWidget* owner) : QDialog(owner, Qt::Tool) {
   list_->header()->setMinimumSectionSize(0);
   list_->header()->setStretchLastSection(false);
   const int valueWidth = QFontMetrics(list_->font()).horizontalAdvance("-1.234567890123456E+99");
-  for (size_t c = 0; c < kColumns.size(); ++c)
-    list_->setColumnWidth(static_cast<int>(c), kColumns[c].width > 0 ? kColumns[c].width : valueWidth);
+  for (size_t c = 0; c < kColumns.size(); ++c) widths_[c] = kColumns[c].width > 0 ? kColumns[c].width : valueWidth;
+  for (size_t c = 0; c < kColumns.size(); ++c) list_->setColumnWidth(static_cast<int>(c), widths_[c]);
 
   showPlot_ = new QPushButton(kShowPlot, this);
   showPlot_->setObjectName(QString::number(kShowPlotButton));
@@ -84,6 +85,9 @@ void CFitFStatWindow::RowsSet(const std::vector<std::vector<std::string>>& rows)
     auto* item = new QTreeWidgetItem(list_);
     for (size_t c = 0; c < cells.size(); ++c) item->setText(static_cast<int>(c), QString::fromStdString(cells[c]));
   }
+  // The core's values carry more digits, and its results more words, than
+  // the design's widths hold.
+  ColumnWidthsFitTexts(*list_, widths_);
 }
 
 void CFitFStatWindow::OnShowPlot() {

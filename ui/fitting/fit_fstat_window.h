@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ class CFitFStatWindow final : public QDialog {
   void ShowPlotCaptionSet();
 
   QTreeWidget* list_ = nullptr;
+  // The columns' design widths: the rows widen a column past its width only.
+  std::array<int, 7> widths_{};
   QPushButton* showPlot_ = nullptr;
   QPointer<CFitFStatPlotWindow> plot_;
   // Shown through the button and not hidden since; the fit's own showing of

@@ -31,11 +31,12 @@ using namespace testing;
 
 
 // The kit's checks, the buttons clear of the owner's other windows and every
-// field's text whole.
+// field's and list's text whole.
 void ExpectFitsInSight(QWidget& window, const std::string& name, const std::vector<QAbstractButton*>& buttons) {
   ExpectFits(window, name, buttons);
   for (const std::string& covered : ButtonsUnderOwnersCompanions(window, buttons)) ADD_FAILURE() << name << ": " << covered;
   for (const std::string& cut : FieldsWithTextCut(window)) ADD_FAILURE() << name << ": " << cut;
+  for (const std::string& cut : ListTextsCut(window)) ADD_FAILURE() << name << ": " << cut;
 }
 
 class WorkflowWindowsFitDcdtWindows : public DcdtDlgTest {
