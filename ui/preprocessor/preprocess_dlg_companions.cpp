@@ -355,6 +355,17 @@ void CPreprocessDlg::CompanionsRaise() {
     if (companion != nullptr && companion->isVisible()) companion->raise();
 }
 
+// A modal window opened over this one (a dialog of its own, a question): a
+// window manager raises this window with it, over its companions, which the
+// user then no longer sees. They go back above this window, and the modal
+// window, which the user must answer, above them.
+void CPreprocessDlg::ModalAboveCompanions() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || modal == this || !modal->isVisible()) return;
+  CompanionsRaise();
+  modal->raise();
+}
+
 // A companion the user closes stays closed, as if unticked in the View menu,
 // until the user opens it again there: new data or a run type chosen do not
 // bring it back over the screen.
