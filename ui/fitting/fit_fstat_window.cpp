@@ -43,8 +43,10 @@ CFitFStatWindow::CFitFStatWindow(QWidget* owner) : QDialog(owner, Qt::Tool) {
   list_->header()->setMinimumSectionSize(0);
   list_->header()->setStretchLastSection(false);
   const int valueWidth = QFontMetrics(list_->font()).horizontalAdvance("-1.234567890123456E+99");
-  for (size_t c = 0; c < kColumns.size(); ++c) widths_[c] = kColumns[c].width > 0 ? kColumns[c].width : valueWidth;
-  for (size_t c = 0; c < kColumns.size(); ++c) list_->setColumnWidth(static_cast<int>(c), widths_[c]);
+  for (size_t c = 0; c < kColumns.size(); ++c) {
+    widths_[c] = kColumns[c].width > 0 ? kColumns[c].width : valueWidth;
+    list_->setColumnWidth(static_cast<int>(c), widths_[c]);
+  }
 
   showPlot_ = new QPushButton(kShowPlot, this);
   showPlot_->setObjectName(QString::number(kShowPlotButton));
@@ -69,12 +71,12 @@ CFitFStatWindow::CFitFStatWindow(QWidget* owner) : QDialog(owner, Qt::Tool) {
 
 void CFitFStatWindow::PlotWindowSet(CFitFStatPlotWindow* plot) {
   plot_ = plot;
-  if (plot != nullptr) plot->installEventFilter(this);
-  if (plot != nullptr)
-    connect(plot, &CFitFStatPlotWindow::closedByUser, this, [this] {
-      plotShownByButton_ = false;
-      ShowPlotCaptionSet();
-    });
+  if (plot == nullptr) return;
+  plot->installEventFilter(this);
+  connect(plot, &CFitFStatPlotWindow::closedByUser, this, [this] {
+    plotShownByButton_ = false;
+    ShowPlotCaptionSet();
+  });
 }
 
 void CFitFStatWindow::ShowPlotCaptionSet() { showPlot_->setText(plotShownByButton_ ? kHidePlot : kShowPlot); }
