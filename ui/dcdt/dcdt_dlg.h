@@ -261,6 +261,12 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void OnPeakRangeChoose();
   void PeakBandsDraw(CPlotWindow* plot);
   void PeakWindowShow(bool show, bool keep);
+  // A window the screen shows beside itself (the peak window, the WDA plot
+  // table) that lies over another of the screen's windows goes clear of them
+  // all: where the screen, as large as the area, leaves no room beside it, the
+  // window was pushed back onto the area's edge, over the wavelength panel or
+  // the radial points.
+  void CompanionKeepClear(QWidget& window);
   void DcdtZeroApply();
   void DcdtAveragesCompute();
   void WtAvgShow();

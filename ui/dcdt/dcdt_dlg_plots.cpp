@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 #include <fmt/printf.h>
 
@@ -571,6 +572,7 @@ void CdcdtDlg::PeakWindowShow(bool show, bool keep) {
       peakDlg_->move(place.x, place.y);
     }
     peakDlg_->show();
+    CompanionKeepClear(*peakDlg_);
     return;
   }
   if (!show) {
@@ -579,7 +581,19 @@ void CdcdtDlg::PeakWindowShow(bool show, bool keep) {
   }
   peakDlg_->TableFill();
   peakDlg_->show();
+  CompanionKeepClear(*peakDlg_);
   peakDlg_->setFocus();
+}
+
+void CdcdtDlg::CompanionKeepClear(QWidget& window) {
+  std::vector<QWidget*> others;
+  for (QWidget* other : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (other != &window && other->isWindow() && other->isVisible()) others.push_back(other);
+  const QRect frame = window.frameGeometry();
+  if (std::any_of(others.begin(), others.end(), [&frame](const QWidget* other) {
+        return other->frameGeometry().intersects(frame);
+      }))
+    WindowPlaceOffOwner(window, *this, others);
 }
 
 std::vector<std::pair<int32_t, uint16_t>> CdcdtDlg::SelectedWavelengths() const {

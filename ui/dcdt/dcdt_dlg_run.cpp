@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -242,7 +243,12 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
     screen_.SpeedGroupsSet(thePreferences.speedTolerance);
     SpeedLabelsShow();
     OnChangeSmoothPct();
-    if (WDA_Calc() < 0) AfterRunFailed();
+    if (WDA_Calc() < 0) {
+      AfterRunFailed();
+      return;
+    }
+    // A developer may look at the numbers behind the WDA plot.
+    if (thePreferences.developerMode) findChild<QPushButton*>(QString::number(kPlotTableButton))->show();
     return;
   }
   DcdtAveragesCompute();

@@ -166,6 +166,7 @@ void CdcdtDlg::WdaTableShow(bool show) {
     }
   }
   wdaTableDlg_->setVisible(show);
+  if (show) CompanionKeepClear(*wdaTableDlg_);
 }
 
 }  // namespace brunvel

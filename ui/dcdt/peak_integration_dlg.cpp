@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <fmt/printf.h>
@@ -59,7 +60,8 @@ void CPeakIntegrationDlg::TableFill() {
     auto* item = new QTableWidgetItem(QString::fromStdString(fmt::sprintf("%5.4g-%5.4g", range[0] * scale, range[1] * scale)));
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table_->setHorizontalHeaderItem(p, item);
-    table_->setColumnWidth(p, 80);
+    // A WDA range ("0.3973-0.8751") needs more than 80 pixels.
+    table_->setColumnWidth(p, std::max(80, table_->horizontalHeader()->sectionSizeHint(p)));
   }
   table_->setColumnWidth(0, std::max(90, table_->horizontalHeader()->sectionSizeHint(0)));
   rows_ = owner_.SelectedWavelengths();

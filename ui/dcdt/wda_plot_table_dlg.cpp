@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <fmt/printf.h>
 
 #include "ui/controls/keyboard_list.h"
@@ -36,8 +38,9 @@ CWDAPlotTableDlg::CWDAPlotTableDlg(QWidget* parent) : QDialog(parent) {
   list_->setHorizontalHeaderLabels({"i", "log(s*)", "s* x gHat(s*)"});
   const int widths[] = {40, 80, 80};
   for (int c = 0; c < 3; ++c) {
-    list_->setColumnWidth(c, widths[c]);
     list_->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // "s* x gHat(s*)" needs more than its 80 pixels.
+    list_->setColumnWidth(c, std::max(widths[c], list_->horizontalHeader()->sectionSizeHint(c)));
   }
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);

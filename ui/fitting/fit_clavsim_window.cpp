@@ -9,10 +9,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 #include "core/data/services/fit_screen_services.h"
 #include "ui/controls/colour_swatch.h"
 #include "ui/fitting/gradient_progress_ctrl.h"
+#include "ui/fitting/list_column_widths.h"
 
 namespace brunvel {
 
@@ -178,10 +180,13 @@ void CFitClavsimWindow::ModeSet(bool kinetic, const std::vector<std::string>& sp
     QStringList captions;
     for (const RunColumn& column : kRunColumns) captions << column.caption;
     runList_->setHeaderLabels(captions);
+    std::array<int, kRunColumns.size()> widths{};
     for (size_t c = 0; c < kRunColumns.size(); ++c) {
-      runList_->setColumnWidth(static_cast<int>(c), kRunColumns[c].width);
+      widths[c] = kRunColumns[c].width;
       runList_->headerItem()->setTextAlignment(static_cast<int>(c), Qt::AlignRight | Qt::AlignVCenter);
     }
+    // "ClSteps", "Retries" and "Retried" need more than the design's 50 pixels.
+    ColumnWidthsFitTexts(*runList_, widths);
     runList_->show();
   }
   modeChosen_ = true;

@@ -1,6 +1,7 @@
 // The F-statistics list window.
 #include "ui/fitting/fit_fstat_window.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -13,6 +14,8 @@
 
 #include "ui/fitting/fcalculator_dlg.h"
 #include "ui/fitting/fit_fstat_plot_window.h"
+#include "ui/fitting/list_column_widths.h"
+#include "ui/framework/window_fit.h"
 
 namespace brunvel {
 
@@ -40,8 +43,10 @@ CFitFStatWindow::CFitFStatWindow(QWidget* owner) : QDialog(owner, Qt::Tool) {
   list_->header()->setMinimumSectionSize(0);
   list_->header()->setStretchLastSection(false);
   const int valueWidth = QFontMetrics(list_->font()).horizontalAdvance("-1.234567890123456E+99");
-  for (size_t c = 0; c < kColumns.size(); ++c)
-    list_->setColumnWidth(static_cast<int>(c), kColumns[c].width > 0 ? kColumns[c].width : valueWidth);
+  for (size_t c = 0; c < kColumns.size(); ++c) {
+    widths_[c] = kColumns[c].width > 0 ? kColumns[c].width : valueWidth;
+    list_->setColumnWidth(static_cast<int>(c), widths_[c]);
+  }
 
   showPlot_ = new QPushButton(kShowPlot, this);
   showPlot_->setObjectName(QString::number(kShowPlotButton));
@@ -66,11 +71,12 @@ CFitFStatWindow::CFitFStatWindow(QWidget* owner) : QDialog(owner, Qt::Tool) {
 
 void CFitFStatWindow::PlotWindowSet(CFitFStatPlotWindow* plot) {
   plot_ = plot;
-  if (plot != nullptr)
-    connect(plot, &CFitFStatPlotWindow::closedByUser, this, [this] {
-      plotShownByButton_ = false;
-      ShowPlotCaptionSet();
-    });
+  if (plot == nullptr) return;
+  plot->installEventFilter(this);
+  connect(plot, &CFitFStatPlotWindow::closedByUser, this, [this] {
+    plotShownByButton_ = false;
+    ShowPlotCaptionSet();
+  });
 }
 
 void CFitFStatWindow::ShowPlotCaptionSet() { showPlot_->setText(plotShownByButton_ ? kHidePlot : kShowPlot); }
@@ -81,12 +87,31 @@ void CFitFStatWindow::RowsSet(const std::vector<std::vector<std::string>>& rows)
     auto* item = new QTreeWidgetItem(list_);
     for (size_t c = 0; c < cells.size(); ++c) item->setText(static_cast<int>(c), QString::fromStdString(cells[c]));
   }
+  // The core's values carry more digits, and its results more words, than
+  // the design's widths hold.
+  ColumnWidthsFitTexts(*list_, widths_);
 }
 
 void CFitFStatWindow::OnShowPlot() {
   plotShownByButton_ = !plotShownByButton_;
   ShowPlotCaptionSet();
   if (plot_) plot_->setVisible(plotShownByButton_);
+}
+
+void CFitFStatWindow::PlotKeepClear() {
+  if (plot_ && plot_->isVisible() && isVisible() && plot_->frameGeometry().intersects(frameGeometry()))
+    WindowPlaceOffOwner(*plot_, *this);
+}
+
+void CFitFStatWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  PlotKeepClear();
+}
+
+// The plot shown by the button or at the fit's asking.
+bool CFitFStatWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == plot_ && event->type() == QEvent::Show) PlotKeepClear();
+  return QDialog::eventFilter(watched, event);
 }
 
 void CFitFStatWindow::OnFCalculator() { FCalculatorRun(this); }

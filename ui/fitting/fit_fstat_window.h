@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,21 @@ class CFitFStatWindow final : public QDialog {
   QTreeWidget* list() const { return list_; }
   QPushButton* showPlotButton() const { return showPlot_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // Both on show, the plot lying over this list is moved beside it: left
+  // where it first opens, over the middle of the fit screen, it would cover
+  // the list's buttons and the F calculator they open.
+  void PlotKeepClear();
   // "Hide plot" while the button's own show holds, "Show plot" otherwise.
   void ShowPlotCaptionSet();
 
   QTreeWidget* list_ = nullptr;
+  // The columns' design widths: the rows widen a column past its width only.
+  std::array<int, 7> widths_{};
   QPushButton* showPlot_ = nullptr;
   QPointer<CFitFStatPlotWindow> plot_;
   // Shown through the button and not hidden since; the fit's own showing of

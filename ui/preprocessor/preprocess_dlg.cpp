@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -348,6 +349,8 @@ bool CPreprocessDlg::event(QEvent* event) {
     return true;
   }
   if (event->type() == QEvent::WindowActivate) CompanionsRaise();
+  // Once the modal window that blocks this one is on show.
+  if (event->type() == QEvent::WindowBlocked) QTimer::singleShot(0, this, [this] { ModalAboveCompanions(); });
   return QDialog::event(event);
 }
 

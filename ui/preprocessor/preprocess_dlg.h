@@ -311,6 +311,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void CompanionsPlace();
   void CompanionFrameWatch(QObject* watched, QEvent::Type type);
   void CompanionsRaise();
+  void ModalAboveCompanions();
   void OnApproachCheck(bool checked);
   void OnShowApproachWindow();
 

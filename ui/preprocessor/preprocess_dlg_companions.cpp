@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
@@ -352,6 +353,17 @@ void CPreprocessDlg::CompanionFrameWatch(QObject* watched, QEvent::Type type) {
 void CPreprocessDlg::CompanionsRaise() {
   for (QWidget* companion : {static_cast<QWidget*>(summary_), static_cast<QWidget*>(approach_)})
     if (companion != nullptr && companion->isVisible()) companion->raise();
+}
+
+// A modal window opened over this one (a dialog of its own, a question): a
+// window manager raises this window with it, over its companions, which the
+// user then no longer sees. They go back above this window, and the modal
+// window, which the user must answer, above them.
+void CPreprocessDlg::ModalAboveCompanions() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || modal == this || !modal->isVisible()) return;
+  CompanionsRaise();
+  modal->raise();
 }
 
 // A companion the user closes stays closed, as if unticked in the View menu,

@@ -6,13 +6,16 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMoveEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
 #include "tests/support/gui/window_test_kit.h"
@@ -51,6 +54,48 @@ std::vector<std::string> FieldsWithTextCut(const QWidget& window) {
     if (field->fontMetrics().horizontalAdvance(field->text()) > room)
       found.push_back("\"" + field->text().toStdString() + "\" in field " + field->objectName().toStdString() + " (" +
                       std::to_string(room) + " pixels)");
+  }
+  return found;
+}
+
+std::vector<std::string> ListTextsCut(const QWidget& window) {
+  std::vector<std::string> found;
+  for (const QAbstractItemView* list : window.findChildren<QAbstractItemView*>()) {
+    const auto* tree = qobject_cast<const QTreeView*>(list);
+    const auto* table = qobject_cast<const QTableView*>(list);
+    if (!list->isVisible() || (tree == nullptr && table == nullptr)) continue;
+    const QHeaderView& heading = tree != nullptr ? *tree->header() : *table->horizontalHeader();
+    const QAbstractItemModel& model = *list->model();
+    for (int column = 0; column < model.columnCount(); ++column) {
+      if (heading.isSectionHidden(column)) continue;
+      const int width = heading.sectionSize(column);
+      const std::string where = " in column " + std::to_string(column) + " of " + list->objectName().toStdString() +
+                                " (" + std::to_string(width) + " pixels)";
+      if (heading.isVisible() && heading.sectionSizeHint(column) > width)
+        found.push_back("heading \"" + model.headerData(column, Qt::Horizontal).toString().toStdString() + "\"" + where);
+      for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex cell = model.index(row, column);
+        if (list->sizeHintForIndex(cell).width() > width)
+          found.push_back("\"" + cell.data().toString().toStdString() + "\"" + where);
+      }
+    }
+  }
+  return found;
+}
+
+std::vector<std::string> ButtonsUnderOwnersCompanions(const QWidget& window,
+                                                      const std::vector<QAbstractButton*>& buttons) {
+  std::vector<std::string> found;
+  if (window.parentWidget() == nullptr) return found;
+  for (const QWidget* other : window.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (other == &window || !other->isWindow() || !other->isVisible()) continue;
+    for (const QAbstractButton* button : buttons) {
+      const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+      if (other->frameGeometry().intersects(onScreen))
+        found.push_back("\"" + button->text().replace('\n', ' ').toStdString() + "\" under " +
+                        other->metaObject()->className() + " \"" + other->windowTitle().toStdString() + "\" at " +
+                        RectText(other->frameGeometry()));
+    }
   }
   return found;
 }

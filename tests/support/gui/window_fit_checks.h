@@ -25,6 +25,15 @@ std::vector<QAbstractButton*> EndButtons(QWidget& window, const std::vector<int>
 // (a "[none]" cut to "one]" reads as something else), each named with its text.
 std::vector<std::string> FieldsWithTextCut(const QWidget& window);
 
+// The headings and cells of the lists and tables of the window shown whose
+// text does not fit their column, each named with its text.
+std::vector<std::string> ListTextsCut(const QWidget& window);
+
+// The buttons given that a companion of the window's owner covers (another
+// window on show that the same owner owns), each named with that companion.
+std::vector<std::string> ButtonsUnderOwnersCompanions(const QWidget& window,
+                                                      const std::vector<QAbstractButton*>& buttons);
+
 // Once the events waiting are served: the frame, title bar included, inside
 // the available area; each button given whole in sight inside it; nothing
 // scrolled sideways; each tab named whole. Saves a screenshot named

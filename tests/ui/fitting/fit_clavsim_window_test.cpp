@@ -116,7 +116,9 @@ TEST(ClaverieWindow, FitModeShowsTheTimersTextsAndRunRows) {
   ASSERT_EQ(runs->columnCount(), 7);
   for (int c = 0; c < 7; ++c) {
     EXPECT_EQ(runs->headerItem()->text(c), captions[c]);
-    EXPECT_EQ(runs->columnWidth(c), widths[c]);
+    // At least the design's width, wider where the heading needs more.
+    EXPECT_GE(runs->columnWidth(c), widths[c]) << c;
+    EXPECT_GE(runs->columnWidth(c), runs->header()->sectionSizeHint(c)) << c;
   }
   EXPECT_TRUE(window.legend()->isHidden());
 

@@ -19,7 +19,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "config/preference_set.h"
 #include "platform/app_profile.h"
@@ -31,6 +33,7 @@
 #include "ui/dcdt/rmsd_plot_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/preprocessor/preprocessor_test_dlg.h"
+#include "ui/preprocessor/scan_file_write_dlg.h"
 #include "ui/preprocessor/scan_summary_dlg.h"
 
 namespace brunvel {
@@ -144,6 +147,45 @@ TEST_F(PreprocessDlgCompanionsTest, ChoosingTheRunTypeKeepsTheSummaryAboveAndThe
   EXPECT_EQ(centrifuge->count(), 1);
   EXPECT_EQ(centrifuge->currentIndex(), 0);
   summary->removeEventFilter(&raises);
+}
+
+// A modal window of the preprocessor (the writing of scan files) opens: a
+// window manager raises the preprocessor with it over the summary, which is
+// then brought back above the preprocessor, and the modal window, which the
+// user must answer, above the summary.
+TEST_F(PreprocessDlgCompanionsTest, AModalWindowOfThePreprocessorOpensAboveTheSummaryKeptAboveThePreprocessor) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ChooseSet(dialog, RunFolder());
+  auto* summary = dialog.findChild<CScanSummaryDlg*>("272");
+  ASSERT_TRUE(summary != nullptr && summary->isVisible());
+  // The windows raised, in order.
+  struct RaiseOrder : QObject {
+    std::vector<const QObject*> raised;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::ZOrderChange && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        raised.push_back(watched);
+      return false;
+    }
+  } order;
+  qApp->installEventFilter(&order);
+  const QObject* modalShown = nullptr;
+  std::vector<const QObject*> raisedWhileOpen;
+  WhenShown<CScanFileWriteDlg>([&](CScanFileWriteDlg& modal) {
+    modalShown = &modal;
+    SettleUntil([&] { return !order.raised.empty() && order.raised.back() == &modal; });
+    raisedWhileOpen = order.raised;
+    EXPECT_TRUE(summary->isVisible());
+    modal.reject();
+  });
+  Child<QPushButton>(dialog, CPreprocessDlg::kScanFilesWriteButton)->click();
+  qApp->removeEventFilter(&order);
+  ASSERT_NE(modalShown, nullptr);
+  EXPECT_NE(std::find(raisedWhileOpen.begin(), raisedWhileOpen.end(), summary), raisedWhileOpen.end())
+      << "the summary is not brought back above the preprocessor";
+  EXPECT_TRUE(!raisedWhileOpen.empty() && raisedWhileOpen.back() == modalShown)
+      << "the modal window is not above the summary";
 }
 
 TEST_F(PreprocessDlgCompanionsTest, ApproachWindowFeedsTheSummaryOnceMeniscusAndBaseArePlaced) {
