@@ -356,9 +356,11 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   QLabel* balloon_ = nullptr;         // made on the first image
   // Read from a control file, set once its cell data file has been read again
   // (a read resets them): the smoothing percent (NO_VALUE: the box was empty),
-  // the dc/dt zero and the averaging range.
+  // the s* step the user typed (0: the automatic one), the dc/dt zero and the
+  // averaging range.
   struct ControlFilePending {
     double smoothPct = NO_VALUE;
+    double sStarStep = 0;  // s
     double dcdt0 = 0;
     std::array<double, 2> avgRange = {NO_VALUE, NO_VALUE};
   } pending_;
