@@ -116,6 +116,7 @@ TEST_F(DcdtLastControlFileJourney, JourneyLastPutsTheTypedStepSmoothingAndRangeB
     SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
     Settle();
     last = ShownOn(dialog);
+    Screenshot(dialog, "journey_dcdt_last_typed_step");
     answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave the analysis
     dialog.reject();
   });
