@@ -127,6 +127,9 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
     }
   }
   screen_.DefaultScansChoose(stage);
+  // A control file's scan choice was made for this very run.
+  if (!pending_.scans.empty()) screen_.StoredScansApply(pending_.scanCount, pending_.scans);
+  pending_.scans.clear();
   screen_.AnalysisReset();
   // A new read has no range for averages: the boxes must not keep limits of
   // the last road, whose unit (S or log s*) the new one may read differently.
