@@ -1,7 +1,8 @@
 // A user types an s* step, a smoothing percent and an averaging range for a
 // preprocessed velocity run and leaves dc/dt with OK; the control file holds
 // them. After a restart "Last" reads it back and reloads the run: every value
-// typed is in force again, so the averages are the ones the user left.
+// typed is in force again, so the averages are the ones the user left. The
+// same run chosen afresh by Browse gets the automatic step.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -111,12 +112,19 @@ TEST_F(DcdtLastControlFileJourney, JourneyLastPutsTheTypedStepSmoothingAndRangeB
 
   ASSERT_TRUE(Restart());
   AnalysisShown last;
+  std::string browsedDs;
   WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
     Child<QPushButton>(dialog, CdcdtDlg::kLastControlFileButton)->click();
     SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
     Settle();
     last = ShownOn(dialog);
     Screenshot(dialog, "journey_dcdt_last_typed_step");
+    // The same run chosen afresh is a new analysis: the automatic step again.
+    answerer_.nextFileAnswer(stored.string());
+    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
+    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+    Settle();
+    browsedDs = Child<QLineEdit>(dialog, CdcdtDlg::kSStarStepEdit)->text().toStdString();
     answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave the analysis
     dialog.reject();
   });
@@ -126,6 +134,7 @@ TEST_F(DcdtLastControlFileJourney, JourneyLastPutsTheTypedStepSmoothingAndRangeB
   EXPECT_EQ(last.smoothing, "10");
   EXPECT_EQ(last.from, "2");
   EXPECT_EQ(last.to, "7.5");
+  EXPECT_EQ(browsedDs, automaticDs);
   for (const auto& [again, before] : {std::pair{last.co, left.co}, std::pair{last.cp, left.cp}}) {
     EXPECT_NEAR(again.sn, before.sn, 1e-9 * std::abs(before.sn));
     EXPECT_NEAR(again.sw, before.sw, 1e-9 * std::abs(before.sw));
