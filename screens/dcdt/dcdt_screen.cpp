@@ -334,10 +334,11 @@ DcdtControlValues DcdtScreen::ControlValuesOf(const std::string& experimentPath,
     v.radialPoints[i] = inGrid ? points.radii[i] : 0;
     v.radialPlotOn[i] = inGrid && i < plotBits.size() && plotBits[i];
   }
-  v.numScansTaken = numScansTaken_;
+  // The choice over every scan of the run, so that a read can put it back.
+  v.numScansTaken = run_ != nullptr ? run_->ScanCount() : 0;
   std::vector<uint32_t> mask;
   if (run_ != nullptr) run_->SelectionToMask(mask);
-  v.scansToFit = BitSetToText(numScansTaken_, mask);
+  v.scansToFit = BitSetToText(v.numScansTaken, mask);
   return v;
 }
 
@@ -361,6 +362,16 @@ bool DcdtScreen::ScanChoiceApply(const ScanSelection& selection) {
   // The marks hold while the screen has the run; the file keeps its own.
   info.badScanSet = selection.badScans;
   run_->BadScanFlagsUpdate();
+  return taken.has_value();
+}
+
+bool DcdtScreen::StoredScansApply(int count, const std::string& text) {
+  const int scanCount = run_->ScanCount();
+  if (count != scanCount || text.empty()) return false;
+  std::vector<bool> bad(static_cast<size_t>(scanCount));
+  for (int s = 0; s < scanCount; ++s) bad[static_cast<size_t>(s)] = run_->ScanAt(s)->badScan;
+  const auto taken = ScanChoiceTake(BitVectorDecode(count, text), bad, doWide_ == 0);
+  if (taken) run_->SelectionSet(*taken);
   return taken.has_value();
 }
 

@@ -148,6 +148,11 @@ class DcdtScreen {
   // the screen has the run); false when no good scan was chosen and the
   // default choice was made again.
   bool ScanChoiceApply(const ScanSelection& selection);
+  // A scan choice kept with the run in a control file: the flags of `count`
+  // scans in `text`. Taken, as a confirmed choice is, when `count` is the
+  // run's scan count and the choice holds a good scan; otherwise the choice
+  // made on the read stays. Returns whether it was taken.
+  bool StoredScansApply(int count, const std::string& text);
   // The smoothing window the percent gives: scans in dc/dt mode, points in WDA mode.
   int SmoothingApply(double percent);
   double SmoothPctDefault() const;

@@ -362,11 +362,15 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   QLabel* balloon_ = nullptr;         // made on the first image
   // Read from a control file, set once its cell data file has been read again
   // (a read resets them): the smoothing percent (NO_VALUE: the box was empty),
-  // the dc/dt zero and the averaging range.
+  // the s* step the user typed (0: the automatic one), the dc/dt zero, the
+  // averaging range and the scans chosen (the flags of scanCount scans).
   struct ControlFilePending {
     double smoothPct = NO_VALUE;
+    double sStarStep = 0;  // s
     double dcdt0 = 0;
     std::array<double, 2> avgRange = {NO_VALUE, NO_VALUE};
+    int scanCount = 0;
+    std::string scans;
   } pending_;
   // What the plots show (bit 0 and bit 1: the two kinds of curve of a plot),
   // copied from the preferences on every read.

@@ -98,11 +98,14 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
   plot->InvalidateCtrl();
   plot->RangeSet({range.xMin, range.xMax, range.xMinPositive, range.xMaxPositive, range.yMin, range.yMax});
   plot->ScaleCompute(0, 0);
-  // Five pixels of margin on every side.
+  // Five pixels of margin on the sides and at the top. The x axis's labels
+  // stand along the foot: the bottom of the range lies just above them, so
+  // that no curve runs into or below them.
   const double w = plot->width, h = plot->height;
+  const int xLabelRow = QFontMetrics(plot->plotFont).height() + 2;
   plot->xScale = range.xMax > range.xMin ? (w - 10) / (range.xMax - range.xMin) : w - 10;
   plot->xOffset = 5 - plot->xScale * range.xMin;
-  plot->yScale = range.yMax > range.yMin ? -(h - 10) / (range.yMax - range.yMin) : h - 10;
+  plot->yScale = range.yMax > range.yMin ? -(h - 5 - xLabelRow) / (range.yMax - range.yMin) : h - 5 - xLabelRow;
   plot->yOffset = 5 - plot->yScale * range.yMax;
   plot->OriginLinesDraw();
   if (plot == rightPlot_ && DecadeAxis())
@@ -110,17 +113,15 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
   else
     plot->XAxisDraw(xLabelScale, 1, 0, 0);
   // Labels on as many y ticks as leave a line of text between them.
-  const int labelRoom = QFontMetrics(plot->plotFont).height() + 2;
   plot->YAxisDraw(
       1.0,
-      LabelIntervalForRoom(plot->yTickStep[0] * plot->yScale, labelRoom, plot->yTickStep[0], plot->yTickExponent[0]), 0,
+      LabelIntervalForRoom(plot->yTickStep[0] * plot->yScale, xLabelRow, plot->yTickStep[0], plot->yTickExponent[0]), 0,
       3);
   BandsDraw(plot);
   PeakBandsDraw(plot);
   // The axis titles keep off the tick labels: the x title centred just above
   // the labels along the foot, the y title along the top a quarter of the way
   // in, clear of the labels down the left edge and of the solvent on the right.
-  const int xLabelRow = QFontMetrics(plot->plotFont).height() + 2;
   const int yTitleWidth = QFontMetrics(labelFont_).horizontalAdvance(yTitle);
   struct AxisTitle {
     const QString& text;

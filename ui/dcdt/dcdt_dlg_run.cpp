@@ -128,6 +128,9 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
     }
   }
   screen_.DefaultScansChoose(stage);
+  // A control file's scan choice was made for this very run.
+  if (!pending_.scans.empty()) screen_.StoredScansApply(pending_.scanCount, pending_.scans);
+  pending_.scans.clear();
   screen_.AnalysisReset();
   // A new read has no range for averages: the boxes must not keep limits of
   // the last road, whose unit (S or log s*) the new one may read differently.
@@ -143,9 +146,12 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
   errorBarColour_ = static_cast<uint32_t>(shown.plotErrorBarColor[2]);
   dcdt0Offset_ = 0;
   SmoothPctReset();
-  // A control file's smoothing and averaging range, when it named them.
+  // A control file's smoothing, s* step and averaging range, when it named
+  // them: they were chosen for this very file.
   if (pending_.smoothPct != NO_VALUE) Edit(kSmoothingPercentEdit)->setText(CompactNumberText(pending_.smoothPct));
   pending_.smoothPct = NO_VALUE;
+  if (pending_.sStarStep > 0) screen_.SStarStepSet(pending_.sStarStep);
+  pending_.sStarStep = 0;
   if (AvgRangeComplete(pending_.avgRange)) {
     screen_.AvgRangeSet(pending_.avgRange[0], pending_.avgRange[1]);
     for (int k = 0; k < 2; ++k)
