@@ -147,10 +147,7 @@ CPreprocessDlg::CPreprocessDlg(PreprocessorSettings settings, AppProfile* profil
 // The pickers open in the folders the user last read from, in this session
 // or an earlier one: the engine records them at each read.
 DataFilesFields& CPreprocessDlg::DataFilesFieldsGet() {
-  // Until a cell data file has been read, run files are found where the
-  // scans were read: a run is stored beside its scans.
-  fields_.cellDataFolder =
-      engine_.cellDataBrowseDir.empty() ? engine_.centDataBrowseDir : engine_.cellDataBrowseDir;
+  fields_.cellDataFolder = engine_.cellDataBrowseDir;
   fields_.scanFileFolder = engine_.centDataBrowseDir;
   return fields_;
 }

@@ -106,8 +106,7 @@ TEST_F(PreprocessTypedMarksJourney, JourneyEnterInTheExperimentAndDescriptionBox
 // A range end typed on a grid line is drawn there, over the grid, like a
 // dragged one; a cell base emptied is taken away (an empty box means "not
 // chosen") with its line. The stored file holds both as typed, and opened
-// again it shows its axes as the screen showed them, its picker starting in
-// the folder the run was stored in.
+// again it shows its axes as the screen showed them.
 TEST_F(PreprocessTypedMarksJourney, JourneyTypedMarksAreDrawnWhereTypedAndTheStoredRunComesBackAsShown) {
   ASSERT_TRUE(Start());
   const fs::path folder = DataFolder() / "marks";
@@ -179,9 +178,6 @@ TEST_F(PreprocessTypedMarksJourney, JourneyTypedMarksAreDrawnWhereTypedAndTheSto
     dialog.reject();
   });
   Press('P');
-  const std::vector<FileDialogRequest> asked = answerer_.fileDialogs();
-  ASSERT_FALSE(asked.empty());
-  EXPECT_EQ(fs::path(asked.back().directory), folder) << "the picker starts where the run was stored";
 }
 
 }  // namespace
