@@ -59,6 +59,14 @@ constexpr int kBoxIds[6] = {CPreprocessDlg::kMeniscusEdit, CPreprocessDlg::kCell
                             CPreprocessDlg::kFitFromEdit,  CPreprocessDlg::kFitToEdit,
                             CPreprocessDlg::kJitterAtEdit, CPreprocessDlg::kFringeAtEdit};
 
+// A full-height line at the radius, when the radius is placed (not negative).
+void MarkLineDraw(CPlotWindow& plot, float radius, COLORREF colour, int width) {
+  std::array<int, 2> unlabelled{};
+  if (radius >= 0)
+    plot.VerticalLineDraw(plot.DataToPixelX(radius), colour, std::max(width, 1), CPlotWindow::PS_SOLID, 0, {}, {},
+                          unlabelled);
+}
+
 // Reports the double clicks of one widget.
 class DoubleClickFilter : public QObject {
  public:
@@ -497,18 +505,6 @@ void CPreprocessDlg::StageTextsShow() {
     if (!warning.empty()) CoreMessageShow(PromptIcon::Error, warning);
   }
 }
-
-namespace {
-
-// A full-height line at the radius, when the radius is placed (not negative).
-void MarkLineDraw(CPlotWindow& plot, float radius, COLORREF colour, int width) {
-  std::array<int, 2> unlabelled{};
-  if (radius >= 0)
-    plot.VerticalLineDraw(plot.DataToPixelX(radius), colour, std::max(width, 1), CPlotWindow::PS_SOLID, 0, {}, {},
-                          unlabelled);
-}
-
-}  // namespace
 
 void CPreprocessDlg::PlacementStripesDraw() {
   const CellScanData2* run = engine_.CurrentRun();
