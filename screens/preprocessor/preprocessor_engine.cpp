@@ -899,8 +899,10 @@ bool PreprocessorEngine::RunWrite(CellScanData2& run, const std::string& path, b
   request.plotScaleXmax = plotRanges.xMax;
   request.plotScaleYmin = plotRanges.yMin;
   request.plotScaleYmax = plotRanges.yMax;
-  request.xGridType = run.cellInfo.xGridType;
-  request.yGridType = run.cellInfo.yGridType;
+  const auto [xStyle, yStyle] =
+      plotAxisStyles.value_or(std::pair{run.cellInfo.xGridType, run.cellInfo.yGridType});
+  request.xGridType = xStyle;
+  request.yGridType = yStyle;
   request.compress = compress;
   request.simulated = simulated;
   request.settings = settings_.job.write;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <map>
 #include <vector>
 
@@ -55,7 +56,7 @@ struct CellFileNameChoice {
 // What the engine asks of its screen. The engine never needs one.
 class PreprocessorView : public ScanFileScreen {
  public:
-  // Takes the controls' values (the description) into the engine.
+  // Takes the controls' values (the description, the plot's axis styles) into the engine.
   virtual void ValuesTake() = 0;
   // The sound of a refused choice ("SystemQuestion").
   virtual void QuestionSound() = 0;
@@ -238,6 +239,10 @@ class PreprocessorEngine {
   std::optional<std::time_t> runTime;
   PlotRanges plotRanges;
   PlotRanges editedLimits;  // the plot limits as the user typed them
+  // The axis styles of the plot on the screen (0 none, 1 ticks, 2 grid
+  // lines), x then y, which a stored run keeps; none without a screen, when
+  // the run keeps its own.
+  std::optional<std::pair<int32_t, int32_t>> plotAxisStyles;
   uint32_t changes = 0;
   bool runTypeChosen = false;
   bool simulated = false;  // store the run's simulation information

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "config/preference_set.h"
@@ -360,6 +362,7 @@ void CPreprocessDlg::DescriptionSet(const std::string& text) { description_->set
 
 void CPreprocessDlg::ValuesTake() {
   engine_.description = description_->text().toStdString();
+  engine_.plotAxisStyles = std::pair{plot_->xAxisStyle, plot_->yAxisStyle};
   float* limits[4] = {&engine_.editedLimits.xMin, &engine_.editedLimits.xMax, &engine_.editedLimits.yMin,
                       &engine_.editedLimits.yMax};
   for (int i = 0; i < 4; ++i) {
@@ -578,15 +581,23 @@ void CPreprocessDlg::OnSaveAs() {
   OnWriteAdjusted();
 }
 
+// Enter in a text box acts there and never reaches the default button, which
+// would end the screen: a plot limit replots with the limits typed; the other
+// boxes (the experiment shown, the description, the read-only fields) have
+// nothing to do on Enter. The placement boxes take their own Enter.
+void CPreprocessDlg::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  auto* box = qobject_cast<QLineEdit*>(focusWidget());
+  if (!enter || box == nullptr) {
+    QDialog::keyPressEvent(event);
+    return;
+  }
+  if (std::find(std::begin(limits_), std::end(limits_), box) != std::end(limits_)) OnPlot();
+  event->accept();
+}
+
 void CPreprocessDlg::accept() {
   if (reader_.running()) return;
-  // Enter in a plot limit replots with the limits typed.
-  for (QLineEdit* limit : limits_) {
-    if (limit->hasFocus()) {
-      OnPlot();
-      return;
-    }
-  }
   if (!engine_.ChangesStoreAsk("")) {
     engine_.changes &= ~static_cast<uint32_t>(kChangeDeconvolution);
     return;

@@ -197,6 +197,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -264,7 +265,11 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void LabelColoursApply();
   // The red frame round the controls of steps 4 and 5, with showAttentionBoxes.
   void AttentionFrameShow();
-  void PlacementMarksDraw();
+  // The marks of the current speed: the jitter and fringe stripes go under
+  // the axes, the one-pixel lines over them, so that a line typed or dragged
+  // onto a grid line still shows.
+  void PlacementStripesDraw();
+  void PlacementLinesDraw();
   void CorrectionButtonsUpdate();
   void OnLocate();
   void OnFringeButton();

@@ -59,6 +59,14 @@ constexpr int kBoxIds[6] = {CPreprocessDlg::kMeniscusEdit, CPreprocessDlg::kCell
                             CPreprocessDlg::kFitFromEdit,  CPreprocessDlg::kFitToEdit,
                             CPreprocessDlg::kJitterAtEdit, CPreprocessDlg::kFringeAtEdit};
 
+// A full-height line at the radius, when the radius is placed (not negative).
+void MarkLineDraw(CPlotWindow& plot, float radius, COLORREF colour, int width) {
+  std::array<int, 2> unlabelled{};
+  if (radius >= 0)
+    plot.VerticalLineDraw(plot.DataToPixelX(radius), colour, std::max(width, 1), CPlotWindow::PS_SOLID, 0, {}, {},
+                          unlabelled);
+}
+
 // Reports the double clicks of one widget.
 class DoubleClickFilter : public QObject {
  public:
@@ -498,26 +506,28 @@ void CPreprocessDlg::StageTextsShow() {
   }
 }
 
-void CPreprocessDlg::PlacementMarksDraw() {
+void CPreprocessDlg::PlacementStripesDraw() {
   const CellScanData2* run = engine_.CurrentRun();
   if (run == nullptr) return;
   const CellInfo& info = run->cellInfo;
   const int stage = engine_.speedIndex;
-  std::array<int, 2> last{};
-  const auto line = [&](float radius, COLORREF colour, int width) {
-    if (radius >= 0) plot_->VerticalLineDraw(plot_->DataToPixelX(radius), colour, std::max(width, 1),
-                                             CPlotWindow::PS_SOLID, 0, {}, {}, last);
-  };
   const auto stripeWidth = [&](const float* ends) {
     return plot_->DataToPixelX(ends[1]) - plot_->DataToPixelX(ends[0]);
   };
-  line(info.xJitterAdjust[stage], 0x00FFFF, stripeWidth(stripeEnds_[0]));
-  line(info.xFringeLocate[stage], 0xFFFFC0, stripeWidth(stripeEnds_[1]));
-  line(info.xMeniscus[stage], 0x0000FF, 1);
-  line(info.xCellBase[stage], 0xFF0000, 1);
+  MarkLineDraw(*plot_, info.xJitterAdjust[stage], 0x00FFFF, stripeWidth(stripeEnds_[0]));
+  MarkLineDraw(*plot_, info.xFringeLocate[stage], 0xFFFFC0, stripeWidth(stripeEnds_[1]));
+}
+
+void CPreprocessDlg::PlacementLinesDraw() {
+  const CellScanData2* run = engine_.CurrentRun();
+  if (run == nullptr) return;
+  const CellInfo& info = run->cellInfo;
+  const int stage = engine_.speedIndex;
+  MarkLineDraw(*plot_, info.xMeniscus[stage], 0x0000FF, 1);
+  MarkLineDraw(*plot_, info.xCellBase[stage], 0xFF0000, 1);
   if (info.xFitRange0 >= 0) {
-    line(info.xFitRange0, 0x000000, 1);
-    line(info.xFitRange1, 0x000000, 1);
+    MarkLineDraw(*plot_, info.xFitRange0, 0x000000, 1);
+    MarkLineDraw(*plot_, info.xFitRange1, 0x000000, 1);
   }
 }
 

@@ -162,12 +162,14 @@ void CPreprocessDlg::ScanPlotStart() {
   for (int i = 0; i < 4; ++i) limits_[i]->setText(QString::number(static_cast<double>(values[i]), 'g', 6));
   plot_->RangeSet({ranges.xMin, ranges.xMax, 0, 0, ranges.yMin, ranges.yMax});
   plot_->ScaleCompute(0, 0);
-  // The marks first: a wide band (the jitter window near the plot's left
-  // edge) lies under the axis numbers and grid lines, never over them.
-  PlacementMarksDraw();
+  // A wide band (the jitter window near the plot's left edge) lies under the
+  // axis numbers and grid lines, never over them; a one-pixel mark lies over
+  // them, or a grid line at its radius would hide it.
+  PlacementStripesDraw();
   plot_->XAxisDraw(1, 1, 0, 0);
   plot_->YAxisDraw(1, 1, 0, YLabelDigits(*plot_));
   plot_->OriginLinesDraw();
+  PlacementLinesDraw();
 
   const auto [first, stop] = StageScans(*run, engine_.speedIndex);
   nextScan_ = ScanSelected(*run, first) ? first : NextSelectedScan(*run, first, stop);

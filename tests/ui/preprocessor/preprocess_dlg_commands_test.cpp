@@ -270,6 +270,13 @@ TEST_F(PreprocessDlgCommandsTest, ViewMenuPlotNotesSizeAndHelp) {
   Child<QLineEdit>(dialog, CPreprocessDlg::kPlotLimitFirst + 3)->setText("2");
   Child<QPushButton>(dialog, CPreprocessDlg::kPlotButton)->click();
   EXPECT_FLOAT_EQ(dialog.Engine().plotRanges.yMax, 2.0f);
+  // A limit typed, then Enter there: the same, and the screen stays.
+  auto* yMax = Child<QLineEdit>(dialog, CPreprocessDlg::kPlotLimitFirst + 3);
+  yMax->setText("3");
+  yMax->setFocus();
+  QTest::keyClick(yMax, Qt::Key_Return);
+  EXPECT_FLOAT_EQ(dialog.Engine().plotRanges.yMax, 3.0f);
+  EXPECT_TRUE(dialog.isVisible());
 
   // No scan selected: the plot says so.
   std::fill(std::begin(dialog.Engine().CurrentRun()->cellInfo.scansToPlot),
