@@ -1,7 +1,7 @@
 #include "ui/framework/enter_on_display_box.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,12 +18,14 @@ bool PaneShowsOnly(Qt::TextInteractionFlags flags) {
 }
 
 // A grid used as a display selects nothing; its current cell neither takes
-// typing nor holds a check box.
+// typing nor shows a check box the user ticks.
 bool DisplayCellCurrent(const QAbstractItemView& view) {
   if (view.selectionMode() != QAbstractItemView::NoSelection) return false;
-  const Qt::ItemFlags flags = view.currentIndex().flags();
+  const QModelIndex cell = view.currentIndex();
+  const Qt::ItemFlags flags = cell.flags();
   const bool typed = (flags & Qt::ItemIsEditable) && view.editTriggers() != QAbstractItemView::NoEditTriggers;
-  return !typed && !(flags & Qt::ItemIsUserCheckable);
+  const bool ticked = (flags & Qt::ItemIsUserCheckable) && cell.data(Qt::CheckStateRole).isValid();
+  return !typed && !ticked;
 }
 
 class EnterOnDisplayBoxFilter : public QObject {
@@ -35,10 +37,10 @@ class EnterOnDisplayBoxFilter : public QObject {
     if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    // Only where the key is first delivered: on its way up to the window the
-    // focus widget's parents see it too.
+    // Only where the key is first delivered, the focus widget of its window:
+    // on its way up to the window the widget's parents see it too.
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget != QApplication::focusWidget() || !ShowsTextOnly(*widget)) return false;
+    if (widget == nullptr || widget != widget->window()->focusWidget() || !ShowsTextOnly(*widget)) return false;
     event->accept();
     return true;
   }
