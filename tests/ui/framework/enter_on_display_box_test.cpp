@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTest>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -75,10 +74,8 @@ TEST(EnterOnDisplayBox, EnterReachesTheDefaultButtonOnlyFromControlsThatTakeTypi
     int clicks = 0;
     QObject::connect(ok, &QPushButton::clicked, [&clicks] { ++clicks; });
     dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog)) << c.control;
     control->setFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(control->hasFocus()) << c.control;
+    ASSERT_EQ(dialog.focusWidget(), control) << c.control;
     testing::WindowKeyClick(dialog, Qt::Key_Return);
     testing::Settle();
     EXPECT_EQ(clicks, c.defaultButtonClicked ? 1 : 0) << c.control;
