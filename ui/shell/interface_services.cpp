@@ -22,6 +22,7 @@
 #include "ui/fitting/fit_screen.h"
 #include "ui/fitting/fit_sheet_pages.h"
 #include "ui/fitting/output_files_list.h"
+#include "ui/framework/enter_on_display_box.h"
 #include "ui/framework/window_fit.h"
 #include "ui/models/model_editor_workflow.h"
 #include "ui/preprocessor/preprocessor_workflow.h"
@@ -73,6 +74,7 @@ void InstallInterfaceServices() {
   InstallOutputFilesList();
   InstallFStatistics();
   WindowFitInstall();
+  EnterOnDisplayBoxInstall();
 }
 
 }  // namespace brunvel
