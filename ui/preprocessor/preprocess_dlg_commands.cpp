@@ -17,6 +17,7 @@
 
 #include "platform/help_topics.h"
 #include "screens/preprocessor/plot_point_style.h"
+#include "ui/controls/plot/plot_window.h"
 #include "ui/files/header_info_dlg.h"
 #include "ui/framework/flow_layout.h"
 #include "ui/framework/system_sound.h"
