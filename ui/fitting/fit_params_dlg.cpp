@@ -447,9 +447,15 @@ void CFitParamsDlg::SignalsConnect() {
             model_.SimulateModeSet(true, ExtCoeffWavelengthsReaderFor(model_));
           });
   for (int id = kMolParEditFirst; id < kMolParEditFirst + 56; ++id)
-    connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnMolParChange(id); });
+    connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] {
+      ParameterBoxPaint(id);
+      OnMolParChange(id);
+    });
   for (int id = kKeqEditFirst; id < kKeqEditFirst + 18; ++id)
-    connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnKineticEditChange(id); });
+    connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] {
+      ParameterBoxPaint(id);
+      OnKineticEditChange(id);
+    });
   for (int id = kSpeciesNameFirst; id < kSpeciesNameFirst + 7; ++id)
     connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnSpeciesNameChange(id); });
   connect(reactionBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnReactionScroll);

@@ -200,6 +200,8 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // no row whose numbers it would drop; a fit offers all 32.
   int AnalysisDataSetCount() const { return equilibriumCalculator_ ? 1 : kControlDataSets; }
   void ControlFilePathShow();
+  // Selects the offered part of a new control file's name, unless the user has typed over it.
+  void ControlFileNameOfferSelect();
   void ScrollRangesSet();
 
   // Record ↔ screen (fit_params_dlg_show.cpp).

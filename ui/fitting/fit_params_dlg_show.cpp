@@ -107,7 +107,8 @@ void CFitParamsDlg::ShowControlData() {
       if (model.copyFrom[static_cast<size_t>(code)][static_cast<size_t>(i)] < 0 &&
           !model_.KineticParamTextSet(-1, 12 - code, i, 32))
         break;
-  if (c.editCaret >= 0) ControlFilePathShow();
+  // The name box is left as it is: a name typed over the offered one is the user's.
+  ControlFileNameOfferSelect();
   ParameterBoxesPaint();
   model_.showingControlData = false;
   screenFilling_ = false;

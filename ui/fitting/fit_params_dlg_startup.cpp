@@ -256,11 +256,16 @@ void CFitParamsDlg::ControlFilePathShow() {
   c.pathPrefixLength = shown.prefixLength;
   QLineEdit* box = ScreenEdit(kControlFileNameEdit);
   box->setText(QString::fromStdString(controlFileName_));
-  if (c.editCaret >= 0) {
-    const int from = std::max(0, c.editCaret - c.pathPrefixLength);
-    box->setSelection(from, static_cast<int>(box->text().size()) - from);
-  }
+  ControlFileNameOfferSelect();
   box->setFocus();
+}
+
+void CFitParamsDlg::ControlFileNameOfferSelect() {
+  const ControlFileRecord& c = Record();
+  QLineEdit* box = ScreenEdit(kControlFileNameEdit);
+  if (c.editCaret < 0 || box->text().toStdString() != controlFileName_) return;
+  const int from = std::max(0, c.editCaret - c.pathPrefixLength);
+  box->setSelection(from, static_cast<int>(box->text().size()) - from);
 }
 
 void CFitParamsDlg::ScrollRangesSet() {

@@ -726,6 +726,7 @@ TEST_F(FitParamsDlgTest, BoxesAreColouredByState) {
   ControlFileRecord& c = screen->Record();
   c.molParHeld[kRowM][0] = true, c.molParFromFit[kRowM][0] = true;
   c.molParHeld[kRowS][0] = false, c.molParLog[kRowS][0] = true;
+  c.molPar[kRowS][0] = 4.0;  // an empty box is held by the store, so shows held
   screen->ShowControlData();
   c.KeqDerived[0] = true;  // as a relation of the model marks it
   screen->Redraw(ControlPage::kScreen, CFitParamsDlg::kKeqEditFirst);
