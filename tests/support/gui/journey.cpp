@@ -11,9 +11,11 @@
 #include <string>
 #include <utility>
 
+#include "files/cell_data_file_reader.h"
 #include "models/model_file.h"
 #include "platform/app_profile.h"
 #include "platform/paths.h"
+#include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "util/session_files.h"
 #include "ui/framework/prompt_service.h"
@@ -244,6 +246,29 @@ void JourneyTest::RunFileStore(CPreprocessDlg& dialog, const char* name) {
     ClickOk(names);
   });
   Child<QPushButton>(dialog, 1035)->click();
+}
+
+std::vector<std::filesystem::path> JourneyTest::SixScanVelocityRunWrite(const std::filesystem::path& folder) {
+  InstrumentAbsorbanceRun velocity;
+  velocity.description = "BSA velocity cell 1";
+  for (int k = 1; k <= 6; ++k) velocity.times.push_back(600 + 300 * k);
+  velocity.absorbance = MovingBoundary{};
+  std::filesystem::create_directories(folder);
+  return InstrumentAbsorbanceScansWrite(folder, velocity);
+}
+
+void JourneyTest::TypeAndEnter(CPreprocessDlg& dialog, int box, const char* text) {
+  Type(dialog, box, text);
+  KeyClick(Child<QLineEdit>(dialog, box), Qt::Key_Return);
+  SettleUntil([&] { return !dialog.PlotRunning(); });
+}
+
+std::unique_ptr<CellScanData2> JourneyTest::StoredRunRead(const std::filesystem::path& path) {
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tags = 0, status = 0;
+  EXPECT_EQ(CellDataFileLoad(path.string(), false, false, false, false, tags, run, status, nullptr), kCellReadOk)
+      << path;
+  return run;
 }
 
 }  // namespace brunvel::testing

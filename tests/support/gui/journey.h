@@ -109,6 +109,15 @@ class JourneyTest : public ::testing::Test {
   // stored under a name.
   static void PlacementsType(CPreprocessDlg& dialog, const Placements& placements);
   static void RunFileStore(CPreprocessDlg& dialog, const char* name);
+  // A velocity run of six absorbance scans as an instrument writes them,
+  // 5.85 - 7.25 cm, in a folder made for them.
+  static std::vector<std::filesystem::path> SixScanVelocityRunWrite(const std::filesystem::path& folder);
+  // Types the text into the preprocessor's box, presses Enter there and waits
+  // until the plot has been drawn again.
+  static void TypeAndEnter(CPreprocessDlg& dialog, int box, const char* text);
+  // The stored run read back by the program's own reader; the test fails
+  // when it cannot be read.
+  static std::unique_ptr<CellScanData2> StoredRunRead(const std::filesystem::path& path);
 
   TempDir home_;
   ScriptedAnswerer answerer_;

@@ -31,20 +31,8 @@ namespace fs = std::filesystem;
 
 class EnterOnDisplayBoxJourney : public FitJourneyTest {
  protected:
-  // A velocity run of six scans, 5.85 - 7.25 cm.
-  static std::vector<fs::path> VelocityScans(const fs::path& folder) {
-    InstrumentAbsorbanceRun velocity;
-    velocity.description = "BSA velocity cell 1";
-    for (int k = 1; k <= 6; ++k) velocity.times.push_back(600 + 300 * k);
-    velocity.absorbance = MovingBoundary{};
-    fs::create_directories(folder);
-    return InstrumentAbsorbanceScansWrite(folder, velocity);
-  }
-
   static float StoredMeniscus(const fs::path& path) {
-    std::unique_ptr<CellScanData2> run;
-    uint32_t tags = 0, status = 0;
-    EXPECT_EQ(CellDataFileLoad(path.string(), false, false, false, false, tags, run, status, nullptr), kCellReadOk);
+    const std::unique_ptr<CellScanData2> run = StoredRunRead(path);
     return run != nullptr ? run->cellInfo.xMeniscus[0] : 0.0f;
   }
 
@@ -63,7 +51,8 @@ class EnterOnDisplayBoxJourney : public FitJourneyTest {
 // screen nor stores the run; Enter on OK then stores it and ends the screen.
 TEST_F(EnterOnDisplayBoxJourney, JourneyEnterInThePreprocessorsReadOnlyBoxesStoresNothing) {
   ASSERT_TRUE(Start());
-  const fs::path stored = Preprocess(VelocityScans(DataFolder() / "bsa"), {false, "5.95", "7.2", "6.0", "7.1", "bsa"});
+  const fs::path stored =
+      Preprocess(SixScanVelocityRunWrite(DataFolder() / "bsa"), {false, "5.95", "7.2", "6.0", "7.1", "bsa"});
   ASSERT_FALSE(stored.empty());
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
     answerer_.nextFilesAnswer(std::vector<std::string>{stored.string()});

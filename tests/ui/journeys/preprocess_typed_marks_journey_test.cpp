@@ -29,29 +29,6 @@ namespace fs = std::filesystem;
 
 class PreprocessTypedMarksJourney : public JourneyTest {
  protected:
-  // A velocity run of six scans, 5.85 - 7.25 cm.
-  static std::vector<fs::path> VelocityScans(const fs::path& folder) {
-    InstrumentAbsorbanceRun velocity;
-    velocity.description = "BSA velocity cell 1";
-    for (int k = 1; k <= 6; ++k) velocity.times.push_back(600 + 300 * k);
-    velocity.absorbance = MovingBoundary{};
-    fs::create_directories(folder);
-    return InstrumentAbsorbanceScansWrite(folder, velocity);
-  }
-
-  static void TypeAndEnter(CPreprocessDlg& dialog, int box, const char* text) {
-    Type(dialog, box, text);
-    KeyClick(Child<QLineEdit>(dialog, box), Qt::Key_Return);
-    SettleUntil([&] { return !dialog.PlotRunning(); });
-  }
-
-  static std::unique_ptr<CellScanData2> StoredRun(const fs::path& path) {
-    std::unique_ptr<CellScanData2> run;
-    uint32_t tags = 0, status = 0;
-    EXPECT_EQ(CellDataFileLoad(path.string(), false, false, false, false, tags, run, status, nullptr), kCellReadOk);
-    return run;
-  }
-
   // The pixel column of a radius by the plot's axis, as its grid lines are placed.
   static int AxisColumn(const CPlotWindow& plot, double radius) {
     return static_cast<int>(std::lround(radius * plot.xScale + plot.xOffset));
@@ -76,7 +53,7 @@ class PreprocessTypedMarksJourney : public JourneyTest {
 TEST_F(PreprocessTypedMarksJourney, JourneyEnterInTheExperimentAndDescriptionBoxesKeepsTheScreen) {
   ASSERT_TRUE(Start());
   const fs::path folder = DataFolder() / "enter";
-  const std::vector<fs::path> scans = VelocityScans(folder);
+  const std::vector<fs::path> scans = SixScanVelocityRunWrite(folder);
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
     auto* experiment = Child<QLineEdit>(dialog, CPreprocessDlg::kExperimentEdit);
     experiment->setFocus();
@@ -100,7 +77,7 @@ TEST_F(PreprocessTypedMarksJourney, JourneyEnterInTheExperimentAndDescriptionBox
   Press('P');
   const fs::path stored = StoredIn(folder, "enter");
   ASSERT_FALSE(stored.empty());
-  EXPECT_EQ(std::string(StoredRun(stored)->title.descr), "BSA lot 7");
+  EXPECT_EQ(std::string(StoredRunRead(stored)->title.descr), "BSA lot 7");
 }
 
 // A range end typed on a grid line is drawn there, over the grid, like a
@@ -110,7 +87,7 @@ TEST_F(PreprocessTypedMarksJourney, JourneyEnterInTheExperimentAndDescriptionBox
 TEST_F(PreprocessTypedMarksJourney, JourneyTypedMarksAreDrawnWhereTypedAndTheStoredRunComesBackAsShown) {
   ASSERT_TRUE(Start());
   const fs::path folder = DataFolder() / "marks";
-  const std::vector<fs::path> scans = VelocityScans(folder);
+  const std::vector<fs::path> scans = SixScanVelocityRunWrite(folder);
   double end = 0.0;
   int xStyle = -1, yStyle = -1;
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
@@ -154,7 +131,7 @@ TEST_F(PreprocessTypedMarksJourney, JourneyTypedMarksAreDrawnWhereTypedAndTheSto
   Press('P');
   const fs::path stored = StoredIn(folder, "marks");
   ASSERT_FALSE(stored.empty());
-  const std::unique_ptr<CellScanData2> back = StoredRun(stored);
+  const std::unique_ptr<CellScanData2> back = StoredRunRead(stored);
   EXPECT_FLOAT_EQ(back->cellInfo.xFitRange1, static_cast<float>(end));
   EXPECT_FLOAT_EQ(back->cellInfo.xFitRange0, 6.0f);
   EXPECT_EQ(back->cellInfo.xCellBase[0], -1.0f);

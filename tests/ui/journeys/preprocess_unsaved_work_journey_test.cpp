@@ -22,39 +22,15 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-class PreprocessUnsavedWorkJourney : public JourneyTest {
- protected:
-  // A velocity run of six scans, 5.85 - 7.25 cm.
-  std::vector<fs::path> VelocityScans(const fs::path& folder) {
-    InstrumentAbsorbanceRun velocity;
-    velocity.description = "BSA velocity cell 1";
-    for (int k = 1; k <= 6; ++k) velocity.times.push_back(600 + 300 * k);
-    velocity.absorbance = MovingBoundary{};
-    fs::create_directories(folder);
-    return InstrumentAbsorbanceScansWrite(folder, velocity);
-  }
-
-  // Types the text into the box and presses Enter there.
-  static void TypeAndEnter(CPreprocessDlg& dialog, int box, const char* text) {
-    Type(dialog, box, text);
-    KeyClick(Child<QLineEdit>(dialog, box), Qt::Key_Return);
-    SettleUntil([&] { return !dialog.PlotRunning(); });
-  }
-
-  static std::unique_ptr<CellScanData2> StoredRun(const fs::path& path) {
-    std::unique_ptr<CellScanData2> run;
-    uint32_t tags = 0, status = 0;
-    EXPECT_EQ(CellDataFileLoad(path.string(), false, false, false, false, tags, run, status, nullptr), kCellReadOk);
-    return run;
-  }
-};
+class PreprocessUnsavedWorkJourney : public JourneyTest {};
 
 // A stored cell data file opened again: "abc" in the meniscus box and a fit
 // range whose end is typed below its start are each refused by the box's
 // name, and OK stores the file with the meniscus it had and a range in order.
 TEST_F(PreprocessUnsavedWorkJourney, JourneyTypedPlacementsThatAreNoSoundRadiiNeverReachTheStoredFile) {
   ASSERT_TRUE(Start());
-  const fs::path stored = Preprocess(VelocityScans(DataFolder() / "bsa"), {false, "5.95", "7.2", "6.0", "7.1", "bsa"});
+  const fs::path stored =
+      Preprocess(SixScanVelocityRunWrite(DataFolder() / "bsa"), {false, "5.95", "7.2", "6.0", "7.1", "bsa"});
   ASSERT_FALSE(stored.empty());
   const size_t before = MessagesSinceStart().size();
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
@@ -79,7 +55,7 @@ TEST_F(PreprocessUnsavedWorkJourney, JourneyTypedPlacementsThatAreNoSoundRadiiNe
   EXPECT_EQ(told[before + 1],
             "The range to fit would end at 6.3 cm, not above its start at 7 cm (the box \"Fit from\"): the value in "
             "the box \"Fit to\" is not taken.");
-  const std::unique_ptr<CellScanData2> run = StoredRun(stored);
+  const std::unique_ptr<CellScanData2> run = StoredRunRead(stored);
   ASSERT_NE(run, nullptr);
   EXPECT_FLOAT_EQ(run->cellInfo.xMeniscus[0], 5.95f);
   EXPECT_FLOAT_EQ(run->cellInfo.xCellBase[0], 7.2f);
@@ -94,7 +70,7 @@ TEST_F(PreprocessUnsavedWorkJourney, JourneyTypedPlacementsThatAreNoSoundRadiiNe
 TEST_F(PreprocessUnsavedWorkJourney, JourneyEscapeWithWorkNotStoredAsksBeforeTheScreenCloses) {
   ASSERT_TRUE(Start());
   const fs::path folder = DataFolder() / "escape";
-  const std::vector<fs::path> scans = VelocityScans(folder);
+  const std::vector<fs::path> scans = SixScanVelocityRunWrite(folder);
   bool stayed = false;
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
     ScansOpen(dialog, scans);
