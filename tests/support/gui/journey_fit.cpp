@@ -98,16 +98,20 @@ std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
 }
 
 bool FitJourneyTest::LastControlFileRestart(int milliseconds) {
-  CMainMenu& menu = *App().mainWindow();
-  if (menu.mode == 2) MouseClick(&CFitScreen::Of(menu), CFitScreen::Of(menu).stopButtonRect().center());
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+  OnControlScreen([&](CFitParamsDlg& screen) {
     Child<QPushButton>(screen, CFitParamsDlg::kLastButton)->click();
     Settle();
     ControlScreenStart(screen);
   });
+  return RunEnded(milliseconds);
+}
+
+void FitJourneyTest::OnControlScreen(const std::function<void(CFitParamsDlg&)>& work) {
+  CMainMenu& menu = *App().mainWindow();
+  if (menu.mode == 2) MouseClick(&CFitScreen::Of(menu), CFitScreen::Of(menu).stopButtonRect().center());
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) { work(screen); });
   menu.repeatChoice = false;
   Press('F');
-  return RunEnded(milliseconds);
 }
 
 double FitListLastValue(const QTreeWidget& list, const std::string& heading) {

@@ -49,6 +49,9 @@ class FitJourneyTest : public JourneyTest {
   // main menu, chooses the last control file (the Last button) and starts it
   // again. True once that run has ended (the fit screen shows its end).
   bool LastControlFileRestart(int milliseconds = 60000);
+  // Opens the control screen from the main menu, the run the fit screen
+  // shows stopped first, and hands it to work, which leaves it open or closed.
+  void OnControlScreen(const std::function<void(CFitParamsDlg&)>& work);
   // Writes into the folder an instrument's absorbance scans of one ideal
   // species of molar mass M at sedimentation equilibrium (three scans from
   // 20 to 24 hours into the spin) and preprocesses them from the main menu

@@ -20,7 +20,6 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/files/package_dlg.h"
 #include "ui/fitting/fit_params_dlg.h"
-#include "ui/fitting/fit_screen.h"
 #include "ui/fitting/fitting_outputs.h"
 #include "ui/fitting/fitting_outputs_minimum.h"
 #include "ui/shell/main_menu.h"
@@ -33,15 +32,6 @@ namespace fs = std::filesystem;
 
 class PackageBestFitJourney : public FitJourneyTest {
  protected:
-  // On the control screen opened from the main menu, the fit screen stopped first.
-  void OnControlScreen(const std::function<void(CFitParamsDlg&)>& work) {
-    CMainMenu& menu = *App().mainWindow();
-    if (menu.mode == 2) MouseClick(&CFitScreen::Of(menu), CFitScreen::Of(menu).stopButtonRect().center());
-    WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) { work(screen); });
-    menu.repeatChoice = false;
-    Press('F');
-  }
-
   TempDir receiverHome_;
   TempDir mail_;
 };

@@ -31,16 +31,6 @@ namespace fs = std::filesystem;
 
 class PackageJourney : public FitJourneyTest {
  protected:
-  // On the control screen opened from the main menu: the screen is handed
-  // to work, which leaves it open or closed.
-  void OnControlScreen(const std::function<void(CFitParamsDlg&)>& work) {
-    CMainMenu& menu = *App().mainWindow();
-    if (menu.mode == 2) MouseClick(&CFitScreen::Of(menu), CFitScreen::Of(menu).stopButtonRect().center());
-    WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) { work(screen); });
-    menu.repeatChoice = false;
-    Press('F');
-  }
-
   TempDir receiverHome_;
   TempDir mail_;  // what passes between the two machines
 };
