@@ -2,6 +2,7 @@
 #include "screens/dcdt/dcdt_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -373,6 +374,31 @@ bool DcdtScreen::StoredScansApply(int count, const std::string& text) {
   const auto taken = ScanChoiceTake(BitVectorDecode(count, text), bad, doWide_ == 0);
   if (taken) run_->SelectionSet(*taken);
   return taken.has_value();
+}
+
+bool DcdtScreen::StoredRadiiApply(int count, std::span<const double> radii, const std::vector<bool>& plotted) {
+  const std::vector<double> grid = RadialGridOf(options_).radii;
+  const size_t n = grid.size();
+  if (count < 0 || static_cast<size_t>(count) != n || radii.size() < n || plotted.size() < n) return false;
+  // Radii agree to the micrometre, as choices carried over to a new grid do.
+  const auto micrometres = [](double cm) { return std::llround(cm * 10000.0); };
+  for (size_t j = 0; j < n; ++j)
+    if (micrometres(radii[j]) != micrometres(grid[j])) return false;
+  const CellInfo& info = run_->cellInfo;
+  const int stages = std::clamp(CellInfoStageCount(info), 1, CellInfo::kMaxSpeeds);
+  const std::vector<double> menisci(info.xMeniscus, info.xMeniscus + stages),
+      bases(info.xCellBase, info.xCellBase + stages);
+  const RadialPointValidity validity = RadialPointsValidate(menisci, bases, grid, options_.wdaMarginMeniscus,
+                                                            options_.wdaMarginBase, options_.WDARadius1);
+  bool anyInside = false;
+  for (size_t j = 0; j < validity.coreRadii.size(); ++j)
+    anyInside = anyInside || (plotted[j] && validity.coreRadii[j] >= 0);
+  if (!anyInside) return false;
+  const RadialPointBits& computedBefore = options_.computeBits[0];
+  std::vector<bool> computed(n), chosen(plotted.begin(), plotted.begin() + static_cast<std::ptrdiff_t>(n));
+  for (size_t j = 0; j < n; ++j) computed[j] = chosen[j] || (j < computedBefore.size() && computedBefore[j]);
+  RadialPointsSet(computed, chosen);
+  return true;
 }
 
 }  // namespace brunvel

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,13 @@ class DcdtScreen {
   // run's scan count and the choice holds a good scan; otherwise the choice
   // made on the read stays. Returns whether it was taken.
   bool StoredScansApply(int count, const std::string& text);
+  // A WDA radial point choice kept with the run in a control file: `count`
+  // radii and which of them were plotted. Taken when the radii are the
+  // screen's radial grid (each to 0.0001 cm) and a plotted one lies inside the
+  // run's cell, as the WDA takes it: the plotted points are then computed and
+  // plotted, the others keep whether they are computed. Otherwise the choice
+  // stays. Returns whether it was taken.
+  bool StoredRadiiApply(int count, std::span<const double> radii, const std::vector<bool>& plotted);
   // The smoothing window the percent gives: scans in dc/dt mode, points in WDA mode.
   int SmoothingApply(double percent);
   double SmoothPctDefault() const;

@@ -363,7 +363,8 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   // Read from a control file, set once its cell data file has been read again
   // (a read resets them): the smoothing percent (NO_VALUE: the box was empty),
   // the s* step the user typed (0: the automatic one), the dc/dt zero, the
-  // averaging range and the scans chosen (the flags of scanCount scans).
+  // averaging range, the scans chosen (the flags of scanCount scans) and the
+  // WDA radial points with which of them are plotted.
   struct ControlFilePending {
     double smoothPct = NO_VALUE;
     double sStarStep = 0;  // s
@@ -371,6 +372,9 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
     std::array<double, 2> avgRange = {NO_VALUE, NO_VALUE};
     int scanCount = 0;
     std::string scans;
+    int radialCount = 0;
+    std::vector<double> radii;  // cm
+    std::vector<bool> radiiPlotted;
   } pending_;
   // What the plots show (bit 0 and bit 1: the two kinds of curve of a plot),
   // copied from the preferences on every read.

@@ -1,8 +1,8 @@
 // Keeping a dc/dt or WDA analysis: OK writes the screen's settings to a .dbc
 // control file beside the experiment and records it in the recent list;
 // "Last" reads the newest one back, reloads its cell data file and computes
-// again, setting the stored scans, smoothing, s* step, averaging range and
-// dc/dt zero.
+// again, setting the stored scans, WDA radii, smoothing, s* step, averaging
+// range and dc/dt zero.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -105,8 +105,15 @@ void CdcdtDlg::ControlFileLoad(const std::string& path) {
   wideRadio_->setChecked(v.doWide);
   dcdtRadio_->setChecked(!v.doWide);
   ModeControlsShow();
-  pending_ = {v.smoothPct, v.userChoseDeltaS ? v.ds : 0, v.dcdt0, {v.xAvgRange0, v.xAvgRange1}, v.numScansTaken,
-              v.scansToFit};
+  pending_ = {v.smoothPct,
+              v.userChoseDeltaS ? v.ds : 0,
+              v.dcdt0,
+              {v.xAvgRange0, v.xAvgRange1},
+              v.numScansTaken,
+              v.scansToFit,
+              v.nRadialPoints,
+              std::vector<double>(v.radialPoints.begin(), v.radialPoints.end()),
+              std::vector<bool>(v.radialPlotOn.begin(), v.radialPlotOn.end())};
   // A file that is not read again leaves nothing pending for a later one.
   if (CellDataFileOpen(0, false) != kOpenStarted) pending_ = {};
 }

@@ -131,6 +131,10 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
   // A control file's scan choice was made for this very run.
   if (!pending_.scans.empty()) screen_.StoredScansApply(pending_.scanCount, pending_.scans);
   pending_.scans.clear();
+  // And so was its choice of WDA radii.
+  if (!pending_.radii.empty() && screen_.StoredRadiiApply(pending_.radialCount, pending_.radii, pending_.radiiPlotted))
+    RadialPanelFlagsSet();
+  pending_.radii.clear();
   screen_.AnalysisReset();
   // A new read has no range for averages: the boxes must not keep limits of
   // the last road, whose unit (S or log s*) the new one may read differently.

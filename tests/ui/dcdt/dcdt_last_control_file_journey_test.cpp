@@ -2,7 +2,8 @@
 // preprocessed velocity run and leaves dc/dt with OK; the control file holds
 // them. After a restart "Last" reads it back and reloads the run: every value
 // typed is in force again, so the averages are the ones the user left. The
-// same run chosen afresh by Browse gets the automatic step.
+// same run chosen afresh by Browse gets the automatic step. In WDA mode the
+// radii the user plots come back with Last as well, and so do their averages.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -13,12 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/dcdt/weight_averages.h"
 #include "screens/dcdt/dcdt_control_file.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
 
@@ -135,6 +138,101 @@ TEST_F(DcdtLastControlFileJourney, JourneyLastPutsTheTypedStepSmoothingAndRangeB
   EXPECT_EQ(last.from, "2");
   EXPECT_EQ(last.to, "7.5");
   EXPECT_EQ(browsedDs, automaticDs);
+  for (const auto& [again, before] : {std::pair{last.co, left.co}, std::pair{last.cp, left.cp}}) {
+    EXPECT_NEAR(again.sn, before.sn, 1e-9 * std::abs(before.sn));
+    EXPECT_NEAR(again.sw, before.sw, 1e-9 * std::abs(before.sw));
+    EXPECT_NEAR(again.area, before.area, 1e-9 * std::abs(before.area));
+  }
+}
+
+// The radii the radial-point panel plots, from the first.
+std::vector<bool> PlottedRadiiOn(const CdcdtDlg& dialog) {
+  std::vector<bool> plotted;
+  const CWavelengthPlotSelectDlg* panel = dialog.RadialPanel();
+  if (panel == nullptr) return plotted;
+  for (int k = 0; k < panel->radiusCount; ++k) plotted.push_back((panel->plotFlags[static_cast<size_t>(k)] & 1) != 0);
+  return plotted;
+}
+
+TEST_F(DcdtLastControlFileJourney, JourneyLastPlotsTheWdaRadiiChosenAndGivesTheirAveragesAgain) {
+  ASSERT_TRUE(Start());
+  const fs::path experiment = DataFolder() / "wda-radii";
+  fs::create_directories(experiment);
+  const MovingBoundary boundary;
+  InstrumentAbsorbanceRun run;
+  run.description = "Lysozyme velocity";
+  for (int k = 0; k < 30; ++k) run.times.push_back(900 + 120 * k);
+  run.absorbance = boundary;
+  const fs::path stored =
+      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {false, "5.95", "7.2", "6.0", "7.1", "run_radii"});
+  ASSERT_FALSE(stored.empty());
+
+  const auto idle = [](CdcdtDlg& dialog) {
+    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded(); }, 120000);
+    Settle();
+  };
+  std::vector<bool> chosen, plottedOnOpening;
+  AnalysisShown left;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    Child<QRadioButton>(dialog, CdcdtDlg::kWideDistributionRadio)->click();
+    answerer_.nextFileAnswer(stored.string());
+    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
+    idle(dialog);
+    plottedOnOpening = PlottedRadiiOn(dialog);
+    if (!dialog.DataLoaded() || dialog.RadialPanel() == nullptr) {
+      ADD_FAILURE() << "the run was not analysed";
+      dialog.QDialog::done(QDialog::Rejected);
+      return;
+    }
+    Child<QPushButton>(*dialog.RadialPanel(), CWavelengthPlotSelectDlg::kSelectAllPlot)->click();
+    idle(dialog);
+    for (const auto& [box, text] :
+         {std::pair{CdcdtDlg::kSmoothingPercentEdit, "10"}, std::pair{CdcdtDlg::kAverageFromEdit, "0.5"},
+          std::pair{CdcdtDlg::kAverageToEdit, "0.8"}}) {
+      Type(dialog, box, text);
+      KeyClick(Child<QLineEdit>(dialog, box), Qt::Key_Return);
+      idle(dialog);
+    }
+    chosen = PlottedRadiiOn(dialog);
+    left = ShownOn(dialog);
+    WhenShown<CCellFilenameDlg>([](CCellFilenameDlg& names) { ClickOk(names); });
+    Child<QPushButton>(dialog, 1)->click();  // OK: the control file and the reports
+  });
+  Press('D');
+  ASSERT_FALSE(chosen.empty());
+  ASSERT_NE(chosen, plottedOnOpening) << "a fresh screen must not plot the radii chosen already";
+  // log10 s* from 0.5 to 0.8 holds the boundary's s: its Sw lies near it.
+  EXPECT_NEAR(left.co.sw, boundary.s, 0.1 * boundary.s);
+
+  fs::path controlFile;
+  for (const fs::directory_entry& entry : fs::directory_iterator(stored.parent_path()))
+    if (entry.path().extension() == ".dbc") controlFile = entry.path();
+  std::ifstream file(controlFile);
+  ASSERT_TRUE(file) << "no control file beside " << stored;
+  DcdtControlValues storedValues;
+  DcdtControlFileRead(file, controlFile.string(), storedValues);
+  EXPECT_TRUE(storedValues.doWide);
+  ASSERT_EQ(storedValues.nRadialPoints, static_cast<int32_t>(chosen.size()));
+  EXPECT_EQ(std::vector<bool>(storedValues.radialPlotOn.begin(), storedValues.radialPlotOn.begin() + chosen.size()),
+            chosen);
+
+  ASSERT_TRUE(Restart());
+  std::vector<bool> plottedAgain;
+  AnalysisShown last;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    Child<QPushButton>(dialog, CdcdtDlg::kLastControlFileButton)->click();
+    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+    Settle();
+    plottedAgain = PlottedRadiiOn(dialog);
+    last = ShownOn(dialog);
+    Screenshot(dialog, "journey_dcdt_last_wda_radii");
+    answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave the analysis
+    dialog.reject();
+  });
+  Press('D');
+  EXPECT_EQ(plottedAgain, chosen);
+  EXPECT_EQ(last.from, "0.5");
+  EXPECT_EQ(last.to, "0.8");
   for (const auto& [again, before] : {std::pair{last.co, left.co}, std::pair{last.cp, left.cp}}) {
     EXPECT_NEAR(again.sn, before.sn, 1e-9 * std::abs(before.sn));
     EXPECT_NEAR(again.sw, before.sw, 1e-9 * std::abs(before.sw));

@@ -69,8 +69,9 @@ CPeakIntegrationDlg& PeakDragged(CdcdtDlg& dialog, bool wide) {
   Child<QPushButton>(dialog, CdcdtDlg::kPeaksButton)->click();
   CPlotWindow* plot = wide ? dialog.RightPlot() : dialog.LeftPlot();
   // The WDA plot's s* axis is logarithmic in S; dc/dt's is linear in S.
-  const double from = wide ? std::log10(0.5 * kS * 1e13) : 0.5 * kS * 1e13;
-  const double to = wide ? std::log10(1.5 * kS * 1e13) : 1.5 * kS * 1e13;
+  const double s = VelocityRunSpec{}.s * 1e13;  // S
+  const double from = wide ? std::log10(0.5 * s) : 0.5 * s;
+  const double to = wide ? std::log10(1.5 * s) : 1.5 * s;
   const int y = plot->height / 2;
   MouseDrag(plot, {plot->DataToScreenX(from), y}, {plot->DataToScreenX(to), y});
   CPeakIntegrationDlg* window = dialog.PeakWindow();
