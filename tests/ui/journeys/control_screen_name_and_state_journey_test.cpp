@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "tests/support/files/model_test_records.h"
@@ -195,6 +196,7 @@ struct EmptiedAnalysisBox {
   int box;
   bool heldAtOnce;
   std::function<bool(const ControlFileRecord&)> heldInFile;
+  friend void PrintTo(const EmptiedAnalysisBox& emptied, std::ostream* out) { *out << emptied.name; }
 };
 
 class EmptiedAnalysisBoxJourney : public ControlScreenNameAndStateJourney,
