@@ -124,8 +124,9 @@ CFitAnalyzeDialog::CFitAnalyzeDialog(QWidget* parent, CFitParamsDlg* screen) : Q
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { OnFieldEdited(edit->objectName().toInt()); });
   }
   // An emptied loading concentration is held from now on, so it shows as held at once.
-  for (int id = kRowLoadConcEdit; id < kRowLoadConcEdit + 4 * kAnalysisRows; ++id)
-    connect(Edit(id), &QLineEdit::textChanged, this, [this, id] { LoadConcPaint((id - kRowLoadConcEdit) / 4, (id - kRowLoadConcEdit) % 4); });
+  for (int offset = 0; offset < 4 * kAnalysisRows; ++offset)
+    connect(Edit(kRowLoadConcEdit + offset), &QLineEdit::textChanged, this,
+            [this, offset] { LoadConcPaint(offset / 4, offset % 4); });
   rowBar_ = NamedControl<QScrollBar>(this, kRowScrollBar, Qt::Vertical);
   grid->addWidget(rowBar_, 1, 12, kAnalysisRows, 1);
   componentBar_ = NamedControl<QScrollBar>(this, kComponentScrollBar, Qt::Horizontal);
