@@ -123,6 +123,10 @@ CFitAnalyzeDialog::CFitAnalyzeDialog(QWidget* parent, CFitParamsDlg* screen) : Q
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { OnFieldEdited(edit->objectName().toInt()); });
   }
+  // An emptied loading concentration is held from now on, so it shows as held at once.
+  for (int offset = 0; offset < 4 * kAnalysisRows; ++offset)
+    connect(Edit(kRowLoadConcEdit + offset), &QLineEdit::textChanged, this,
+            [this, offset] { LoadConcPaint(offset / 4, offset % 4); });
   rowBar_ = NamedControl<QScrollBar>(this, kRowScrollBar, Qt::Vertical);
   grid->addWidget(rowBar_, 1, 12, kAnalysisRows, 1);
   componentBar_ = NamedControl<QScrollBar>(this, kComponentScrollBar, Qt::Horizontal);
@@ -173,6 +177,20 @@ void CFitAnalyzeDialog::FieldPaint(QLineEdit* edit, const FieldColours& colours,
   }
 }
 
+void CFitAnalyzeDialog::LoadConcPaint(int row, int column) {
+  if (!screen_) return;
+  const ControlFileRecord& c = screen_->Record();
+  const int cell = c.firstRow + row, comp = c.firstComponent + column;
+  if (comp >= kControlComponents) return;
+  const size_t d = static_cast<size_t>(cell), k = static_cast<size_t>(comp);
+  QLineEdit* edit = Edit(kRowLoadConcEdit + 4 * row + column);
+  const bool held = CFitParamsDlg::HeldAsStored(c.loadConcHeld[d][k], *edit);
+  FieldPaint(edit,
+             AnalysisFieldColours(AnalysisFieldLocked(c, AnalysisField::kLoadConc, cell, comp), held,
+                                  c.loadConcLog[d][k], c.loadConcFromFit[d][k]),
+             FieldFitFont(held, c.loadConcLog[d][k]));
+}
+
 void CFitAnalyzeDialog::ColoursRefresh() {
   if (!screen_) return;
   const ControlFileRecord& c = screen_->Record();
@@ -183,13 +201,7 @@ void CFitAnalyzeDialog::ColoursRefresh() {
     FieldPaint(Edit(kRowBaseEdit + r), AnalysisFieldColoursOf(c, AnalysisField::kBase, cell, 0), std::nullopt);
     FieldPaint(Edit(kRowYOffsetEdit + r), AnalysisFieldColoursOf(c, AnalysisField::kYOffset, cell, 0),
                FieldFitFont(c.yOffsetHeld[d], c.yOffsetLog[d]));
-    for (int j = 0; j < kLoadConcColumns; ++j) {
-      const int comp = c.firstComponent + j;
-      if (comp >= kControlComponents) break;
-      const size_t k = static_cast<size_t>(comp);
-      FieldPaint(Edit(kRowLoadConcEdit + 4 * r + j), AnalysisFieldColoursOf(c, AnalysisField::kLoadConc, cell, comp),
-                 FieldFitFont(c.loadConcHeld[d][k], c.loadConcLog[d][k]));
-    }
+    for (int j = 0; j < kLoadConcColumns; ++j) LoadConcPaint(r, j);
     for (int id : {kRowFitFromEdit + r, kRowFitToEdit + r}) FieldPaint(Edit(id), {kLockedColour, -1}, std::nullopt);
     FieldPaint(Edit(kRowDescriptionEdit + r), {c.simulation ? -1 : kLockedColour, -1}, std::nullopt);
     Background(rowNumbers_[static_cast<size_t>(r)], RowNumberColour(c.masterCell, cell).value_or(-1));
@@ -224,7 +236,9 @@ void CFitAnalyzeDialog::FieldRightClick(int id, bool shift) {
   }
   screen_->Model().ParamLimitsRefresh(change.refreshKind);
   ColoursRefresh();
-  if (change.font) FieldPaint(edit, AnalysisFieldColoursOf(c, at->field, at->cell, at->comp), change.font);
+  // A loading concentration is painted as it will be stored, empty ones held, by the refresh above.
+  if (change.font && at->field != AnalysisField::kLoadConc)
+    FieldPaint(edit, AnalysisFieldColoursOf(c, at->field, at->cell, at->comp), change.font);
   edit->update();
 }
 

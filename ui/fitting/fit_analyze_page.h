@@ -92,6 +92,8 @@ class CFitAnalyzeDialog : public QWidget {
   std::optional<FieldAt> FieldOf(int id) const;
   QLineEdit* Edit(int id) const;
   void FieldPaint(QLineEdit* edit, const FieldColours& colours, std::optional<FieldFont> font);
+  // The loading concentration of visible row `row`, header column `column`, as it will be stored.
+  void LoadConcPaint(int row, int column);
   // A file taken into the row's data set: from Browse (the page's list) or
   // from the box (the screen's list of choices).
   void OnDataFileSelect(int row, int index, bool browsed);

@@ -125,6 +125,9 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // The start-up timing report, as traced.
   const std::vector<std::string>& TimingLines() const { return timingLines_; }
   CFitAnalyzeDialog* AnalysisPage() const { return analysisPage_; }
+  // The store's check holds a value left out, so a box with no number in it
+  // shows as held at once, as it will be stored.
+  static bool HeldAsStored(bool held, const QLineEdit& box);
   CFitSimulateDialog* SimulationPage() const { return simulationPage_; }
   CFitKineticsDialog* KineticsPage() const { return kineticsPage_; }
   KinConstGridCtrl* KinConstGrid() const { return kinConstGrid_; }

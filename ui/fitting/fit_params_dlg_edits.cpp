@@ -28,8 +28,8 @@ bool Unequal(double a, double b) { return std::isnan(a) || std::isnan(b) || a !=
 void CFitParamsDlg::ParameterBoxPaint(int id) {
   const ControlFileRecord& c = Record();
   bool derived = false, held = false, log = false, fromFit = false;
-  // An empty box is a value the store holds constant, so it shows as held at once.
-  bool emptyHeld = TextToDouble(Text(ControlPage::kScreen, id)) == NO_VALUE;
+  // A data set's own extinction coefficient left out takes the one for all data sets.
+  bool takesCommonValue = false;
   if (id >= kKeqEditFirst && id <= kKrEditLast) {
     const int column = (id - kKeqEditFirst) / 6;
     const size_t i = static_cast<size_t>(c.firstReaction + (id - kKeqEditFirst) % 6);
@@ -49,8 +49,7 @@ void CFitParamsDlg::ParameterBoxPaint(int id) {
       const size_t d = static_cast<size_t>(c.extCoeffShownCell);
       derived = c.molParCellDerived[s][d], held = c.molParCellHeld[s][d];
       log = c.molParCellLog[s][d], fromFit = c.molParCellFromFit[s][d];
-      // A data set without its own value takes the one for all data sets.
-      emptyHeld = emptyHeld && c.molPar[r][s] == NO_VALUE;
+      takesCommonValue = c.molPar[r][s] != NO_VALUE;
     } else {
       derived = c.molParDerived[r][s], held = c.molParHeld[r][s];
       log = c.molParLog[r][s], fromFit = c.molParFromFit[r][s];
@@ -58,14 +57,18 @@ void CFitParamsDlg::ParameterBoxPaint(int id) {
   } else {
     return;
   }
-  held = held || emptyHeld;
   QLineEdit* edit = ScreenEdit(id);
+  if (!takesCommonValue) held = HeldAsStored(held, *edit);
   const BoxColours colours = ParameterBoxColours(derived, held, fromFit);
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Base, QColorOf(static_cast<COLORREF>(colours.background)));
   palette.setColor(QPalette::Text, colours.redText ? QColor(255, 0, 0) : QColor(0, 0, 0));
   edit->setPalette(palette);
   edit->setFont(log ? logFont_ : held ? font() : heldFont_);
+}
+
+bool CFitParamsDlg::HeldAsStored(bool held, const QLineEdit& box) {
+  return held || TextToDouble(box.text().toStdString()) == NO_VALUE;
 }
 
 void CFitParamsDlg::ParameterBoxesPaint() {

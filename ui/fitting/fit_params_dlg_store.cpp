@@ -86,6 +86,9 @@ int CFitParamsDlg::CheckBeforeStore(bool storeOnly, bool forceWrite) {
   request.now = std::time(nullptr);
   StoreOutcome outcome;
   const int code = brunvel::CheckBeforeStore(model_, request, &outcome);
+  // The check holds values (derived ones, missing ones) as it goes, even when it refuses.
+  ParameterBoxesPaint();
+  analysisPage_->ColoursRefresh();
   if (outcome.controlPathAccepted) {
     controlFileName_ = Record().controlFilePath;
     QLineEdit* box = ScreenEdit(kControlFileNameEdit);

@@ -2,7 +2,8 @@
 // "New" offers survives choosing the model the user has just made in the
 // model editor, and the one click that picks the model from the opened list
 // fills the parameter grid; a starting value emptied from a fitted box shows
-// as constant at once, as the stored file has it when "Last" reads it back.
+// as constant at once, as the stored file has it when "Last" reads it back;
+// a box the store holds shows as held as soon as it is stored.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -16,12 +17,17 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/journey_models.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "screens/control/analysis_rows.h"
+#include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/new_control_file_dlg.h"
 #include "ui/models/model_editor_dlg.h"
@@ -33,7 +39,7 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-class ControlScreenNameAndStateJourney : public JourneyTest {
+class ControlScreenNameAndStateJourney : public FitJourneyTest {
  protected:
   void SetUp() override {
     JourneyTest::SetUp();
@@ -74,9 +80,7 @@ class ControlScreenNameAndStateJourney : public JourneyTest {
     return Child<QLabel>(screen, CFitParamsDlg::kParamLabelFirst + row)->text();
   }
 
-  static QColor Shown(CFitParamsDlg& screen, int box) {
-    return Child<QWidget>(screen, box)->palette().color(QPalette::Base);
-  }
+  static QColor Shown(QWidget& window, int box) { return Child<QWidget>(window, box)->palette().color(QPalette::Base); }
 
   // What "L" on the main menu brings back: the control file stored last, read
   // by the program's reader into a fresh control screen.
@@ -84,8 +88,14 @@ class ControlScreenNameAndStateJourney : public JourneyTest {
     std::string path, model;
     bool molarMassHeld = false;
     QColor molarMassShown;
+    bool analysisBoxHeld = false;
+    QColor analysisBoxShown;
   };
-  ReadBack Last() {
+  // analysisBox: a box of the analysis page, read back with heldOf.
+  ReadBack Last(int analysisBox = kRowLoadConcEdit,
+                const std::function<bool(const ControlFileRecord&)>& heldOf = [](const ControlFileRecord&) {
+                  return false;
+                }) {
     ReadBack back;
     WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
       const ControlFileRecord& c = screen.Record();
@@ -93,6 +103,8 @@ class ControlScreenNameAndStateJourney : public JourneyTest {
       back.model = screen.Model().currentModel().name;
       if (c.paramRowM >= 0) back.molarMassHeld = c.molParHeld[static_cast<size_t>(c.paramRowM)][0];
       back.molarMassShown = Shown(screen, CFitParamsDlg::kMolParEditFirst + 7 * c.paramRowM);
+      back.analysisBoxHeld = heldOf(c);
+      back.analysisBoxShown = Shown(*screen.AnalysisPage(), analysisBox);
       screen.reject();
     });
     Press('L');
@@ -175,6 +187,72 @@ TEST_F(ControlScreenNameAndStateJourney, JourneyAnEmptiedStartingValueShowsConst
   EXPECT_TRUE(back.molarMassHeld) << "the stored file holds the empty value constant";
   EXPECT_EQ(back.molarMassShown, emptied) << "Last shows the state the screen showed";
 }
+
+// Boxes of data set 1 on the analysis page of a fit, each marked fitted and
+// then emptied: the store holds both, the loading concentration shows it as
+// soon as it is emptied.
+struct EmptiedAnalysisBox {
+  const char* name;
+  int box;
+  bool heldAtOnce;
+  std::function<bool(const ControlFileRecord&)> heldInFile;
+  friend void PrintTo(const EmptiedAnalysisBox& emptied, std::ostream* out) { *out << emptied.name; }
+};
+
+class EmptiedAnalysisBoxJourney : public ControlScreenNameAndStateJourney,
+                                  public ::testing::WithParamInterface<EmptiedAnalysisBox> {};
+
+TEST_P(EmptiedAnalysisBoxJourney, JourneyAnEmptiedAnalysisValueShowsConstantAsItIsStored) {
+  const EmptiedAnalysisBox& emptied = GetParam();
+  ModelAdd(IdealSpeciesModelRecord("One species"));
+  const fs::path cellData = EquilibriumRunPreprocessed(DataFolder() / "Trial", 50000.0, "cell1");
+  ASSERT_FALSE(cellData.empty());
+  QColor atOnce, afterStore, constant;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    NewInTrial(screen);
+    JourneyTest::Type(screen, CFitParamsDlg::kControlFileNameEdit, "Trial/emptied");
+    ModelPick(screen, "One species");
+    QTest::mouseClick(Child<QWidget>(screen, CFitParamsDlg::kAnalyzeRadio), Qt::LeftButton);
+    Settle();
+    QWidget& page = *screen.AnalysisPage();
+    answerer_.nextFileAnswer(cellData.string());
+    Child<QPushButton>(page, CFitAnalyzeDialog::kBrowseButton)->click();
+    Settle();
+    ASSERT_EQ(screen.Record().numDataSets, 1);
+    Type(page, kRowLoadConcEdit, "0.3");
+    Type(page, kRowYOffsetEdit, "0");
+    constant = Shown(screen, CFitParamsDlg::kConstantLegend);
+    if (Shown(page, emptied.box) == constant) {  // a right click makes it fitted
+      QTest::mouseClick(Child<QWidget>(page, emptied.box), Qt::RightButton);
+      Settle();
+    }
+    ASSERT_EQ(Shown(page, emptied.box), Shown(screen, CFitParamsDlg::kFitLegend)) << "fitted before it is emptied";
+
+    Type(page, emptied.box, "");
+    QTest::keyClick(Child<QWidget>(page, emptied.box), Qt::Key_Backspace);  // the selected value deleted
+    atOnce = Shown(page, emptied.box);
+    Child<QPushButton>(screen, CFitParamsDlg::kStoreOnlyButton)->click();
+    Settle();
+    afterStore = Shown(page, emptied.box);
+    screen.reject();
+  });
+  Press('F');
+  if (emptied.heldAtOnce) EXPECT_EQ(atOnce, constant) << "an empty value shows as constant at once";
+  EXPECT_EQ(afterStore, constant) << "the stored state shows right after the store";
+
+  const ReadBack back = Last(emptied.box, emptied.heldInFile);
+  ASSERT_EQ(back.path, (DataFolder() / "Trial" / "emptied.abc").string());
+  EXPECT_TRUE(back.analysisBoxHeld) << "the stored file holds the empty value constant";
+  EXPECT_EQ(back.analysisBoxShown, constant) << "Last shows the state the screen showed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, EmptiedAnalysisBoxJourney,
+    ::testing::Values(EmptiedAnalysisBox{"LoadingConcentration", kRowLoadConcEdit, true,
+                              [](const ControlFileRecord& c) { return c.loadConcHeld[0][0]; }},
+           EmptiedAnalysisBox{"YOffset", kRowYOffsetEdit, false,
+                              [](const ControlFileRecord& c) { return c.yOffsetHeld[0]; }}),
+    [](const ::testing::TestParamInfo<EmptiedAnalysisBox>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brunvel
