@@ -30,7 +30,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DcdtLastControlFileJourney : public JourneyTest {};
+class DcdtLastControlFileJourney : public JourneyTest {
+ protected:
+  // Thirty scans of the moving boundary as an instrument writes them, into a
+  // folder of the user's data folder, preprocessed under the name; the
+  // stored cell data file.
+  fs::path VelocityRunPreprocessed(const char* folder, const char* name) {
+    const fs::path experiment = DataFolder() / folder;
+    fs::create_directories(experiment);
+    InstrumentAbsorbanceRun run;
+    run.description = "Lysozyme velocity";
+    for (int k = 0; k < 30; ++k) run.times.push_back(900 + 120 * k);
+    run.absorbance = MovingBoundary{};
+    return Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {false, "5.95", "7.2", "6.0", "7.1", name});
+  }
+};
 
 // What the screen shows of an analysis: the boxes the user typed in, the s*
 // grid they give and the averages over the range.
@@ -52,15 +66,8 @@ AnalysisShown ShownOn(CdcdtDlg& dialog) {
 
 TEST_F(DcdtLastControlFileJourney, JourneyLastPutsTheTypedStepSmoothingAndRangeBackWithTheirAverages) {
   ASSERT_TRUE(Start());
-  const fs::path experiment = DataFolder() / "typed-step";
-  fs::create_directories(experiment);
   const MovingBoundary boundary;
-  InstrumentAbsorbanceRun run;
-  run.description = "Lysozyme velocity";
-  for (int k = 0; k < 30; ++k) run.times.push_back(900 + 120 * k);
-  run.absorbance = boundary;
-  const fs::path stored =
-      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {false, "5.95", "7.2", "6.0", "7.1", "run_step"});
+  const fs::path stored = VelocityRunPreprocessed("typed-step", "run_step");
   ASSERT_FALSE(stored.empty());
 
   std::string automaticDs;
@@ -156,15 +163,8 @@ std::vector<bool> PlottedRadiiOn(const CdcdtDlg& dialog) {
 
 TEST_F(DcdtLastControlFileJourney, JourneyLastPlotsTheWdaRadiiChosenAndGivesTheirAveragesAgain) {
   ASSERT_TRUE(Start());
-  const fs::path experiment = DataFolder() / "wda-radii";
-  fs::create_directories(experiment);
   const MovingBoundary boundary;
-  InstrumentAbsorbanceRun run;
-  run.description = "Lysozyme velocity";
-  for (int k = 0; k < 30; ++k) run.times.push_back(900 + 120 * k);
-  run.absorbance = boundary;
-  const fs::path stored =
-      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {false, "5.95", "7.2", "6.0", "7.1", "run_radii"});
+  const fs::path stored = VelocityRunPreprocessed("wda-radii", "run_radii");
   ASSERT_FALSE(stored.empty());
 
   const auto idle = [](CdcdtDlg& dialog) {
