@@ -31,13 +31,13 @@ class DcdtAdjustedRunTest : public DcdtDlgTest {
  protected:
   // The run's scan files written and preprocessed into exp1/<name>.abr.
   std::string Preprocessed(const std::string& name, bool disturbed) {
-    InterferenceRunSpec spec;
-    spec.disturbed = disturbed;
+    InterferenceRunSpec shape;
+    shape.disturbed = disturbed;
     const std::filesystem::path scans = dir_ / ("scans-" + name);
     std::filesystem::create_directories(scans);
     std::filesystem::create_directories(dir_ / "exp1");
     const std::string path = (dir_ / "exp1" / (name + ".abr")).string();
-    EXPECT_TRUE(InterferenceRunPreprocess(spec, InterferenceScansWrite(spec, scans), profile_, path));
+    EXPECT_TRUE(InterferenceRunPreprocess(shape, InterferenceScansWrite(shape, scans), profile_, path));
     return path;
   }
 

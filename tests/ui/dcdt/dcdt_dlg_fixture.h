@@ -54,11 +54,11 @@ class DcdtDlgTest : public ::testing::Test {
     DcdtArraysFree();
   }
 
-  std::string Write(const std::string& name, const VelocityRunSpec& spec) {
+  std::string Write(const std::string& name, const VelocityRunShape& shape) {
     std::filesystem::create_directories((dir_ / "exp1").string());
     const std::string path = (dir_ / "exp1" / name).string();
     std::string error;
-    EXPECT_TRUE(VelocityRunFileWrite(spec, path, error)) << error;
+    EXPECT_TRUE(VelocityRunFileWrite(shape, path, error)) << error;
     return path;
   }
 

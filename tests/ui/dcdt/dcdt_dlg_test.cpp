@@ -121,9 +121,9 @@ TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
 // The user entered the solvent as experiment information in the preprocessor;
 // the file's cell information still holds water's values.
 TEST_F(DcdtDlgTest, TheSolventEnteredAsExperimentInformationIsTheOneAnalysedWith) {
-  VelocityRunSpec spec;
-  spec.enteredSolvent = std::array<double, 3>{1.02, 1.005, 0.73};
-  const std::string path = Write("solvent.abr", spec);
+  VelocityRunShape shape;
+  shape.enteredSolvent = std::array<double, 3>{1.02, 1.005, 0.73};
+  const std::string path = Write("solvent.abr", shape);
   const ExperimentDatabase before = theExperimentDatabase;
   theExperimentDatabase.nFields = static_cast<uint32_t>(ExperimentStandardFieldsFill(theExperimentDatabase.experimentFields));
   ExperimentFieldKindsFromNames(theExperimentDatabase);
@@ -144,9 +144,9 @@ TEST_F(DcdtDlgTest, TheSolventEnteredAsExperimentInformationIsTheOneAnalysedWith
 TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
   thePreferences.plotOptions.plotErrorBars[2] = true;
   thePreferences.plotOptions.plotErrorBarColor[2] = 0x00FFFF;
-  VelocityRunSpec spec;
-  spec.amplitudes = {1.0, 0.5, 2.0};
-  Write("three.abr", spec);
+  VelocityRunShape shape;
+  shape.amplitudes = {1.0, 0.5, 2.0};
+  Write("three.abr", shape);
   CdcdtDlg dialog(&profile_);
   dialog.resize(1200, 800);
   dialog.show();
@@ -168,7 +168,7 @@ TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
   ASSERT_TRUE(WaitIdle(dialog));
   ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
   ASSERT_EQ(dialog.SpeedGroups().size(), 1u);
-  EXPECT_EQ(dialog.SpeedGroups()[0].scans, spec.scansPerSpeed);
+  EXPECT_EQ(dialog.SpeedGroups()[0].scans, shape.scansPerSpeed);
 
   // The averaged s* gHat peaks at s on the log10 axis of Svedberg.
   EXPECT_NEAR(std::pow(10.0, PeakX(dialog.RightCurveX(), dialog.RightCurveY())), kS * 1e13, 0.05 * kS * 1e13);
@@ -188,8 +188,8 @@ TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
     for (int i = first; i < last; ++i)
       area += 0.5 * (m[1][static_cast<size_t>(i - 1)] + m[1][static_cast<size_t>(i)]) *
               (DCDT::sStarGrid(i + 1) - DCDT::sStarGrid(i));
-    EXPECT_NEAR(area, kC0 * spec.amplitudes[static_cast<size_t>(w)],
-                0.05 * kC0 * spec.amplitudes[static_cast<size_t>(w)])
+    EXPECT_NEAR(area, kC0 * shape.amplitudes[static_cast<size_t>(w)],
+                0.05 * kC0 * shape.amplitudes[static_cast<size_t>(w)])
         << "wavelength " << w;
   }
 
@@ -198,7 +198,7 @@ TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
   auto* list = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
   for (int w = 0; w < 3; ++w) {
     EXPECT_NEAR(dialog.WtAvgCo(w).sw, kS, 0.03 * kS) << "wavelength " << w;
-    const double c = kC0 * spec.amplitudes[static_cast<size_t>(w)];
+    const double c = kC0 * shape.amplitudes[static_cast<size_t>(w)];
     EXPECT_NEAR(dialog.WtAvgCo(w).area, c, 0.05 * c) << "wavelength " << w;
     const QString heading = QString("For scans at %1.0 nm").arg(230 + 25 * w);
     EXPECT_EQ(list->findItems(heading, Qt::MatchExactly).size(), 1) << heading.toStdString();
@@ -232,7 +232,7 @@ TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
 // the boundary's s back as Sw.
 TEST_F(DcdtDlgTest, InWdaModeTheRadiiWindowOpensWithTheScreenAndSelectAllKeepsToTheCell) {
   thePreferences.plotOptions.plotBits[0].assign(131, false);
-  const std::string path = Write("one.abr", VelocityRunSpec{});
+  const std::string path = Write("one.abr", VelocityRunShape{});
   CdcdtDlg dialog(&profile_);
   dialog.resize(1200, 800);
   dialog.show();
@@ -257,10 +257,10 @@ TEST_F(DcdtDlgTest, InWdaModeTheRadiiWindowOpensWithTheScreenAndSelectAllKeepsTo
 }
 
 TEST_F(DcdtDlgTest, MultiSpeedFileInDcdtModeSwitchesToWdaOrIsCancelledSilently) {
-  VelocityRunSpec spec;
-  spec.rpms = {40000, 50000};
-  spec.scansPerSpeed = 20;
-  const std::string path = Write("two.abr", spec);
+  VelocityRunShape shape;
+  shape.rpms = {40000, 50000};
+  shape.scansPerSpeed = 20;
+  const std::string path = Write("two.abr", shape);
   // Two speed colours told apart on the plot.
   thePreferences.plotColours[0] = 0x0000FF;
   thePreferences.plotColours[1] = 0xFF0000;
@@ -313,12 +313,12 @@ TEST_F(DcdtDlgTest, MultiSpeedFileInDcdtModeSwitchesToWdaOrIsCancelledSilently) 
 TEST_F(DcdtDlgTest, EveryRefusalTellsWhyAndLeavesAUsableScreen) {
   struct Case {
     const char* name;
-    VelocityRunSpec spec;
+    VelocityRunShape shape;
     bool wide;
     bool garbage;
     std::string message;  // the start of the last message
   };
-  VelocityRunSpec equilibrium, noMeniscus, atRest, flotationNoBase;
+  VelocityRunShape equilibrium, noMeniscus, atRest, flotationNoBase;
   equilibrium.flags = kCellEquilibrium;
   noMeniscus.meniscusMissing = true;
   atRest.scanSpeed = 0;
@@ -336,7 +336,7 @@ TEST_F(DcdtDlgTest, EveryRefusalTellsWhyAndLeavesAUsableScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string path = Write(c.name, c.spec);
+    std::string path = Write(c.name, c.shape);
     if (c.garbage) std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a cell data file";
     if (std::string(c.name) == "noradii.abr") {
       thePreferences.plotOptions.WDARadius0 = 5.0;
@@ -392,9 +392,9 @@ TEST_F(DcdtDlgTest, ARightClickOnTheCellDataListChoosesTheScansAndRefusesTooFew)
 }
 
 TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
-  VelocityRunSpec spec;
-  spec.amplitudes.assign(16, 1.0);
-  const std::string path = Write("large.abr", spec);
+  VelocityRunShape shape;
+  shape.amplitudes.assign(16, 1.0);
+  const std::string path = Write("large.abr", shape);
   for (const bool duringWda : {false, true}) {
     SCOPED_TRACE(duringWda ? "WDA" : "dc/dt");
     CdcdtDlg dialog(&profile_);
@@ -430,10 +430,10 @@ TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
 // analysis polls the stop before each radial point is the WDA driver's own
 // test; a time belongs in a benchmark.)
 TEST_F(DcdtDlgTest, TheReadRunsOnAWorkerAndCancelStopsAWda) {
-  VelocityRunSpec spec;
-  spec.amplitudes.assign(16, 1.0);
-  spec.scansPerSpeed = 60;
-  const std::string path = Write("large.abr", spec);
+  VelocityRunShape shape;
+  shape.amplitudes.assign(16, 1.0);
+  shape.scansPerSpeed = 60;
+  const std::string path = Write("large.abr", shape);
   CdcdtDlg dialog(&profile_);
   dialog.show();
   ModeChoose(dialog, true);
@@ -559,9 +559,9 @@ TEST_F(DcdtDlgTest, PlotContentButtonsAutoScaleAndTheAveragingRangeInColour) {
 }
 
 TEST_F(DcdtDlgTest, PeakRangesGiveEachWavelengthsAreaInTheIntegrationWindow) {
-  VelocityRunSpec spec;
-  spec.amplitudes = {1.0, 0.5, 2.0};
-  const std::string path = Write("three.abr", spec);
+  VelocityRunShape shape;
+  shape.amplitudes = {1.0, 0.5, 2.0};
+  const std::string path = Write("three.abr", shape);
   CdcdtDlg dialog(&profile_);
   ASSERT_TRUE(OpenedWithRun(dialog, path, false, {1000, 700}));
   dialog.WavelengthPanel()->OnSelectAll();
@@ -589,7 +589,7 @@ TEST_F(DcdtDlgTest, PeakRangesGiveEachWavelengthsAreaInTheIntegrationWindow) {
   for (int w = 0; w < 3; ++w) {
     const double area = window->table()->item(w, 1)->text().toDouble();
     EXPECT_NEAR(area, dialog.WtAvgCp(w).area, 0.03 * dialog.WtAvgCp(w).area) << "wavelength " << w;
-    EXPECT_NEAR(area / first, spec.amplitudes[static_cast<size_t>(w)], 0.01 * spec.amplitudes[static_cast<size_t>(w)])
+    EXPECT_NEAR(area / first, shape.amplitudes[static_cast<size_t>(w)], 0.01 * shape.amplitudes[static_cast<size_t>(w)])
         << "wavelength " << w;
   }
   const auto orangePixels = [plot] {
@@ -707,10 +707,10 @@ bool HasAnnotation(const CPlotWindow& plot, const QString& text) {
 }
 
 TEST_F(DcdtDlgTest, UninterpolatedWdaDrawsPerScanWithScanLabelsAndNoAverage) {
-  VelocityRunSpec spec;
-  spec.rpms = {40000, 50000};
-  spec.scansPerSpeed = 20;
-  const std::string path = Write("two.abr", spec);
+  VelocityRunShape shape;
+  shape.rpms = {40000, 50000};
+  shape.scansPerSpeed = 20;
+  const std::string path = Write("two.abr", shape);
   thePreferences.plotOptions.WDAPlotShow = 3;  // radial points and averages
   thePreferences.plotOptions.gPlotShow = 1;
   CdcdtDlg dialog(&profile_);
@@ -741,9 +741,9 @@ TEST_F(DcdtDlgTest, UninterpolatedWdaDrawsPerScanWithScanLabelsAndNoAverage) {
   const std::set<int> labels = HitLabels(dialog);
   ASSERT_GE(labels.size(), 10u);
   EXPECT_GE(*labels.begin(), 1);
-  EXPECT_LE(*labels.rbegin(), 2 * spec.scansPerSpeed);
-  EXPECT_LE(*labels.begin(), spec.scansPerSpeed);
-  EXPECT_GT(*labels.rbegin(), spec.scansPerSpeed);
+  EXPECT_LE(*labels.rbegin(), 2 * shape.scansPerSpeed);
+  EXPECT_LE(*labels.begin(), shape.scansPerSpeed);
+  EXPECT_GT(*labels.rbegin(), shape.scansPerSpeed);
   // The plot tip reads the cursor and names the scan under it (the cursor's
   // place goes through the plot's zoom to the pixel the labels are kept by).
   const CPlotWindow& plot = *dialog.RightPlot();
@@ -1006,10 +1006,10 @@ TEST_F(DcdtDlgTest, ReportFileWritesTheReportsAndListsThemInTheLibrary) {
 // The dc/dt report of a flotation run says so (its log column then keys the
 // rows by -s*), also when no WDA report came before it in the session.
 TEST_F(DcdtDlgTest, AFlotationRunsDcdtReportSaysSo) {
-  VelocityRunSpec spec;
-  spec.flotation = true;
-  spec.s = -kS;
-  const std::string path = Write("floating.abr", spec);
+  VelocityRunShape shape;
+  shape.flotation = true;
+  shape.s = -kS;
+  const std::string path = Write("floating.abr", shape);
   CdcdtDlg dialog(&profile_);
   ASSERT_TRUE(OpenedWithRun(dialog, path, false, {1000, 700})) << (MessageTexts().empty() ? "" : MessageTexts().back());
   std::string offered;

@@ -17,9 +17,9 @@ bool NoteShown(const CPlotWindow& plot, const QString& text) {
 }
 
 TEST_F(DcdtDlgTest, AnEmptyWavelengthChoiceAsksForOneOnTheWdaPlot) {
-  VelocityRunSpec spec;
-  spec.amplitudes = {1.0, 0.5};
-  const std::string path = Write("two.abr", spec);
+  VelocityRunShape shape;
+  shape.amplitudes = {1.0, 0.5};
+  const std::string path = Write("two.abr", shape);
   CdcdtDlg dialog(&profile_);
   ASSERT_TRUE(OpenedWithRun(dialog, path, true));
   ASSERT_NE(dialog.WavelengthPanel(), nullptr);

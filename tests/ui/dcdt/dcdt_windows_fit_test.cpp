@@ -44,9 +44,9 @@ class WorkflowWindowsFitDcdtWindows : public DcdtDlgTest {
   // Opens the dc/dt screen from the main menu's entry on a run at three
   // wavelengths, in the mode asked for, and hands it over once the run is analysed.
   void WithRunAnalysed(bool wide, const std::function<void(CdcdtDlg&)>& act) {
-    VelocityRunSpec spec;
-    spec.amplitudes = {1.0, 0.5, 2.0};
-    const std::string path = Write("three.abr", spec);
+    VelocityRunShape shape;
+    shape.amplitudes = {1.0, 0.5, 2.0};
+    const std::string path = Write("three.abr", shape);
     InstallDcdtWorkflow();
     bool shown = false;
     WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
@@ -69,7 +69,7 @@ CPeakIntegrationDlg& PeakDragged(CdcdtDlg& dialog, bool wide) {
   Child<QPushButton>(dialog, CdcdtDlg::kPeaksButton)->click();
   CPlotWindow* plot = wide ? dialog.RightPlot() : dialog.LeftPlot();
   // The WDA plot's s* axis is logarithmic in S; dc/dt's is linear in S.
-  const double s = VelocityRunSpec{}.s * 1e13;  // S
+  const double s = VelocityRunShape{}.s * 1e13;  // S
   const double from = wide ? std::log10(0.5 * s) : 0.5 * s;
   const double to = wide ? std::log10(1.5 * s) : 1.5 * s;
   const int y = plot->height / 2;

@@ -26,23 +26,23 @@ int FringeJumpOf(int scan) {
 
 double JitterOf(int scan) { return 0.2 * std::sin(1.7 * scan + 0.3); }
 
-CFileInfo InterferenceScansWrite(const InterferenceRunSpec& spec, const std::filesystem::path& folder) {
-  const double omegaSq = OmegaSquared(spec.rpm);
-  for (int k = 0; k < spec.scans; ++k) {
-    const int seconds = static_cast<int>(spec.firstTime + spec.timeStep * k);
+CFileInfo InterferenceScansWrite(const InterferenceRunSpec& shape, const std::filesystem::path& folder) {
+  const double omegaSq = OmegaSquared(shape.rpm);
+  for (int k = 0; k < shape.scans; ++k) {
+    const int seconds = static_cast<int>(shape.firstTime + shape.timeStep * k);
     const double omegaSqT = omegaSq * seconds;
     char name[32];
     std::snprintf(name, sizeof name, "%05d.IP2", k + 1);
     std::ofstream out(folder / name, std::ios::binary);
     char line[128];
-    std::snprintf(line, sizeof line, "P 2 20.0 %d %d %.5E 660 1", spec.rpm, seconds, omegaSqT);
+    std::snprintf(line, sizeof line, "P 2 20.0 %d %d %.5E 660 1", shape.rpm, seconds, omegaSqT);
     out << "Interference velocity run\r\n" << line << "\r\n";
-    const double offset = spec.disturbed ? FringeJumpOf(k) + JitterOf(k) : 0.0;
+    const double offset = shape.disturbed ? FringeJumpOf(k) + JitterOf(k) : 0.0;
     // Each scan starts a little apart from the others, and steps by 0.001 to 0.003 cm.
     double r = kFirstRadius + 0.0005 * (k % 3);
     for (int i = 0; r <= kLastRadius; ++i, r += 0.001 * (1 + (i * 7 + k) % 3)) {
       const double fringes =
-          r < spec.meniscus ? 0.0 : FaxenSignal(r, omegaSqT, omegaSq, spec.s, spec.d, spec.c0, spec.meniscus);
+          r < shape.meniscus ? 0.0 : FaxenSignal(r, omegaSqT, omegaSq, shape.s, shape.d, shape.c0, shape.meniscus);
       std::snprintf(line, sizeof line, "%.4f %.5f", r, fringes + offset);
       out << line << "\r\n";
     }
@@ -50,21 +50,21 @@ CFileInfo InterferenceScansWrite(const InterferenceRunSpec& spec, const std::fil
   CFileInfo set;
   set.DirAndNameSet(folder.string(), "00001.IP2");
   set.TypeSet(kSourceCentNormal);
-  set.ScanRangeSet(1, spec.scans);
+  set.ScanRangeSet(1, shape.scans);
   return set;
 }
 
-bool InterferenceRunPreprocess(const InterferenceRunSpec& spec, const CFileInfo& set, AppProfile& profile,
+bool InterferenceRunPreprocess(const InterferenceRunSpec& shape, const CFileInfo& set, AppProfile& profile,
                                const std::string& path) {
   PreprocessorEngine engine(PreprocessorSettings{}, &profile);
   char item[32];
-  std::snprintf(item, sizeof item, "00001-%05d", spec.scans);
+  std::snprintf(item, sizeof item, "00001-%05d", shape.scans);
   if (engine.CentDataSelect(&set, item, 0) != 0) return false;
   engine.description = "Interference velocity run";
   engine.RunTypeSet(false);
-  engine.PlacementDragStore(PlacementKind::Meniscus, 5.0f, static_cast<float>(spec.meniscus));
-  engine.PlacementDragStore(PlacementKind::CellBase, 5.0f, static_cast<float>(spec.base));
-  if (spec.disturbed) {
+  engine.PlacementDragStore(PlacementKind::Meniscus, 5.0f, static_cast<float>(shape.meniscus));
+  engine.PlacementDragStore(PlacementKind::CellBase, 5.0f, static_cast<float>(shape.base));
+  if (shape.disturbed) {
     // The air before the meniscus holds no sample: there every scan shows
     // only its own whole fringes and jitter.
     engine.PlacementDragStore(PlacementKind::Fringe, 5.0f, kFringeRadius);

@@ -35,12 +35,12 @@ double JitterOf(int scan);
 
 // Writes the scans as "00001.IP2", ... into folder; returns the set that
 // names them.
-CFileInfo InterferenceScansWrite(const InterferenceRunSpec& spec, const std::filesystem::path& folder);
+CFileInfo InterferenceScansWrite(const InterferenceRunSpec& shape, const std::filesystem::path& folder);
 
 // Reads the set into the preprocessor engine as a velocity run, places the
 // meniscus and the base and, for a disturbed run, matches the fringes and
 // removes the jitter in the air before the meniscus; stores it at path.
-bool InterferenceRunPreprocess(const InterferenceRunSpec& spec, const CFileInfo& set, AppProfile& profile,
+bool InterferenceRunPreprocess(const InterferenceRunSpec& shape, const CFileInfo& set, AppProfile& profile,
                                const std::string& path);
 
 }  // namespace brunvel::testing

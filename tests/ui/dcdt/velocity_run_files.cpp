@@ -9,44 +9,44 @@
 
 namespace brunvel::testing {
 
-bool VelocityRunFileWrite(const VelocityRunSpec& spec, const std::string& path, std::string& error) {
+bool VelocityRunFileWrite(const VelocityRunShape& shape, const std::string& path, std::string& error) {
   CellScanData2 run;
   CellInfo& info = run.cellInfo;
-  const bool multi = spec.amplitudes.size() > 1;
-  info.flags = static_cast<uint8_t>(spec.flags | (multi ? kCellMultiWavelength : 0));
+  const bool multi = shape.amplitudes.size() > 1;
+  info.flags = static_cast<uint8_t>(shape.flags | (multi ? kCellMultiWavelength : 0));
   info.dataType = 'R';
-  info.nSpeeds = static_cast<uint8_t>(spec.rpms.size());
-  for (size_t k = 0; k < spec.rpms.size(); ++k) {
-    info.scanAtSpeed[k] = static_cast<int16_t>(k * static_cast<size_t>(spec.scansPerSpeed));
-    info.speedForScans[k] = spec.rpms[k];
-    info.xMeniscus[k] = spec.meniscusMissing ? -1.0f : spec.meniscus;
-    info.xCellBase[k] = spec.baseMissing ? -1.0f : spec.base;
+  info.nSpeeds = static_cast<uint8_t>(shape.rpms.size());
+  for (size_t k = 0; k < shape.rpms.size(); ++k) {
+    info.scanAtSpeed[k] = static_cast<int16_t>(k * static_cast<size_t>(shape.scansPerSpeed));
+    info.speedForScans[k] = shape.rpms[k];
+    info.xMeniscus[k] = shape.meniscusMissing ? -1.0f : shape.meniscus;
+    info.xCellBase[k] = shape.baseMissing ? -1.0f : shape.base;
   }
-  info.speedRpm = spec.rpms.front();
+  info.speedRpm = shape.rpms.front();
   info.viscRatio = 1.0f;
   info.density = 0.99823f;
   info.psv = 0.725f;
-  info.flotation = spec.flotation ? 1 : 0;
+  info.flotation = shape.flotation ? 1 : 0;
   info.cellNum = 1;
   info.channel = 'A';
   info.scan0Number = 1;
   std::vector<uint16_t> wavelengths;
-  for (size_t c = 0; c < spec.amplitudes.size(); ++c) wavelengths.push_back(static_cast<uint16_t>(2300 + 250 * c));
+  for (size_t c = 0; c < shape.amplitudes.size(); ++c) wavelengths.push_back(static_cast<uint16_t>(2300 + 250 * c));
   if (multi) run.MwlFormatSet(3);
   run.WavelengthsSetFromVector(wavelengths);
 
   // omega^2 t accumulates over the stages; the boundary follows omega^2 t.
   double omegaSqT = 0, time = 0;
   int scanIndex = 0;
-  for (const int32_t rpm : spec.rpms) {
+  for (const int32_t rpm : shape.rpms) {
     const double omegaSq = OmegaSquared(rpm);
-    for (int k = 0; k < spec.scansPerSpeed; ++k, ++scanIndex) {
-      const double dt = scanIndex == 0 ? spec.firstTime : spec.timeStep;
+    for (int k = 0; k < shape.scansPerSpeed; ++k, ++scanIndex) {
+      const double dt = scanIndex == 0 ? shape.firstTime : shape.timeStep;
       time += dt;
       omegaSqT += omegaSq * dt;
       ScanRecord& scan = run.ScanAppend();
       CentrifugeParams& p = scan.params;
-      p.speedRpm = spec.scanSpeed >= 0 ? spec.scanSpeed : rpm;
+      p.speedRpm = shape.scanSpeed >= 0 ? shape.scanSpeed : rpm;
       p.speedRpmNominal = p.speedRpm;
       p.elapsedSec = static_cast<int32_t>(time);
       p.tempDegC = 20.0f;
@@ -58,12 +58,12 @@ bool VelocityRunFileWrite(const VelocityRunSpec& spec, const std::string& path, 
       p.nPoints = kPoints;
       p.iYMin = 0;
       p.iYMax = kPoints - 1;
-      for (size_t c = 0; c < spec.amplitudes.size(); ++c) {
+      for (size_t c = 0; c < shape.amplitudes.size(); ++c) {
         std::vector<ScanPoint> points;
         for (int i = 0; i < kPoints; ++i) {
-          const double r = spec.meniscus + (spec.base - spec.meniscus) * (i + 0.5) / kPoints;
-          const double value = FaxenSignal(r, omegaSqT, omegaSq, spec.s, spec.d, spec.c0 * spec.amplitudes[c],
-                                           spec.flotation ? spec.base : spec.meniscus);
+          const double r = shape.meniscus + (shape.base - shape.meniscus) * (i + 0.5) / kPoints;
+          const double value = FaxenSignal(r, omegaSqT, omegaSq, shape.s, shape.d, shape.c0 * shape.amplitudes[c],
+                                           shape.flotation ? shape.base : shape.meniscus);
           points.push_back({static_cast<float>(r), static_cast<float>(value), 0.0f, 0.0f});
         }
         if (multi) {
@@ -75,13 +75,13 @@ bool VelocityRunFileWrite(const VelocityRunSpec& spec, const std::string& path, 
     }
   }
   info.numScansTaken = static_cast<int16_t>(scanIndex);
-  if (!spec.enteredSolvent) return CellDataFileWrite(testruns::Request(false), run, run, path, error);
+  if (!shape.enteredSolvent) return CellDataFileWrite(testruns::Request(false), run, run, path, error);
   ExperimentDatabase standard;
   standard.nFields = static_cast<uint32_t>(ExperimentStandardFieldsFill(standard.experimentFields));
   ExperimentFieldKindsFromNames(standard);
   const std::vector<int32_t> kinds = ExperimentDatabaseKinds(standard);
   const int32_t solventKinds[] = {2, 3, 5};  // viscosity ratio, density, v-bar
-  for (size_t k = 0; k < 3; ++k) run.ExperimentFieldSet(solventKinds[k], 1, (*spec.enteredSolvent)[k], false, kinds);
+  for (size_t k = 0; k < 3; ++k) run.ExperimentFieldSet(solventKinds[k], 1, (*shape.enteredSolvent)[k], false, kinds);
   return CellDataFileWrite(testruns::Request(false), run, run, path, error, ExperimentDatabase{});
 }
 

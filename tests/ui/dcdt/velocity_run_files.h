@@ -11,7 +11,7 @@
 
 namespace brunvel::testing {
 
-struct VelocityRunSpec {
+struct VelocityRunShape {
   double s = 5e-13;           // seconds
   double d = 1e-7;            // cm^2/s
   double c0 = 0.8;            // loading concentration of the first wavelength
@@ -32,6 +32,6 @@ struct VelocityRunSpec {
 };
 
 // Writes the run to path; false with the reason in error.
-bool VelocityRunFileWrite(const VelocityRunSpec& spec, const std::string& path, std::string& error);
+bool VelocityRunFileWrite(const VelocityRunShape& shape, const std::string& path, std::string& error);
 
 }  // namespace brunvel::testing
