@@ -189,13 +189,15 @@ void SwitchesBound(DcdtControlValues& v, Refusals& refusals) {
 }
 
 // The stored scan choice: a count a run can hold and a text of exactly that
-// many flags. Either refused, the screen chooses the scans as for a new file.
+// many flags, or a count of 0 without a choice, as a screen without a run
+// writes it. Either refused, the screen chooses the scans as for a new file.
 void ScanChoiceBound(DcdtControlValues& v, Refusals& refusals) {
   constexpr const char* kUsed = "the scans are chosen as for a new file";
   bool countRefused = false;
   if (const GivenWord* count = refusals.Given("numScansTaken")) {
     const std::optional<long long> number = ParseIntegerC(count->word);
-    if (!number || *number < 1 || *number > kMaxScans) {
+    const bool noChoice = number == 0 && v.scansToFit.empty();
+    if (!number || (!noChoice && (*number < 1 || *number > kMaxScans))) {
       refusals.Add("numScansTaken", number ? RangeText(1, kMaxScans) : "is no whole number", kUsed);
       countRefused = true;
     }

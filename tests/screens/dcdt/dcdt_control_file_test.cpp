@@ -157,7 +157,8 @@ TEST(DcdtControlFile, ValuesTheScreenCannotUseAreReplacedAndNamed) {
       {"userChoseDeltaS\tbanana\n", "line 1: userChoseDeltaS banana is neither TRUE nor FALSE; FALSE is used"},
       {"userChoseDeltaS\tFALSE\n", ""},
       {"numScansTaken\t-5\n", "line 1: numScansTaken -5 lies outside 1 - 9801; the scans are chosen as for a new file"},
-      {"numScansTaken\t0\n", "line 1: numScansTaken 0 lies outside 1 - 9801"},
+      {"numScansTaken\t0\nscansToFit\t\"#?\"\n", "line 1: numScansTaken 0 lies outside 1 - 9801"},
+      {"numScansTaken\t0\nscansToFit\t\"\"\n", ""},  // written by a screen without a run
       {"numScansTaken\t2147483647\n", "line 1: numScansTaken 2147483647 lies outside 1 - 9801"},
       {"numScansTaken\tmany\n", "line 1: numScansTaken many is no whole number"},
       {"numScansTaken\t13\n", ""},

@@ -24,6 +24,7 @@ namespace brunvel {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace testing;
 
 // The boxes that show what the analysis used.
 struct Used {
@@ -60,12 +61,13 @@ TEST_F(DcdtControlFileValuesJourney, JourneyLastNamesEveryValueTheScreenCannotUs
       {"userChoseDeltaS\tTRUE\nds\t1e308\n", "ds 1e308 lies outside 0 - ", ""},
       {"userChoseDeltaS\tTRUE\nds\tnan\n", "ds nan is no number; the automatic spacing is used", ""},
       {"userChoseDeltaS\tbanana\nds\t2e-14\n", "userChoseDeltaS banana is neither TRUE nor FALSE; FALSE is used", ""},
-      // The file holds the spacing in seconds: 1e-12 s is 10 S.
-      {"userChoseDeltaS\tTRUE\nds\t1e-12\n", "", "10"},
       {"smoothPct\tnan\n", "smoothPct nan is no number; the default smoothing is used", ""},
       {"numScansTaken\t-5\nscansToFit\t\"#?\"\n", "numScansTaken -5 lies outside 1 - 9801; the scans are chosen", ""},
       {"numScansTaken\t2147483647\n", "numScansTaken 2147483647 lies outside 1 - 9801", ""},
       {"numScansTaken\t12\nscansToFit\t\"~~~\"\n", "scansToFit ~~~ is no choice of 12 scans", ""},
+      // The file holds the spacing in seconds: 1e-12 s is 10 S. Last, as a
+      // file that names no spacing keeps the one the screen has.
+      {"userChoseDeltaS\tTRUE\nds\t1e-12\n", "", "10"},
   };
 
   Used browsed;
