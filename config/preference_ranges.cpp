@@ -125,6 +125,10 @@ const KeyRange* Table(size_t& count) {
       {"dcdtSmoothingPercent", R(0, 100)},
       // In S; the s* grid's last point, up to 1000 spacings out, stays a number.
       {"dcdtSSpacing", R(0, std::numeric_limits<double>::max() / 1000)},
+      // Members of the dc/dt block that the file does not hold: the points
+      // averaged below and above each WDA radius.
+      {"wdaAveragePointsMinus", R(0, 1000)},
+      {"wdaAveragePointsPlus", R(0, 1000)},
       {"dcdtPlotShow", R(0, 3)},
       // Each bit switches one listing of the analysis on; no bit does harm.
       {"dumpDcdtData", AnyInteger()},
