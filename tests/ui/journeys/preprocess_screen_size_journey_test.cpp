@@ -171,10 +171,11 @@ TEST_F(PreprocessScreenSizeJourney, JourneyAVelocityRunLoadedLeavesThePlotAndThe
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
     Settle();
     const QSize opened = dialog.size();
-    // Before loading, the scan files' Browse and the rows that will place on
-    // the plot are in sight together, and the keys go to a control in sight.
-    for (int id : {CPreprocessDlg::kCentrifugeBrowseButton, CPreprocessDlg::kMeniscusEdit, CPreprocessDlg::kFitToEdit,
-                   CPreprocessDlg::kJitterAtEdit}) {
+    // Before loading, the window shows where the work starts: the
+    // experiment, the data lists and their Browse buttons, and the keys go to
+    // a control in sight.
+    for (int id : {CPreprocessDlg::kExperimentEdit, CPreprocessDlg::kCentrifugeBrowseButton,
+                   CPreprocessDlg::kCellDataBrowseButton, CPreprocessDlg::kCentrifugeCombo}) {
       const auto* control = Child<QWidget>(dialog, id);
       EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << "control " << id << " out of sight";
     }
