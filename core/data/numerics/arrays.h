@@ -26,19 +26,13 @@
 #define BRUNVEL_ARRAY_BOUNDS_CHECKED 0
 #endif
 
-// The index arithmetic is always inlined: the numerical kernels index in their
-// innermost loops, and whether the compiler inlines it by itself depends on
-// which other files share a unity batch (an out-of-line offset once cost the
-// stiff kinetics solver a third of its speed).
-#define BRUNVEL_ARRAY_INDEX [[gnu::always_inline]] inline
-
 namespace brunvel {
 
 // One dimension: indices lo..hi inclusive.
 struct Dim {
   int64_t lo = 1;
   int64_t hi = 0;
-  BRUNVEL_ARRAY_INDEX constexpr int64_t extent() const { return hi >= lo ? hi - lo + 1 : 0; }
+  constexpr int64_t extent() const { return hi >= lo ? hi - lo + 1 : 0; }
 };
 
 // A dimension 1..n.
@@ -67,7 +61,7 @@ inline int64_t Count(const std::array<Dim, Rank>& dims) {
 
 // Column-major offset of an index tuple.
 template <size_t Rank>
-BRUNVEL_ARRAY_INDEX int64_t Offset(const std::array<Dim, Rank>& dims, const std::array<int64_t, Rank>& index) {
+inline int64_t Offset(const std::array<Dim, Rank>& dims, const std::array<int64_t, Rank>& index) {
   int64_t offset = 0;
   int64_t stride = 1;
   for (size_t d = 0; d < Rank; ++d) {
@@ -91,12 +85,12 @@ class FixedArray {
 
   template <class... Index>
     requires(sizeof...(Index) == kRank && (std::is_integral_v<Index> && ...))
-  BRUNVEL_ARRAY_INDEX T& operator()(Index... index) {
+  T& operator()(Index... index) {
     return data_[array_detail::Offset<kRank>(kDims, {static_cast<int64_t>(index)...})];
   }
   template <class... Index>
     requires(sizeof...(Index) == kRank && (std::is_integral_v<Index> && ...))
-  BRUNVEL_ARRAY_INDEX const T& operator()(Index... index) const {
+  const T& operator()(Index... index) const {
     return data_[array_detail::Offset<kRank>(kDims, {static_cast<int64_t>(index)...})];
   }
 
@@ -167,12 +161,12 @@ class AllocatableArray {
 
   template <class... Index>
     requires(sizeof...(Index) == Rank && (std::is_integral_v<Index> && ...))
-  BRUNVEL_ARRAY_INDEX T& operator()(Index... index) {
+  T& operator()(Index... index) {
     return data_[static_cast<size_t>(array_detail::Offset<Rank>(dims_, {static_cast<int64_t>(index)...}))];
   }
   template <class... Index>
     requires(sizeof...(Index) == Rank && (std::is_integral_v<Index> && ...))
-  BRUNVEL_ARRAY_INDEX const T& operator()(Index... index) const {
+  const T& operator()(Index... index) const {
     return data_[static_cast<size_t>(array_detail::Offset<Rank>(dims_, {static_cast<int64_t>(index)...}))];
   }
 
@@ -210,7 +204,7 @@ class ArrayView {
 
   template <class... Index>
     requires(sizeof...(Index) == Rank && (std::is_integral_v<Index> && ...))
-  BRUNVEL_ARRAY_INDEX T& operator()(Index... index) const {
+  T& operator()(Index... index) const {
     return data_[array_detail::Offset<Rank>(dims_, {static_cast<int64_t>(index)...})];
   }
 

@@ -92,7 +92,7 @@ void FitProgressPost(int32_t wParam, int32_t lParam) {
 int32_t FitDataSizesSet(const double* observed, const double* radii, int32_t pointsPerScan, int32_t scansPerRun,
                         int32_t wavelengthsPerScan) {
   FitRunDataRegistered = FitRunData{observed, radii, pointsPerScan, scansPerRun, wavelengthsPerScan};
-  PlotsPublish();  // the screen's copy holds no address of arrays about to go
+  PlotsPublish();  // the screen learns the fit's runs before their first curves
   const auto& sized = progressServices().fitDataSized;
   return sized ? sized() : 0;
 }

@@ -35,6 +35,7 @@ class FitScreenEngineTest : public ::testing::Test {
  protected:
   void SetUp() override { gate_ = Begin(); }
   void TearDown() override {
+    progressServices().fitPlotsPublish = nullptr;
     gate_.end();
     Begin().end();
   }
@@ -125,7 +126,6 @@ TEST_F(FitScreenEngineTest, AJobsPostPublishesEachPlottedScanFromItsFirstFittedP
   engine.PlotsRead();
   ASSERT_EQ(engine.plots().runs[0].series.size(), 2u);
   EXPECT_EQ(engine.plots().runs[0].series[0].calculated, (std::vector<float>{-1.0f, 103.0f, 104.0f}));
-  progressServices().fitPlotsPublish = nullptr;
 }
 
 TEST_F(FitScreenEngineTest, AMultiWavelengthRunWithoutAChosenWavelengthAsksForOneAndAReplotDrawsNothing) {
