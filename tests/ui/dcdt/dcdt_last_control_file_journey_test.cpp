@@ -30,6 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using namespace brunvel::testing;
+
 class DcdtLastControlFileJourney : public JourneyTest {
  protected:
   // Thirty scans of the moving boundary as an instrument writes them, into a
