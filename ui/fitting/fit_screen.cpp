@@ -22,6 +22,7 @@
 #include "files/file_job_settings.h"
 #include "screens/fit/fit_job_values.h"
 #include "screens/fit/fit_pane_scales.h"
+#include "screens/fit/fit_plot_snapshot.h"
 #include "screens/fit/fit_progress_read.h"
 #include "screens/fit/fit_wavelength_choice.h"
 #include "screens/shell/wavelength_grid_model.h"
@@ -294,6 +295,7 @@ bool CFitScreen::event(QEvent* event) {
 
 void CFitScreen::Finished(long long wParam) {
   timer_.stop();
+  engine_.Ended();
   main_.raise();
   main_.mode = 2;
   ProgressUpdate(wParam, 0);
@@ -415,6 +417,7 @@ void InstallFitScreen() {
   };
   ProgressServices& progress = progressServices();
   progress.fitProgressPost = ProgressPost;
+  progress.fitPlotsPublish = FitPlotSnapshotPublishOfJob;
   progress.fitScreenShown = [] { return FitScreenRefreshWanted(); };
   progress.fstatTextPost = [](std::unique_ptr<FStatTextRecord> record) {
     FitMessagePost(kFStatTextMessage, std::move(record));

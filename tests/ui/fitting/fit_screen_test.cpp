@@ -655,6 +655,7 @@ TEST_F(FitScreenTest, PanesPageTogglesFlipAndTipsExplainTheAlert) {
   TheFitDriver() = [this, &fitReadsTheRuns](std::string&, int32_t&, int32_t&, int32_t& status) {
     fitReadsTheRuns();
     FitThreadInputs::plotsAvailable = 1;
+    FitProgressPost(1, 0);  // the curves of a new minimum
     FITSTATUS::FITSTATUSLINE(0, "Iteration 12", true);
     FITSTATUS::FITSTATUSMAINLINE(1, std::string("\x25") + "CHI^2 went down in an F-statistics fit", true);
     while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -861,7 +862,11 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
   std::atomic<bool> read{false};
   FitThreadInputs::plotsAvailable = 1;
   std::vector<std::pair<int32_t, int32_t>> replots;  // run, busy word
-  FITPLOTS::RESIDUALS_REPLOT = [&](int32_t run) { replots.emplace_back(run, FITPLOTS::WavelengthReplotBusy.load()); };
+  // A replot posts its curves, as the fit thread does when it serves one.
+  FITPLOTS::RESIDUALS_REPLOT = [&](int32_t run) {
+    replots.emplace_back(run, FITPLOTS::WavelengthReplotBusy.load());
+    FitProgressPost(1, 0);
+  };
   style_.maxRunsToPlot = 3;
   TheFitDriver() = [this, &tables, &read](std::string&, int32_t&, int32_t&, int32_t& status) {
     // The core's run records of the three runs as the cell-data read leaves
@@ -876,8 +881,9 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
         SCANDATA::WAVELENGTHS(static_cast<int32_t>(column) + 1, r) = tables[run][column];
       RunWavelengthsPublish(r);
     }
-    read = true;
     FitThreadInputs::plotsAvailable = 1;
+    FitProgressPost(1, 0);
+    read = true;
     while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     status = 0;
   };
@@ -969,7 +975,7 @@ TEST_F(FitScreenTest, ResidualDataIsHandedOverAgainAfterTheRunDataIsSized) {
   EXPECT_TRUE(handed.empty());  // no plots yet
   FitThreadInputs::plotsAvailable = 1;
   COMMON_UNCLASSIFIED::EQUILIBRIUMFITU = 1;
-  FitProgressPost(0, 0);  // the screen reads the core's plots at the fit's next post
+  FitProgressPost(0, 0);  // the plots are published at the fit's next post
   ASSERT_TRUE(QTest::qWaitFor([&] { return screen.engine().plots().plotsReady; }, 5000));
   screen.repaint();
   screen.repaint();
@@ -1088,7 +1094,7 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return screen.parameterList()->topLevelItemCount() > 0; }, 5000));
   EXPECT_EQ(screen.panesShown(), 1);
   FitThreadInputs::plotsAvailable = 1;
-  FitProgressPost(0, 0);  // the screen reads the core's plots at the fit's next post
+  FitProgressPost(0, 0);  // the plots are published at the fit's next post
   ASSERT_TRUE(QTest::qWaitFor([&] { return screen.engine().plots().plotsReady; }, 5000));
   screen.repaint();
   ASSERT_EQ(screen.legendBoxes().size(), static_cast<size_t>(kCurves));
