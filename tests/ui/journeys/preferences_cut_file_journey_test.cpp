@@ -4,7 +4,6 @@
 // settings with the change just made, and the next start reads them all back.
 #include <gtest/gtest.h>
 
-#include <QTabWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -26,15 +25,6 @@ namespace {
 
 using namespace testing;
 namespace fs = std::filesystem;
-
-template <class Page>
-QWidget& PageShow(CPropertySheet& sheet) {
-  auto* page = sheet.findChild<Page*>();
-  EXPECT_NE(page, nullptr);
-  sheet.tabs()->setCurrentWidget(page);
-  Settle();
-  return *page;
-}
 
 // The file's lines after its identification line (which holds the time of writing).
 std::vector<std::string> KeyLines(const fs::path& file) {
