@@ -424,12 +424,13 @@ void InstallFitScreen() {
   };
   progress.fitDriverSyncPost = [] { FitMessagePost(kFitDriverSyncMessage, 0, 0); };
   // Called on the fit thread: carried to the interface thread, where it
-  // reaches the screen the fit's messages go to, if any.
+  // reaches the fit screen while it shows.
   progress.fitToolbarWavelengthPlotEnable = [](bool enable) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [enable] {
-          if (auto* screen = qobject_cast<CFitScreen*>(FitMessageTarget())) screen->WavelengthPlotEnable(enable);
+          auto* screen = qobject_cast<CFitScreen*>(FitMessageTarget());
+          if (screen != nullptr && screen->isVisible()) screen->WavelengthPlotEnable(enable);
         },
         Qt::QueuedConnection);
   };
