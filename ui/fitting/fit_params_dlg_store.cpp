@@ -16,6 +16,7 @@
 #include "screens/control/analysis_rows.h"
 #include "screens/control/store_checks.h"
 #include "ui/controls/balloon_help.h"
+#include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/framework/prompt_service.h"
