@@ -190,6 +190,58 @@ TEST_F(MultiWavelengthSimulationWindowManagerJourney,
   for (size_t w = 0; w < scans.size(); ++w)
     EXPECT_NE(scans[w].filename().string().find("-w" + std::to_string(kChosenNm[w]) + "-"), std::string::npos)
         << scans[w];
+
+  // The preprocessor reads the scan files as one multi-wavelength scan; its
+  // deconvolution screen, beside it, writes one run per species.
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& preprocessor) {
+    ShownByWindowManagerWait(preprocessor);
+    ScansOpen(preprocessor, scans, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* deconvolution = preprocessor.findChild<CDeconvolutionDlg*>();
+    ASSERT_NE(deconvolution, nullptr) << "the multi-wavelength run offers its deconvolution";
+    ShownByWindowManagerWait(*deconvolution);
+    EXPECT_TRUE(OnScreen(*deconvolution));
+    const fs::path spectra[2] = {spectrumA, spectrumB};
+    for (int s = 0; s < 2; ++s) {
+      Type(*deconvolution, CDeconvolutionDlg::kSpeciesNameFirst + s, s == 0 ? "A" : "B");
+      Type(*deconvolution, CDeconvolutionDlg::kInputPathFirst + s, spectra[s].string().c_str());
+      Type(*deconvolution, CDeconvolutionDlg::kOutputFileFirst + s, s == 0 ? "speciesA.abr" : "speciesB.abr");
+    }
+    UserClick(*Child<QPushButton>(*deconvolution, CDeconvolutionDlg::kDeconvolveButton));
+    const QLabel* done = Child<QLabel>(*deconvolution, CDeconvolutionDlg::kDoneLabel);
+    EXPECT_TRUE(SettleUntil([done] { return done->isVisible(); }, 60000)) << "the deconvolution ends";
+    Screenshot(preprocessor, "journey_window_manager_deconvolution_" + ScreenName());
+    EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+    // Back on the preprocessor (a click on its margin), Escape leaves it; the
+    // run read is not to be stored.
+    UserClickAt(preprocessor, QPoint(2, 2));
+    answerer_.nextMessageAnswer(PromptAnswer::No);
+    UserKeys(preprocessor, "Escape");
+  });
+  UserKeys(menu, "p");
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(menu.mode, 0) << "the preprocessor closes";
+
+  // Each species' run, read back by the program's reader, holds its own
+  // equilibrium gradient: its loading times the shape its mass gives.
+  for (int s = 0; s < 2; ++s) {
+    SCOPED_TRACE(s == 0 ? "species A" : "species B");
+    std::unique_ptr<CellScanData2> read;
+    uint32_t tagBits = 0, statusBits = 0;
+    // Written beside the scans read (the screen's output folder as it opens).
+    const fs::path file = scans.front().parent_path() / (s == 0 ? "speciesA.abr" : "speciesB.abr");
+    ASSERT_EQ(CellDataFileLoad(file.string(), false, false, false, false, tagBits, read, statusBits, nullptr), 0)
+        << file;
+    ASSERT_EQ(read->ScanCount(), 1);
+    int compared = 0;
+    for (const ScanPoint& point : read->scans[0].columns[0].points) {
+      if (point.radius < kMeniscus + 0.01 || point.radius > kBase - 0.01) continue;
+      EXPECT_NEAR(point.signal, kLoading[s] * EquilibriumShape(point.radius, kMass[s]), 0.002)
+          << "at " << point.radius << " cm";
+      ++compared;
+    }
+    EXPECT_GT(compared, 100);
+  }
 }
 
 }  // namespace
