@@ -31,6 +31,8 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
+using namespace brunvel::testing;
+
 class DcdtLastControlFileJourney : public JourneyTest {
  protected:
   // Thirty scans of the moving boundary as an instrument writes them, into a
