@@ -225,7 +225,7 @@ std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
 
   st.writeFiles = args.writeFiles != 0;
   if (st.writeFiles) {
-    std::string refusal = QuorbinOutputFilesOpen(QuorbinOutputNamesFor(args.path));
+    std::string refusal = QuorbinOutputFilesOpen(QuorbinOutputNamesFor(args.path, args.outputFolder));
     if (!refusal.empty()) return refusal;
   }
 

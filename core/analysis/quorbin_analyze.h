@@ -17,9 +17,10 @@ namespace QUORBIN {
 // The analysis's arguments in their order; the message, the window size,
 // offset, range and factor actually used come back in the same record.
 struct QuorbinAnalyzeArgs {
-  int32_t read = 0;        // 1: read the cell data file anew
-  int32_t writeFiles = 0;  // 1: write the tables and plot files
-  std::string path;        // the cell data file
+  int32_t read = 0;          // 1: read the cell data file anew
+  int32_t writeFiles = 0;    // 1: write the tables and plot files
+  std::string path;          // the cell data file
+  std::string outputFolder;  // where the tables and plot file go; empty: the cell data file's folder
   std::array<uint32_t, brunvel::kScanBitWords> scanMask{};
   int32_t equilibrium = 1;
   int32_t useDeletedPoints = 0;

@@ -51,15 +51,12 @@ void RecordsWrite(int32_t unit, std::string_view records) {
 
 }  // namespace
 
-QuorbinOutputNames QuorbinOutputNamesFor(std::string_view cellDataPath) {
+QuorbinOutputNames QuorbinOutputNamesFor(std::string_view cellDataPath, std::string_view folder) {
   std::error_code error;
   fs::path path(cellDataPath);
   if (path.is_relative()) path = fs::absolute(path, error);
-  const fs::path folder = path.parent_path();
-  const fs::path up1 = folder.parent_path();
-  const fs::path up2 = up1.parent_path();
-  const bool deepEnough = !folder.empty() && up1 != folder && up2 != up1 && !up2.empty();
-  const fs::path target = deepEnough ? up2 : folder;
+  fs::path target = folder.empty() ? path.parent_path() : fs::path(folder);
+  if (target.is_relative()) target = fs::absolute(target, error);
   const std::string stem = path.stem().string();
   return {(target / (stem + "_QuorbinTables.txt")).string(), (target / (stem + "_QuorbinPlot.txt")).string()};
 }

@@ -1,4 +1,4 @@
-// The Quorbin analysis's two output files: their names beside the data, their
+// The Quorbin analysis's two output files: their names in the folder chosen, their
 // opening and closing on units 15 (tables) and 16 (plot), and the records the
 // driver writes into the tables file.
 #pragma once
@@ -17,10 +17,10 @@ struct QuorbinOutputNames {
   std::string plot;
 };
 
-// "<stem>_QuorbinTables.txt" and "<stem>_QuorbinPlot.txt" two folders above
-// the folder of the cell data file, or in that folder itself when it has no
-// two folders above it; never in the working directory.
-QuorbinOutputNames QuorbinOutputNamesFor(std::string_view cellDataPath);
+// "<stem>_QuorbinTables.txt" and "<stem>_QuorbinPlot.txt" in `folder`, or
+// beside the cell data file when folder is empty; never in the working
+// directory.
+QuorbinOutputNames QuorbinOutputNamesFor(std::string_view cellDataPath, std::string_view folder);
 
 // Opens the plot file, then the tables file, each written beside its final
 // name. Returns an empty text, or the message naming the file that could not

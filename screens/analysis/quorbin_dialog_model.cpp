@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "config/run_folder_layout.h"
 #include "core/analysis/quorbin_analyze.h"
 #include "core/analysis/quorbin_listings.h"
 #include "core/data/services/whole_file_read.h"
@@ -134,8 +135,15 @@ QuorbinScanBits QuorbinScanMask(int scan) {
   return mask;
 }
 
-std::string QuorbinFilesWrittenText(const std::string& cellDataPath) {
-  const QUORBIN::QuorbinOutputNames names = QUORBIN::QuorbinOutputNamesFor(cellDataPath);
+std::string QuorbinOutputFolder(const std::string& cellDataPath) {
+  const std::string folder = std::filesystem::path(cellDataPath).parent_path().string();
+  RunFolderLayout layout;
+  if (RunFolderLayoutRecognise(folder, layout)) return layout.dataRoot + "/" + layout.experiment;
+  return folder;
+}
+
+std::string QuorbinFilesWrittenText(const std::string& cellDataPath, const std::string& outputFolder) {
+  const QUORBIN::QuorbinOutputNames names = QUORBIN::QuorbinOutputNamesFor(cellDataPath, outputFolder);
   return "The Quorbin tables and plot file were written:\n" + names.tables + "\n" + names.plot;
 }
 

@@ -119,9 +119,16 @@ int QuorbinDefaultScanChoice(const std::vector<QuorbinScanChoice>& choices);
 // its mask holds.
 QuorbinScanBits QuorbinScanMask(int scan);
 
+// The folder the tables and plot file of a cell data file go to: its
+// experiment folder, as the run folders are read elsewhere. A file in a run
+// folder (experiment, date folder, time folder, where the preprocessor
+// stores it) has it two folders up; any other file lies in its experiment
+// folder itself.
+std::string QuorbinOutputFolder(const std::string& cellDataPath);
+
 // The message that names the table and plot files an analysis of the cell
-// data file wrote (two folders above it, where a user would not look).
-std::string QuorbinFilesWrittenText(const std::string& cellDataPath);
+// data file wrote into `outputFolder`.
+std::string QuorbinFilesWrittenText(const std::string& cellDataPath, const std::string& outputFolder);
 
 // "Quorbin equilibrium analysis   Brunvel <version>".
 std::string QuorbinCaption(const std::string& version);

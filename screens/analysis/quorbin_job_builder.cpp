@@ -15,6 +15,7 @@ QuorbinJobInput QuorbinJobBuild(const QuorbinWindowState& state) {
   args.read = 1;
   args.writeFiles = state.writeFiles ? 1 : 0;
   args.path = state.cellDataPath;
+  args.outputFolder = QuorbinOutputFolder(state.cellDataPath);
   args.scanMask = state.scanMask;
   args.offsetGiven = boxes.y0Given ? 1 : 0;
   args.quadratics = state.quadratics ? 1 : 0;

@@ -1,4 +1,5 @@
-// Relative experiment paths below the user data directory.
+// Relative experiment paths below the user data directory, and the texts
+// that name the run's folder and the files written into it.
 #include "screens/dcdt/dcdt_paths.h"
 
 #include <filesystem>
@@ -19,6 +20,16 @@ std::string StartingCellDataFolder(const std::string& dataDir, const std::string
                                    const std::string& preprocessorScanFolder) {
   if (!chosenExperiment.empty()) return (std::filesystem::path(dataDir) / chosenExperiment).string();
   return preprocessorScanFolder;
+}
+
+std::string ExperimentBoxText(const std::string& folder, const std::string& dataDir) {
+  return PathInsideFolder(folder, dataDir).value_or(folder);
+}
+
+std::string DcdtFilesWrittenText(const std::vector<std::string>& paths) {
+  std::string text = paths.size() == 1 ? "This file was written:" : "These files were written:";
+  for (const std::string& path : paths) text += "\n" + path;
+  return text;
 }
 
 }  // namespace brunvel

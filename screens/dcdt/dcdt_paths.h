@@ -1,9 +1,11 @@
-// Where an experiment folder lies relative to the user data directory, and
-// which folder the screen's cell data list opens on.
+// Where an experiment folder lies relative to the user data directory, which
+// folder the screen's cell data list opens on, and the texts that name the
+// folder of the loaded run and the files written into it.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brunvel {
 
@@ -18,5 +20,12 @@ std::optional<std::string> PathInsideFolder(const std::string& path, const std::
 // empty when neither is known.
 std::string StartingCellDataFolder(const std::string& dataDir, const std::string& chosenExperiment,
                                    const std::string& preprocessorScanFolder);
+
+// What the Experiment box shows for `folder`: its part below the data
+// directory, or the whole path when it lies outside.
+std::string ExperimentBoxText(const std::string& folder, const std::string& dataDir);
+
+// The box that tells where the screen's analysis was kept: one path a line.
+std::string DcdtFilesWrittenText(const std::vector<std::string>& paths);
 
 }  // namespace brunvel

@@ -39,6 +39,36 @@ StageScans StageScansForDcdt(const CellInfo& info, int stage, int scanCount) {
   return {first, end - first, end};
 }
 
+std::vector<int> OtherStagesChosen(const CellInfo& info, int stage, const std::vector<bool>& chosen) {
+  const int stages = CellInfoStageCount(info);
+  std::vector<int> others;
+  if (stages < 2 || stage < 0 || stage >= stages) return others;
+  const int scanCount = static_cast<int>(chosen.size());
+  for (int k = 0; k < stages; ++k) {
+    if (k == stage) continue;
+    const StageScans scans = StageScansForDcdt(info, k, scanCount);
+    for (int s = std::max(scans.first, 0); s < std::min(scans.end, scanCount); ++s) {
+      if (!chosen[static_cast<size_t>(s)]) continue;
+      others.push_back(k);
+      break;
+    }
+  }
+  return others;
+}
+
+std::string OtherSpeedsRefusalText(int32_t rpm, const std::vector<int32_t>& otherRpms) {
+  std::string others;
+  for (size_t k = 0; k < otherRpms.size(); ++k) {
+    if (k > 0) others += k + 1 == otherRpms.size() ? " and " : ", ";
+    others += std::to_string(otherRpms[k]);
+  }
+  const std::string speed = std::to_string(rpm);
+  return "dc/dt pairs scans taken at one speed; this analysis is of the scans at " + speed +
+         " rpm, but the scans chosen include some at " + others +
+         " rpm.\n\nThe choice was not taken. Choose scans at " + speed +
+         " rpm only, or use Wide Distribution Analysis for the whole run.";
+}
+
 std::vector<SpeedGroup> SpeedGroupsOf(const std::vector<int32_t>& takenScanSpeeds, int stageCount, int32_t stageSpeed,
                                       int32_t tolerance) {
   std::vector<SpeedGroup> groups;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace brunvel {
@@ -39,6 +40,16 @@ std::optional<std::vector<int>> MiddleScans(const StageScans& stage, const std::
 // good scan was chosen (the default choice is then made again).
 std::optional<std::vector<bool>> ScanChoiceTake(std::vector<bool> chosen, const std::vector<bool>& badBefore,
                                                 bool dcdtMode);
+
+// The speed stages other than `stage` that hold a chosen scan (chosen[i]:
+// scan i is taken), in stage order: the scans a dc/dt of `stage` would pair
+// with its own. None when the run has fewer than two stages or `stage` is
+// not one of them.
+std::vector<int> OtherStagesChosen(const CellInfo& info, int stage, const std::vector<bool>& chosen);
+
+// Why a dc/dt of the speed `rpm` refuses a scan choice that holds scans
+// taken at the speeds `otherRpms`.
+std::string OtherSpeedsRefusalText(int32_t rpm, const std::vector<int32_t>& otherRpms);
 
 struct SpeedGroup {
   int32_t rpm = 0;    // speed of the group's first scan

@@ -343,27 +343,65 @@ DcdtControlValues DcdtScreen::ControlValuesOf(const std::string& experimentPath,
   return v;
 }
 
-bool DcdtScreen::ScanChoiceApply(const ScanSelection& selection) {
+int DcdtScreen::AnalysedStage() const {
+  if (doWide_ != 0 || run_ == nullptr) return -1;
+  const int stages = CellInfoStageCount(run_->cellInfo);
+  return stages >= 2 && defaultStage_ >= 0 && defaultStage_ < stages ? defaultStage_ : -1;
+}
+
+void DcdtScreen::ScanChoiceOpen(ScanSelection& selection, std::vector<uint32_t>& words, int32_t speedTolerance) {
+  CellInfo& info = run_->cellInfo;
+  run_->SelectionToMask(words);
+  selection.Init(*run_, doWide_ != 0 ? ScanSelection::kAllSets : 0, std::span<uint32_t>(words), info.badScanSet,
+                 (info.flags & kCellEquilibrium) != 0, &run_->blankInfo, speedTolerance);
+  const int stage = AnalysedStage();
+  if (stage < 0) return;
+  // The dialog finds its speed sets from the scans' speeds; the stage's first
+  // scan tells which of them is the stage.
+  const int first = StageScansForDcdt(info, stage, run_->ScanCount()).first;
+  for (int set = 0; set < selection.setCount; ++set) {
+    const auto k = static_cast<size_t>(set);
+    if (selection.firstIndex[k] <= first && first <= selection.lastIndex[k]) selection.activeSet = set;
+  }
+}
+
+std::string DcdtScreen::OtherSpeedsRefusal(const std::vector<bool>& chosen) const {
+  const int stage = AnalysedStage();
+  const std::vector<int> others = OtherStagesChosen(run_->cellInfo, stage, chosen);
+  if (others.empty()) return {};
+  std::vector<int32_t> rpms;
+  for (const int k : others) rpms.push_back(run_->cellInfo.speedForScans[k]);
+  return OtherSpeedsRefusalText(run_->cellInfo.speedForScans[stage], rpms);
+}
+
+DcdtScreen::ScanChoiceOutcome DcdtScreen::ScanChoiceApply(const ScanSelection& selection) {
   CellInfo& info = run_->cellInfo;
   const int count = run_->ScanCount();
   std::vector<bool> chosen(static_cast<size_t>(count)), badBefore(static_cast<size_t>(count)),
-      bad(static_cast<size_t>(count));
+      bad(static_cast<size_t>(count)), chosenGood(static_cast<size_t>(count));
   for (int s = 0; s < count; ++s) {
-    chosen[static_cast<size_t>(s)] = selection.IsSelected(s);
-    badBefore[static_cast<size_t>(s)] = info.badScanSet.contains(static_cast<int16_t>(s));
-    bad[static_cast<size_t>(s)] = selection.badScans.contains(static_cast<int16_t>(s));
+    const auto k = static_cast<size_t>(s);
+    chosen[k] = selection.IsSelected(s);
+    badBefore[k] = info.badScanSet.contains(static_cast<int16_t>(s));
+    bad[k] = selection.badScans.contains(static_cast<int16_t>(s));
+    chosenGood[k] = chosen[k] && !bad[k];
   }
-  const auto taken = ScanChoiceTake(std::move(chosen), badBefore, doWide_ == 0);
-  if (taken) {
+  if (std::string refusal = OtherSpeedsRefusal(chosenGood); !refusal.empty()) return {false, std::move(refusal)};
+  ScanChoiceOutcome outcome;
+  if (const auto taken = ScanChoiceTake(std::move(chosen), badBefore, doWide_ == 0)) {
     run_->SelectionSet(*taken);
-  } else if (const auto middle = MiddleScans(StageScansForDcdt(info, defaultStage_, count), bad)) {
-    run_->SelectionClear();
-    for (const int s : *middle) run_->ScanRangeSelect(s, s);
+  } else {
+    outcome.message =
+        "You must choose at least 2 scans which are not marked bad.\n\nDefault choice of scans is being restored.";
+    if (const auto middle = MiddleScans(StageScansForDcdt(info, defaultStage_, count), bad)) {
+      run_->SelectionClear();
+      for (const int s : *middle) run_->ScanRangeSelect(s, s);
+    }
   }
   // The marks hold while the screen has the run; the file keeps its own.
   info.badScanSet = selection.badScans;
   run_->BadScanFlagsUpdate();
-  return taken.has_value();
+  return outcome;
 }
 
 bool DcdtScreen::StoredScansApply(int count, const std::string& text) {
@@ -371,7 +409,11 @@ bool DcdtScreen::StoredScansApply(int count, const std::string& text) {
   if (count != scanCount || text.empty()) return false;
   std::vector<bool> bad(static_cast<size_t>(scanCount));
   for (int s = 0; s < scanCount; ++s) bad[static_cast<size_t>(s)] = run_->ScanAt(s)->badScan;
-  const auto taken = ScanChoiceTake(BitVectorDecode(count, text), bad, doWide_ == 0);
+  const std::vector<bool> stored = BitVectorDecode(count, text);
+  std::vector<bool> storedGood(stored.size());
+  for (size_t s = 0; s < stored.size() && s < bad.size(); ++s) storedGood[s] = stored[s] && !bad[s];
+  if (!OtherSpeedsRefusal(storedGood).empty()) return false;
+  const auto taken = ScanChoiceTake(stored, bad, doWide_ == 0);
   if (taken) run_->SelectionSet(*taken);
   return taken.has_value();
 }

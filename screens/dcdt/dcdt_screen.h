@@ -145,14 +145,28 @@ class DcdtScreen {
   // step, the averaging range and the dc/dt zero.
   void DefaultScansChoose(int stage);
   void AnalysisReset();
-  // The scans a confirmed scan choice gives, with its bad marks (held while
-  // the screen has the run); false when no good scan was chosen and the
-  // default choice was made again.
-  bool ScanChoiceApply(const ScanSelection& selection);
+  // The speed stage a dc/dt of a run of several stages analyses (the one
+  // chosen on the read); -1 for a run of one stage and in WDA mode.
+  int AnalysedStage() const;
+  // The scan choice's state over `words` (filled here with the run's
+  // selection): every speed set can be chosen in WDA mode; in dc/dt mode only
+  // the speed set of the stage analysed, as dc/dt pairs scans of one speed.
+  void ScanChoiceOpen(ScanSelection& selection, std::vector<uint32_t>& words, int32_t speedTolerance);
+  // What a confirmed scan choice did, and why it was not taken as made.
+  struct ScanChoiceOutcome {
+    bool rerun = true;    // the scans changed: dc/dt runs again
+    std::string message;  // empty when the choice was taken as made
+  };
+  // Takes the scans a confirmed scan choice gives, with its bad marks (held
+  // while the screen has the run). No good scan chosen: the default choice is
+  // made again. In dc/dt mode a choice that holds a good scan of a speed
+  // stage other than the one analysed is refused and nothing changes.
+  ScanChoiceOutcome ScanChoiceApply(const ScanSelection& selection);
   // A scan choice kept with the run in a control file: the flags of `count`
   // scans in `text`. Taken, as a confirmed choice is, when `count` is the
-  // run's scan count and the choice holds a good scan; otherwise the choice
-  // made on the read stays. Returns whether it was taken.
+  // run's scan count, the choice holds a good scan and, in dc/dt mode, no
+  // scan of a stage other than the one analysed; otherwise the choice made
+  // on the read stays. Returns whether it was taken.
   bool StoredScansApply(int count, const std::string& text);
   // A WDA radial point choice kept with the run in a control file: `count`
   // radii and which of them were plotted. Taken when the radii are the
@@ -244,6 +258,9 @@ class DcdtScreen {
   // The weight averages of column w over the range (plot units): the grid
   // points the range holds.
   int WtAvgCompute(int w, const std::array<double, 2>& range);
+  // Why a dc/dt of the stage analysed cannot take the chosen good scans
+  // (chosen[i]: scan i): they include scans of other stages. Empty when it can.
+  std::string OtherSpeedsRefusal(const std::vector<bool>& chosen) const;
 
   std::shared_ptr<CellScanData2> run_;
   std::vector<bool> wavelengthMask_;  // wavelength columns analysed and plotted

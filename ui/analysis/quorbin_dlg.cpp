@@ -483,8 +483,8 @@ void CQuorbinDlg::AnalysisDone(QUORBIN::QuorbinAnalyzeArgs result) {
   if (failed) {
     PromptService::Show({result.message.substr(0, 160), "Brunvel", PromptButtons::Ok, PromptIcon::Error, 1});
   } else if (writeFiles) {
-    PromptService::Show(
-        {QuorbinFilesWrittenText(result.path), "Brunvel", PromptButtons::Ok, PromptIcon::Information, 1});
+    PromptService::Show({QuorbinFilesWrittenText(result.path, result.outputFolder), "Brunvel", PromptButtons::Ok,
+                         PromptIcon::Information, 1});
   }
   // A save asked for on leaving ends the dialog once written; one that
   // failed has shown why, and the user stays.

@@ -29,6 +29,7 @@
 #include "core/data/services/prompt_services.h"
 #include "platform/app_profile.h"
 #include "platform/help_topics.h"
+#include "screens/dcdt/dcdt_paths.h"
 #include "screens/dcdt/dcdt_plot_content.h"
 #include "screens/dcdt/dcdt_zoom.h"
 #include "screens/dcdt/sstar_grid_texts.h"
@@ -239,7 +240,8 @@ void CdcdtDlg::ControlsCreate() {
   connect(package, &QPushButton::clicked, this, &CdcdtDlg::OnPackage);
   connect(report, &QPushButton::clicked, this, [this] {
     SessionLogWrite(true, "dc/dt WriteReportFile");
-    ReportWrite();
+    std::vector<std::string> written;
+    if (ReportWrite(written)) CoreMessageShow(PromptIcon::Information, DcdtFilesWrittenText(written));
   });
   screenShotButton_ = Named<QPushButton>(this, kScreenShotButton, "(*)");
   auto* barAndImage = new QHBoxLayout;
@@ -645,7 +647,13 @@ void CdcdtDlg::accept() {
   // The analysis is always kept in its control file (a report written from the
   // button leaves the settings unsaved otherwise); results not yet reported get
   // a report too. The screen stays open when either is not written.
-  if (dataLoaded_ && (!ControlFileSave() || (resultsChanged_ && !ReportWrite()))) return;
+  if (dataLoaded_) {
+    std::vector<std::string> written;
+    if (!ControlFileSave()) return;
+    written.push_back(controlFilePath_);
+    if (resultsChanged_ && !ReportWrite(written)) return;
+    CoreMessageShow(PromptIcon::Information, DcdtFilesWrittenText(written));
+  }
   DcdtScreen::ResultsRelease();
   cellCombo_->ResetContent();
   QDialog::accept();

@@ -127,9 +127,10 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void ControlFileLoad(const std::string& path);
   const std::string& ControlFilePath() const { return controlFilePath_; }
   // "Report file": the analysis's report named in the output-name dialog,
-  // written by the core's report writer (two files in WDA mode) and linked
-  // into the report library; false when refused or cancelled.
-  bool ReportWrite();
+  // written by the core's report writer (two files in WDA mode) into the
+  // folder of the run's cell data file and linked into the report library;
+  // false when refused or cancelled. The files written are added to `written`.
+  bool ReportWrite(std::vector<std::string>& written);
   // "(*)": an image of the screen beside the cell data file, confirmed in a
   // balloon that closes by itself.
   void OnScreenShot();
@@ -201,6 +202,9 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void CellDataListFill(const std::string& folder, uint32_t flags);
   // The list as the screen opens, filled from StartingCellDataFolder's folder.
   void StartingListFill();
+  // The experiment folder becomes `folder`, shown in the Experiment box
+  // (unless the tree is disabled).
+  void ExperimentFolderShow(const std::string& folder);
   void OnBrowseCell();
   void OnDatafileCellSelected();
   int MultiSpeedWarning(int& stage);
@@ -352,7 +356,7 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   bool initDone_ = false;
   bool treeShown_ = false;
   bool closeWhenStopped_ = false;
-  bool rerunWanted_ = false;  // Enter in a setting's box during a run
+  bool rerunWanted_ = false;          // Enter in a setting's box during a run
   QPointer<QWidget> focusBeforeRun_;  // the control that had the focus when a run turned it off
   int closeResult_ = 0;
   std::string controlFilePath_;  // the .dbc last written

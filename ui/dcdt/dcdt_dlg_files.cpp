@@ -84,11 +84,14 @@ void CdcdtDlg::StartingListFill() {
                              profile_->ProfileStringGet("Preprocessor", "centDataBrowseDir", ""));
   const int32_t flags = folder.empty() ? 0 : CellDataFolderFlags(folder);
   if (flags == 0) return;
+  ExperimentFolderShow(folder);
+  CellDataListFill(folder, static_cast<uint32_t>(flags));
+}
+
+void CdcdtDlg::ExperimentFolderShow(const std::string& folder) {
   experimentPath_ = folder;
   if (!thePreferences.exptTreeDisable)
-    experimentEdit_->setText(
-        QString::fromStdString(PathInsideFolder(folder, thePreferences.actualPathData).value_or(folder)));
-  CellDataListFill(folder, static_cast<uint32_t>(flags));
+    experimentEdit_->setText(QString::fromStdString(ExperimentBoxText(folder, thePreferences.actualPathData)));
 }
 
 void CdcdtDlg::CellDataListFill(const std::string& folder, uint32_t flags) {
@@ -111,7 +114,6 @@ int CdcdtDlg::CellDataBrowse(const std::string& folder) {
   const int result = RunFilesBrowse("Cell data files to open", folder, "abr", "", kCellDataFileFilter, pick,
                                     experiments, chosen, false);
   if (result != 1) return 0;
-  if (!pick.experimentPath.empty()) experimentPath_ = pick.experimentPath;
   CellDataComboShowPicked(*cellCombo_, chosen, pick.pickedFileName);
   SessionLogWrite(true, "dc/dt browsed to cell data file");
   CorePipeSend("Browsing -> DatafileCellSelected");

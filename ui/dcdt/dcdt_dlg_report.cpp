@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
@@ -15,7 +16,7 @@
 
 namespace brunvel {
 
-bool CdcdtDlg::ReportWrite() {
+bool CdcdtDlg::ReportWrite(std::vector<std::string>& written) {
   const CellScanData2* run = screen_.Run().get();
   if (!dataLoaded_ || run == nullptr) {
     CoreMessageShow(PromptIcon::Error, "You have to load a cell data file before you can produce a report.");
@@ -47,6 +48,8 @@ bool CdcdtDlg::ReportWrite() {
   // open); an unwritten report is never listed.
   if (wide && status == kWdaReportAccessDenied) CoreMessageShow(PromptIcon::Error, "Cannot write " + path1);
   if (status != 0) return false;
+  written.push_back(path1);
+  if (wide) written.push_back(path2);
   ReportLibraryLink(wide ? 'W' : 'D', wide ? path2 : path1, thePreferences.plotOptions.dcdtReportDir);
   resultsChanged_ = false;
   return true;

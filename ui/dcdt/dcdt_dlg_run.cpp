@@ -55,6 +55,9 @@ int CdcdtDlg::CellDataFileOpen(int /*loadFlags*/, bool keepSelection) {
   cellDataFile_ = *record;
   cellDataPath_ = cellDataFile_.ScanFilePath(0);
   cellDataBrowseDir_ = cellDataFile_.directory;
+  // However the file was reached (list, Browse, a control file), its report
+  // and control file belong to its run: they go to the folder that holds it.
+  ExperimentFolderShow(std::filesystem::path(cellDataPath_).parent_path().string());
   if (profile_ != nullptr) {
     profile_->ProfileStringWrite("dcdt", "CellData", cellDataPath_);
     profile_->ProfileStringWrite("dcdt", "cellDataBrowseDir", cellDataBrowseDir_);

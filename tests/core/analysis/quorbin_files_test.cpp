@@ -40,23 +40,25 @@ std::vector<std::string> Fields(const std::string& line) {
   }
 }
 
-TEST(QuorbinOutputNames, TwoFoldersAboveTheDataElseItsOwnFolder) {
+TEST(QuorbinOutputNames, InTheFolderGivenElseBesideTheData) {
   const struct {
     const char* data;
+    const char* folder;
     const char* tables;
   } cases[] = {
-      {"/data/exp1/cells/sample7.abr", "/data/sample7_QuorbinTables.txt"},
-      {"/a/b/s.abr", "/s_QuorbinTables.txt"},
-      {"/cells/s1.abr", "/cells/s1_QuorbinTables.txt"},
-      {"/x/y/z/abr", "/x/abr_QuorbinTables.txt"},
+      {"/data/exp1/040505/125508/sample7.abr", "/data/exp1", "/data/exp1/sample7_QuorbinTables.txt"},
+      {"/data/exp1/sample7.abr", "", "/data/exp1/sample7_QuorbinTables.txt"},
+      {"/cells/s1.abr", "", "/cells/s1_QuorbinTables.txt"},
+      {"/x/y/z/abr", "/x", "/x/abr_QuorbinTables.txt"},
   };
   for (const auto& c : cases) {
-    const QuorbinOutputNames names = QuorbinOutputNamesFor(c.data);
+    const QuorbinOutputNames names = QuorbinOutputNamesFor(c.data, c.folder);
     EXPECT_EQ(names.tables, c.tables) << c.data;
     EXPECT_EQ(fs::path(names.plot).parent_path(), fs::path(c.tables).parent_path()) << c.data;
   }
-  const QuorbinOutputNames relative = QuorbinOutputNamesFor("s.abr");
-  EXPECT_TRUE(fs::path(relative.tables).is_absolute());
+  // Never the working directory: relative names are made whole.
+  EXPECT_TRUE(fs::path(QuorbinOutputNamesFor("s.abr", "").tables).is_absolute());
+  EXPECT_TRUE(fs::path(QuorbinOutputNamesFor("/a/s.abr", "out").tables).is_absolute());
 }
 
 TEST(QuorbinPlotFile, HeaderByLevelThinnedErrorsAndNineCharacterFields) {
@@ -108,13 +110,14 @@ TEST(QuorbinPlotFile, NegativeAndInfiniteValuesAreAsterisks) {
 
 using QuorbinFiles = QuorbinFedRun;
 
-TEST_F(QuorbinFiles, WritingFilesLeavesBothBesideTheDataInTheirOrder) {
+TEST_F(QuorbinFiles, WritingFilesLeavesBothInTheFolderGivenInTheirOrder) {
   brunvel::testing::TempDir dir;
   fs::create_directories(dir / "exp" / "cells");
   Feed([](double x) { return 0.1 * std::exp(1.3 * x); });
   QuorbinAnalyzeArgs args = Args(false);
   args.quadratics = 0;
   args.path = (dir / "exp" / "cells" / "run7.abr").string();
+  args.outputFolder = dir.path().string();
   args.writeFiles = 1;
   QUORBIN_ANALYZE(args);
   ASSERT_EQ(args.message, "");
@@ -156,6 +159,7 @@ TEST_F(QuorbinFiles, AnAnalysisThatStopsAfterOpeningTheFilesKeepsTheEarlierFiles
   Feed([](double) { return 0.001; });  // nothing reaches the start concentration
   QuorbinAnalyzeArgs args = Args(true);
   args.path = (dir / "exp" / "cells" / "flat.abr").string();
+  args.outputFolder = dir.path().string();
   args.writeFiles = 1;
   QUORBIN_ANALYZE(args);
   EXPECT_EQ(args.message.rfind(kQuorbinNotEnoughData, 0), 0u) << args.message;
@@ -173,6 +177,7 @@ TEST_F(QuorbinFiles, AFileThatCannotBeCreatedIsNamedAndNothingStaysOpen) {
   Feed([](double x) { return 0.1 * std::exp(1.3 * x); });
   QuorbinAnalyzeArgs args = Args(true);
   args.path = (dir / "exp" / "cells" / "run7.abr").string();
+  args.outputFolder = dir.path().string();
   args.writeFiles = 1;
   QUORBIN_ANALYZE(args);
   EXPECT_NE(args.message.find("run7_QuorbinTables.txt"), std::string::npos) << args.message;

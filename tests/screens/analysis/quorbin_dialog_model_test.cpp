@@ -201,5 +201,24 @@ TEST(QuorbinDialogModel, TheScanMaskHoldsTheOneScanChosen) {
   EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](uint32_t w) { return w == 0; }));
 }
 
+// The tables go to the experiment's folder: two folders up from a file in a
+// run folder (date and time folders), else the folder that holds the file,
+// never a folder above the experiment.
+TEST(QuorbinDialogModel, TheFilesGoToTheExperimentFolderOfTheCellDataFile) {
+  const struct {
+    const char* data;
+    const char* folder;
+  } cases[] = {
+      {"/home/u/Brunvel/XLA386/040505/125508/C.abr", "/home/u/Brunvel/XLA386"},
+      {"/home/u/Brunvel/expF/F.abr", "/home/u/Brunvel/expF"},
+      {"/home/u/Brunvel/expF/cells/F.abr", "/home/u/Brunvel/expF/cells"},
+      {"/home/u/Brunvel/expF/125508/F.abr", "/home/u/Brunvel/expF/125508"},                // no date folder above
+      {"/home/u/Brunvel/expF/131399/125508/F.abr", "/home/u/Brunvel/expF/131399/125508"},  // month 13
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuorbinOutputFolder(c.data), c.folder) << c.data;
+  EXPECT_EQ(QuorbinFilesWrittenText("/d/expF/F.abr", "/d/expF"),
+            "The Quorbin tables and plot file were written:\n/d/expF/F_QuorbinTables.txt\n/d/expF/F_QuorbinPlot.txt");
+}
+
 }  // namespace
 }  // namespace brunvel

@@ -1,4 +1,5 @@
-// The default dc/dt scans, the stage scan counts and the speed groups.
+// The default dc/dt scans, the stage scan counts, the speed groups and the
+// stages a choice would pair with the one analysed.
 #include "screens/dcdt/dcdt_scan_choice.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,45 @@ TEST(ScanChoiceTake, PairsForDcdtAndMarksAsTheyWereBefore) {
   EXPECT_EQ(ScanChoiceTake({true, true, true, false, false, false}, badBefore, true),
             (std::vector<bool>{true, true, true, false, false, false}));
   EXPECT_EQ(ScanChoiceTake({true, false, false, false, false, false}, badBefore, false), std::nullopt);
+}
+
+// The stages other than the one analysed that hold a chosen scan: what a
+// dc/dt of that stage would pair with its own scans.
+TEST(OtherStagesChosen, NamesEachOtherStageThatHoldsAChosenScan) {
+  CellInfo info;
+  info.nSpeeds = 3;
+  info.scanAtSpeed[0] = 0;
+  info.scanAtSpeed[1] = 4;
+  info.scanAtSpeed[2] = 8;
+  const auto chosenAt = [](std::initializer_list<int> scans) {
+    std::vector<bool> chosen(12, false);
+    for (const int s : scans) chosen[static_cast<size_t>(s)] = true;
+    return chosen;
+  };
+  struct Case {
+    int stage;
+    std::vector<bool> chosen;
+    std::vector<int> others;
+  };
+  for (const Case& c : std::vector<Case>{{1, chosenAt({4, 7}), {}},
+                                         {1, chosenAt({3, 4, 5}), {0}},
+                                         {1, chosenAt({0, 5, 11}), {0, 2}},
+                                         {2, chosenAt({8, 11}), {}},
+                                         {0, chosenAt({8}), {2}},
+                                         {-1, chosenAt({0, 11}), {}},
+                                         {3, chosenAt({0, 11}), {}}})
+    EXPECT_EQ(OtherStagesChosen(info, c.stage, c.chosen), c.others) << "stage " << c.stage;
+  info.nSpeeds = 1;
+  EXPECT_TRUE(OtherStagesChosen(info, 0, chosenAt({0, 11})).empty());
+}
+
+TEST(OtherStagesChosen, TheRefusalNamesTheSpeedAnalysedAndTheOthers) {
+  EXPECT_EQ(OtherSpeedsRefusalText(50000, {40000}),
+            "dc/dt pairs scans taken at one speed; this analysis is of the scans at 50000 rpm, but the scans chosen "
+            "include some at 40000 rpm.\n\nThe choice was not taken. Choose scans at 50000 rpm only, or use Wide "
+            "Distribution Analysis for the whole run.");
+  EXPECT_NE(OtherSpeedsRefusalText(50000, {30000, 40000, 60000}).find("some at 30000, 40000 and 60000 rpm."),
+            std::string::npos);
 }
 
 }  // namespace brunvel

@@ -122,11 +122,15 @@ class QuorbinDlgTest : public ::testing::Test {
            ((1.0 - spec.psv * spec.density) * omega * omega);
   }
 
-  // The message that names the two files written two folders above the
-  // experiment's folder: the test's own folder.
+  // The folder of the experiment whose files lie loose in it: where its
+  // analyses write their files, inside the data folder.
+  fs::path Experiment() const { return dir_ / "data" / "exp1"; }
+
+  // The message that names the two files written into the experiment's folder.
   std::string Written(const std::string& stem) const {
-    return "The Quorbin tables and plot file were written:\n" + (dir_ / (stem + "_QuorbinTables.txt")).string() + "\n" +
-           (dir_ / (stem + "_QuorbinPlot.txt")).string();
+    return "The Quorbin tables and plot file were written:\n" +
+           (Experiment() / (stem + "_QuorbinTables.txt")).string() + "\n" +
+           (Experiment() / (stem + "_QuorbinPlot.txt")).string();
   }
 
   std::vector<std::string> MessageTexts() const {
@@ -226,6 +230,15 @@ TEST_F(QuorbinDlgTest, AnExperimentListsTheCellDataFilesOfItsRunFolders) {
   Finish(dialog);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
   EXPECT_TRUE(dialog.Results().exists());
+  // Its files go to the experiment, two folders above the run's file.
+  Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+  Finish(dialog);
+  const fs::path experiment = dir_ / "data" / "dated";
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The Quorbin tables and plot file were written:\n" +
+                                                     (experiment / "eq9_QuorbinTables.txt").string() + "\n" +
+                                                     (experiment / "eq9_QuorbinPlot.txt").string()});
+  EXPECT_TRUE(fs::exists(experiment / "eq9_QuorbinTables.txt"));
+  EXPECT_TRUE(fs::exists(experiment / "eq9_QuorbinPlot.txt"));
 }
 
 TEST_F(QuorbinDlgTest, AKnownMolarMassComesBackWithTheOffsetGivenAsZero) {
@@ -255,13 +268,13 @@ TEST_F(QuorbinDlgTest, AKnownMolarMassComesBackWithTheOffsetGivenAsZero) {
   EXPECT_FALSE(dialog.Results().LeavingAsks());
 
   // Two folders above the experiment's folder: the test's own folder.
-  const auto tables = Lines(dir_ / "eq7_QuorbinTables.txt");
+  const auto tables = Lines(Experiment() / "eq7_QuorbinTables.txt");
   size_t heading = 0;
   while (heading < tables.size() && tables[heading] != "MOMENTS AT MIDPOINT") ++heading;
   ASSERT_LT(heading + 4, tables.size());
   EXPECT_NEAR(MolarMass(std::stod(tables[heading + 4].substr(0, 8)), spec), spec.molarMass, 0.01 * spec.molarMass);
 
-  const auto plot = Lines(dir_ / "eq7_QuorbinPlot.txt");
+  const auto plot = Lines(Experiment() / "eq7_QuorbinPlot.txt");
   ASSERT_GT(plot.size(), 100u);
   for (const double mw : Column(plot, 4)) EXPECT_NEAR(MolarMass(mw, spec), spec.molarMass, 0.01 * spec.molarMass);
 
@@ -286,7 +299,7 @@ TEST_F(QuorbinDlgTest, ABaselineIsFoundWhenNoOffsetIsGiven) {
   Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
   Finish(dialog);
   ASSERT_EQ(MessageTexts(), std::vector<std::string>{Written("eq8")});
-  const auto plot = Lines(dir_ / "eq8_QuorbinPlot.txt");
+  const auto plot = Lines(Experiment() / "eq8_QuorbinPlot.txt");
   ASSERT_GT(plot.size(), 100u);
   for (const double mw : Column(plot, 4)) EXPECT_NEAR(MolarMass(mw, spec), spec.molarMass, 0.01 * spec.molarMass);
 }
@@ -310,24 +323,24 @@ TEST_F(QuorbinDlgTest, LeavingAnUnsavedResultAsksAndYesWritesTheFiles) {
   Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
   Finish(dialog);
   EXPECT_FALSE(dialog.Results().LeavingAsks());
-  fs::remove(dir_ / "eq7_QuorbinPlot.txt");
+  fs::remove(Experiment() / "eq7_QuorbinPlot.txt");
   Child<CClrButton>(dialog, CQuorbinDlg::kPlot12CurveButtonFirst + 2)->click();
   Finish(dialog);
   EXPECT_TRUE(Child<CClrButton>(dialog, CQuorbinDlg::kPlot12CurveButtonFirst + 2)->CheckGet());
   EXPECT_TRUE(dialog.Results().LeavingAsks());
-  EXPECT_FALSE(fs::exists(dir_ / "eq7_QuorbinPlot.txt"));
+  EXPECT_FALSE(fs::exists(Experiment() / "eq7_QuorbinPlot.txt"));
 
   answerer_.nextMessageAnswer(PromptAnswer::Yes);
   dialog.reject();
   Finish(dialog);
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_TRUE(fs::exists(dir_ / "eq7_QuorbinPlot.txt"));
-  EXPECT_TRUE(fs::exists(dir_ / "eq7_QuorbinTables.txt"));
+  EXPECT_TRUE(fs::exists(Experiment() / "eq7_QuorbinPlot.txt"));
+  EXPECT_TRUE(fs::exists(Experiment() / "eq7_QuorbinTables.txt"));
 }
 
 TEST_F(QuorbinDlgTest, ASaveThatFailsShowsWhyAndStays) {
   Write("eq7.abr", EquilibriumRunSpec{});
-  fs::create_directories(dir_ / "eq7_QuorbinTables.txt");  // a folder where the file would go
+  fs::create_directories(Experiment() / "eq7_QuorbinTables.txt");  // a folder where the file would go
   CQuorbinDlg dialog;
   dialog.show();
   Open(dialog, "eq7.abr");
@@ -404,7 +417,7 @@ TEST_F(QuorbinDlgTest, ARangeOfDataNoProfileSpansIsRefusedAndALargeOneShowsTheRa
   Finish(dialog);
   EXPECT_EQ(MessageTexts().size(), before + 1);
   EXPECT_EQ(MessageTexts().back(), Written("eq7"));
-  const auto plot = Lines(dir_ / "eq7_QuorbinPlot.txt");
+  const auto plot = Lines(Experiment() / "eq7_QuorbinPlot.txt");
   ASSERT_GT(plot.size(), 50u);
   for (const double mw : Column(plot, 4)) EXPECT_NEAR(MolarMass(mw, spec), spec.molarMass, 0.01 * spec.molarMass);
 }
@@ -510,7 +523,7 @@ TEST_F(QuorbinDlgTest, NotEnoughDataSaysWhichMinimumAndGoTriesAgain) {
   EXPECT_TRUE(dialog.Results().exists());
   Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
   Finish(dialog);
-  const auto plot = Lines(dir_ / "faint_QuorbinPlot.txt");
+  const auto plot = Lines(Experiment() / "faint_QuorbinPlot.txt");
   ASSERT_GT(plot.size(), 100u);
   for (const double mw : Column(plot, 4)) EXPECT_NEAR(MolarMass(mw, spec), spec.molarMass, 0.01 * spec.molarMass);
 

@@ -16,11 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/ui/journeys/two_speed_velocity_journey.h"
 #include "ui/dcdt/dcdt_dlg.h"
-#include "ui/preprocessor/preprocess_dlg.h"
 
 namespace brunvel {
 namespace dcdt_multi_speed_journey {
@@ -28,61 +27,8 @@ namespace dcdt_multi_speed_journey {
 using namespace testing;
 namespace fs = std::filesystem;
 
-constexpr int kScansPerSpeed = 12;
-constexpr int kSecondSpeed = 50000;
-
-class DcdtMultiSpeedJourney : public JourneyTest {
+class DcdtMultiSpeedJourney : public TwoSpeedVelocityJourney<JourneyTest> {
  protected:
-  // The two speeds' scans in one folder, numbered on from one speed to the next.
-  std::vector<fs::path> ScansWrite(const fs::path& folder) {
-    fs::create_directories(folder);
-    std::vector<fs::path> scans;
-    for (const int rpm : {40000, kSecondSpeed}) {
-      InstrumentAbsorbanceRun run;
-      run.description = "Lysozyme two speeds";
-      run.rpm = rpm;
-      MovingBoundary boundary;
-      boundary.rpm = rpm;
-      run.absorbance = boundary;
-      const int first = static_cast<int>(scans.size());
-      for (int k = 0; k < kScansPerSpeed; ++k) run.times.push_back(900 + 240 * (first + k));
-      const std::vector<fs::path> written = InstrumentAbsorbanceScansWrite(folder, run, first + 1);
-      scans.insert(scans.end(), written.begin(), written.end());
-    }
-    return scans;
-  }
-
-  // The preprocessor's road for a velocity run: the meniscus and base typed
-  // at the first speed and, when bothSpeeds, at the second too.
-  fs::path PreprocessVelocity(const std::vector<fs::path>& scans, bool bothSpeeds, const char* name) {
-    WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
-      ScansOpen(dialog, scans);
-      ASSERT_FALSE(HasFatalFailure());
-      ASSERT_EQ(dialog.Engine().SpeedStageCount(), 2);
-      Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio)->click();
-      Child<QPushButton>(dialog, CPreprocessDlg::kSkipButton)->click();
-      PlacementsType(dialog, {false, "5.95", "7.2", "6.0", "7.1", name});
-      if (bothSpeeds) {
-        auto* higher = Child<QPushButton>(dialog, CPreprocessDlg::kSpeedHigherButton);
-        MouseClick(higher, higher->rect().center());
-        SettleUntil([&dialog] { return dialog.Engine().speedIndex == 1 && !dialog.PlotRunning(); }, 5000);
-        ASSERT_EQ(dialog.Engine().speedIndex, 1);
-        for (const auto& [box, text] :
-             {std::pair{CPreprocessDlg::kMeniscusEdit, "5.95"}, std::pair{CPreprocessDlg::kCellBaseEdit, "7.2"}}) {
-          Type(dialog, box, text);
-          KeyClick(Child<QLineEdit>(dialog, box), Qt::Key_Return);
-        }
-        SettleUntil([&dialog] { return !dialog.PlotRunning(); });
-      }
-      RunFileStore(dialog, name);
-      dialog.accept();
-    });
-    Press('P');
-    for (const auto& entry : fs::directory_iterator(scans.front().parent_path()))
-      if (entry.path().extension() == ".abr" && entry.path().stem().string().ends_with(name)) return entry.path();
-    return {};
-  }
-
   // Opens the cell data file on the dc/dt screen in the mode asked for; in
   // dc/dt mode the speed question is answered with the second speed.
   void Open(CdcdtDlg& dialog, const fs::path& file, bool wide) {

@@ -86,20 +86,18 @@ class QuorbinJourney : public JourneyTest {
     Finish(dialog);
   }
 
-  // The files Quorbin writes two folders above the experiment's folder, as
-  // its message names them.
-  static std::string FilesWritten(const fs::path& stored) {
-    const fs::path above = stored.parent_path().parent_path().parent_path();
+  // The files Quorbin writes into the experiment's folder, as its message
+  // names them.
+  std::string FilesWritten(const fs::path& stored, const QString& experiment) const {
+    const fs::path folder = DataFolder() / experiment.toStdString();
     return "The Quorbin tables and plot file were written:\n" +
-           (above / (stored.stem().string() + "_QuorbinTables.txt")).string() + "\n" +
-           (above / (stored.stem().string() + "_QuorbinPlot.txt")).string();
+           (folder / (stored.stem().string() + "_QuorbinTables.txt")).string() + "\n" +
+           (folder / (stored.stem().string() + "_QuorbinPlot.txt")).string();
   }
 
-  // The Mw column of the plot file Quorbin writes two folders above the
-  // experiment's folder.
-  static std::vector<double> PlotSigmas(const fs::path& stored) {
-    const fs::path plot =
-        stored.parent_path().parent_path().parent_path() / (stored.stem().string() + "_QuorbinPlot.txt");
+  // The Mw column of the plot file Quorbin writes into the experiment's folder.
+  std::vector<double> PlotSigmas(const fs::path& stored, const QString& experiment) const {
+    const fs::path plot = DataFolder() / experiment.toStdString() / (stored.stem().string() + "_QuorbinPlot.txt");
     EXPECT_TRUE(fs::exists(plot)) << plot;
     return fs::exists(plot) ? FileColumn(plot, 5) : std::vector<double>{};
   }
@@ -119,8 +117,9 @@ class QuorbinJourney : public JourneyTest {
       dialog.reject();
     });
     Press('B');  // the Quorbin box's letter
-    EXPECT_EQ(MessagesSinceStart(), std::vector<std::string>{FilesWritten(stored)}) << "the files named as written";
-    return PlotSigmas(stored);
+    EXPECT_EQ(MessagesSinceStart(), std::vector<std::string>{FilesWritten(stored, experiment)})
+        << "the files named as written";
+    return PlotSigmas(stored, experiment);
   }
 };
 
@@ -203,8 +202,8 @@ TEST_F(QuorbinJourney, JourneyARangeOfDataNoCellSpansNeverStopsQuorbin) {
     dialog.reject();
   });
   Press('B');
-  EXPECT_EQ(MessagesSinceStart(), (std::vector<std::string>{refusal, FilesWritten(stored)}));
-  const std::vector<double> sigmas = PlotSigmas(stored);
+  EXPECT_EQ(MessagesSinceStart(), (std::vector<std::string>{refusal, FilesWritten(stored, "equilibrium")}));
+  const std::vector<double> sigmas = PlotSigmas(stored, "equilibrium");
   ASSERT_GT(sigmas.size(), 20u);
   for (const double sigma : sigmas) EXPECT_NEAR(sigma, kSigma, 0.002 * kSigma);
 }
@@ -276,8 +275,8 @@ TEST_F(ScaledScreenJourneyOfQuorbin, JourneyQuorbinFitsTheWidthAndItsButtonsAndP
     Finish(dialog);
   });
   Press('B');
-  EXPECT_EQ(MessagesSinceStart(), std::vector<std::string>{FilesWritten(stored)});
-  const std::vector<double> sigmas = PlotSigmas(stored);
+  EXPECT_EQ(MessagesSinceStart(), std::vector<std::string>{FilesWritten(stored, "equilibrium")});
+  const std::vector<double> sigmas = PlotSigmas(stored, "equilibrium");
   ASSERT_GT(sigmas.size(), 20u);
   for (const double sigma : sigmas) EXPECT_NEAR(sigma, kSigma, 0.002 * kSigma);
 }

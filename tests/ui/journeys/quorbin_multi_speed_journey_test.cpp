@@ -125,8 +125,8 @@ TEST_F(QuorbinMultiSpeedJourney, JourneyEachSpeedsEquilibriumScanGivesTheSpecies
   ASSERT_FALSE(stored.empty());
   ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
 
-  // The plot file lies two folders above the cell data file: the home folder.
-  const fs::path plot = Home() / (stored.stem().string() + "_QuorbinPlot.txt");
+  // The plot file lies in the experiment's folder, beside the cell data file.
+  const fs::path plot = experiment / (stored.stem().string() + "_QuorbinPlot.txt");
   std::string refusal, boxRange;
   WhenShown<CQuorbinDlg>([&](CQuorbinDlg& dialog) {
     Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kExperimentCombo), "sixchannel");

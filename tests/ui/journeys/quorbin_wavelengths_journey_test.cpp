@@ -115,9 +115,9 @@ TEST_F(QuorbinWavelengthsJourney, JourneyOneWavelengthOfAThreeWavelengthRunGives
   ASSERT_FALSE(stored.empty());
   ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
 
-  // The files lie two folders above the cell data file: the home folder.
-  const fs::path tables = Home() / (stored.stem().string() + "_QuorbinTables.txt");
-  const fs::path plot = Home() / (stored.stem().string() + "_QuorbinPlot.txt");
+  // The files lie in the experiment's folder, beside the cell data file.
+  const fs::path tables = experiment / (stored.stem().string() + "_QuorbinTables.txt");
+  const fs::path plot = experiment / (stored.stem().string() + "_QuorbinPlot.txt");
   const std::string written =
       "The Quorbin tables and plot file were written:\n" + tables.string() + "\n" + plot.string();
   std::vector<std::string> scanTexts;
