@@ -13,7 +13,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
@@ -125,7 +127,13 @@ int WrappedHeight(const QString& lines, const QPlainTextEdit& view, int width) {
   document.setDefaultTextOption(option);
   document.setPlainText(lines);
   document.setTextWidth(width);
-  return static_cast<int>(std::ceil(document.size().height()));
+  int count = 0;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    count += std::max(1, block.layout()->lineCount());
+  // Each line as tall as the text view makes it (whole pixels), and half a
+  // line to spare below the last.
+  const int line = static_cast<int>(std::ceil(QFontMetricsF(view.font()).lineSpacing()));
+  return count * line + line / 2;
 }
 
 }  // namespace
@@ -215,15 +223,16 @@ void MessageBoxWindow::SizeToText() {
   const int widest = std::min(widthRoom, kWidestLineCharacters * character);
   const int width =
       std::clamp(WidestLine(measured, metrics) + 1, std::min(widest, kNarrowestLineCharacters * character), widest);
-  int height = WrappedHeight(measured, *text_, width);
-  const bool scrolls = more || height > heightRoom;
-  height = std::min(height, heightRoom);
-  const int bar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, text_) : 0;
+  const int height = more ? heightRoom : std::min(WrappedHeight(measured, *text_, width), heightRoom);
+  // The text view lays its lines out a little narrower than it is (room for
+  // the cursor), and keeps room for its scroll bar: a bar that shows would
+  // otherwise narrow the lines, wrap one more and so keep itself shown.
+  const int slack = 2 * character + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, text_);
 
-  text_->setFixedSize(width + bar, height);
+  text_->setFixedSize(width + slack, height);
   layout()->activate();
   const QSize whole = sizeHint();
-  text_->setMinimumSize(std::min(width, kLeastCharacters * character) + bar,
+  text_->setMinimumSize(std::min(width, kLeastCharacters * character) + slack,
                         std::min(height, kLeastLines * metrics.lineSpacing()));
   text_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   layout()->activate();

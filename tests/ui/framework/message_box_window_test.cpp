@@ -97,10 +97,11 @@ TEST(WindowFitMessageBox, EveryTextOpensReadableOnTheScreenAndCanBeResized) {
     Settle();
     const QTextBlock last = view.document()->lastBlock();
     EXPECT_LE(last.layout()->boundingRect().width(), view.viewport()->width()) << "a user would scroll sideways";
-    if (area.contains(owner.frameGeometry().center() - QPoint(box.width() / 2, box.height() / 2)) &&
-        area.contains(owner.frameGeometry().center() + QPoint(box.width() / 2, box.height() / 2)))
-      EXPECT_LE((box.geometry().center() - owner.frameGeometry().center()).manhattanLength(), 4)
-          << "the box is not centred on its window";
+    const QPoint middle = owner.frameGeometry().center();
+    const QPoint half(box.width() / 2, box.height() / 2);
+    if (area.contains(middle - half) && area.contains(middle + half)) {
+      EXPECT_LE((box.geometry().center() - middle).manhattanLength(), 4) << "the box is not centred on its window";
+    }
 
     // The user makes it larger, then as small as it goes: a few lines stay readable.
     EXPECT_NE(box.minimumSize(), box.maximumSize()) << "the box cannot be resized";
