@@ -63,7 +63,11 @@ ReadMessagesOnceEach::ReadMessagesOnceEach() : outer_(innermostSpan) { innermost
 ReadMessagesOnceEach::~ReadMessagesOnceEach() { innermostSpan = outer_; }
 
 void ReadDiagnosticsShow(const ReadDiagnostics& diagnostics) {
-  RefusalLedger* told = innermostSpan != nullptr ? &innermostSpan->told_ : JobGate::busy() ? &ReaderRefusals() : nullptr;
+  RefusalLedger* told = nullptr;
+  if (innermostSpan != nullptr)
+    told = &innermostSpan->told_;
+  else if (JobGate::busy())
+    told = &ReaderRefusals();
   for (const PromptRequest& request : diagnostics) {
     const bool again =
         told != nullptr && request.buttons == PromptButtons::Ok && told->Meet(request.text, request.caption).count > 1;

@@ -91,7 +91,7 @@ TEST_F(SharedFailureFitRun, MinimumFilesOfEveryRunThatCannotBePutInPlaceGiveOneB
     const std::string file = std::filesystem::path(name).filename().string();
     EXPECT_NE(failure.find(file), std::string::npos) << file << "\n" << failure;
   }
-  EXPECT_NE(failure.find(prompts_.texts.back()), std::string::npos) << "the run's end box says the same\n" << BoxesText();
+  EXPECT_NE(failure.find(prompts_.texts.back()), std::string::npos) << "the run's end box says the same" << BoxesText();
   for (const std::string& name : names) EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(name) / "kept.txt"));
 }
 
