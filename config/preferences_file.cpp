@@ -23,6 +23,7 @@
 #include "config/preference_text_merge.h"
 #include "config/run_dates.h"
 #include "core/data/numerics/physical_constants.h"
+#include "core/data/text/number_text.h"
 #include "files/control/bit_set_text.h"
 #include "platform/paths.h"
 #include "util/program_texts.h"
@@ -200,10 +201,13 @@ bool FileHeaderCheck(const std::string& path, std::ifstream& file, int32_t& vers
   std::string word;
   if (words >> std::setw(7) >> word) {
     ++itemsRead;
-    long long number = 0;
-    if (words >> number) {
-      version = static_cast<int32_t>(number);
-      ++itemsRead;
+    // The version is a whole word of digits: "1O" (a letter O) is no version.
+    std::string versionWord;
+    if (words >> versionWord) {
+      if (const std::optional<long long> number = ParseIntegerC(versionWord)) {
+        version = static_cast<int32_t>(*number);
+        ++itemsRead;
+      }
     }
   }
   return itemsRead == 2 && word == "Brunvel";

@@ -87,7 +87,9 @@ TEST_F(PreferencesFileTest, HeaderCheck) {
   };
   for (const Case& c : {Case{"Brunvel 10 file format, written by Brunvel v7.94RC1", true, 10},
                         Case{"Brunvelx 3", false, 0}, Case{"Brunvel7 3", true, 7}, Case{"Brunvel file format", false, 0},
-                        Case{"Other 10 file format", false, 10}, Case{"", false, 0}}) {
+                        Case{"Other 10 file format", false, 10}, Case{"", false, 0},
+                        // A letter O for a zero is no version number.
+                        Case{"Brunvel 1O file format", false, 0}, Case{"Brunvel 10x", false, 0}}) {
     WriteFile(std::string(c.first) + "\nowner\t\"x\"\n");
     std::ifstream file;
     int32_t version = -5;

@@ -56,7 +56,10 @@ void ProgressPost(int32_t reset, int32_t pages) {
   FitMessagePost(kFitProgressMessage, 0, 0);
 }
 
-constexpr const char* kStopText = "The fitting procedure will terminate immediately";
+// The fit is not held while the question waits: the question says so.
+constexpr const char* kStopText =
+    "The fitting procedure will terminate immediately\n\nThe fit goes on until you answer.";
+constexpr const char* kEndedFirstText = "The fit ended before the question was answered: there was nothing left to stop.";
 constexpr const char* kThreadFailedText =
     "The fit could not be started: no thread could be created for it. The fit screen is closed.";
 
@@ -211,15 +214,6 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   repaint();
 
   if (const auto& create = TheFitCompanionWindows().windowsCreate) create();
-  // Called on the fit thread: carried to the interface thread.
-  progressServices().fitToolbarWavelengthPlotEnable = [](bool enable) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [enable] {
-          if (auto* screen = qobject_cast<CFitScreen*>(FitMessageTarget())) screen->WavelengthPlotEnable(enable);
-        },
-        Qt::QueuedConnection);
-  };
 
   // A message queued for a screen that is gone, or dropped while no screen
   // was the target, must not hold back this job's posts.
@@ -352,9 +346,12 @@ void CFitScreen::StopOrClose() {
     // A fit that ended while the question was open has nothing left to
     // stop: its stop word would stay set and refuse the calculator's later
     // time courses.
-    if (PromptService::Show(request) == PromptAnswer::Ok && main_.mode == 1) {
+    if (PromptService::Show(request) != PromptAnswer::Ok) return;
+    if (main_.mode == 1) {
       JobGate::stop();
       CurvesShowAll();
+    } else {
+      PromptService::Show({kEndedFirstText, "Brunvel", PromptButtons::Ok, PromptIcon::Information, 1});
     }
   } else if (main_.mode == 2) {
     Close();
@@ -389,7 +386,6 @@ void CFitScreen::ControlColoursSet() {
 }
 
 void CFitScreen::MenuFaceReturn() {
-  progressServices().fitToolbarWavelengthPlotEnable = nullptr;
   wavelengths_.DeleteAll();
   if (inputWindow_) inputWindow_->hide();
   if (const auto& close = TheFitCompanionWindows().windowsClose) close();
@@ -433,6 +429,17 @@ void InstallFitScreen() {
     FitMessagePost(kFStatPointsMessage, std::move(record));
   };
   progress.fitDriverSyncPost = [] { FitMessagePost(kFitDriverSyncMessage, 0, 0); };
+  // Called on the fit thread: carried to the interface thread, where it
+  // reaches the fit screen while it shows.
+  progress.fitToolbarWavelengthPlotEnable = [](bool enable) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [enable] {
+          auto* screen = qobject_cast<CFitScreen*>(FitMessageTarget());
+          if (screen != nullptr && screen->isVisible()) screen->WavelengthPlotEnable(enable);
+        },
+        Qt::QueuedConnection);
+  };
   progress.fstatWindowShow = [] {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),

@@ -212,7 +212,8 @@ TEST_F(FitScreenTest, StopAsksFirstAndCancelLetsTheFitRunOn) {
   screen.StopOrClose();
   EXPECT_EQ(STOPWANTED, 0);
   ASSERT_FALSE(answerer_.messages().empty());
-  EXPECT_EQ(answerer_.messages().back().text, "The fitting procedure will terminate immediately");
+  EXPECT_EQ(answerer_.messages().back().text,
+            "The fitting procedure will terminate immediately\n\nThe fit goes on until you answer.");
   EXPECT_EQ(answerer_.messages().back().buttons, PromptButtons::OkCancel);
   brunvel::testing::Settle();  // the answer's effects served: no stop reached the fit
   EXPECT_EQ(menu.mode, 1);
@@ -226,7 +227,7 @@ TEST_F(FitScreenTest, StopAsksFirstAndCancelLetsTheFitRunOn) {
 }
 
 // The fit ends while the stop question is open: the answer finds nothing to
-// stop and leaves no stop word behind for the next work on the core.
+// stop, says so, and leaves no stop word behind for the next work on the core.
 TEST_F(FitScreenTest, AnOkToAStopQuestionOutlivedByTheFitStopsNothing) {
   CMainMenu menu(*profile_);
   menu.show();
@@ -236,12 +237,14 @@ TEST_F(FitScreenTest, AnOkToAStopQuestionOutlivedByTheFitStopsNothing) {
   class EndsFirst : public PromptAnswerer {
    public:
     EndsFirst(CMainMenu& menu, std::atomic<bool>& release) : menu_(menu), release_(release) {}
-    PromptAnswer answerMessage(const PromptRequest&) override {
+    PromptAnswer answerMessage(const PromptRequest& request) override {
+      texts.push_back(request.text);
       release_ = true;
       QTest::qWaitFor([this] { return menu_.mode == 2; }, 5000);
       return PromptAnswer::Ok;
     }
     std::optional<std::string> answerFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::vector<std::string> texts;
 
    private:
     CMainMenu& menu_;
@@ -253,6 +256,8 @@ TEST_F(FitScreenTest, AnOkToAStopQuestionOutlivedByTheFitStopsNothing) {
   EXPECT_EQ(menu.mode, 2);
   EXPECT_EQ(STOPWANTED, 0);
   EXPECT_EQ(LogLines().back(), "Fit complete");
+  ASSERT_EQ(endsFirst.texts.size(), 2u);
+  EXPECT_EQ(endsFirst.texts[1], "The fit ended before the question was answered: there was nothing left to stop.");
 }
 
 TEST_F(FitScreenTest, ADriverErrorIsLoggedWithItsNumber) {
@@ -802,7 +807,8 @@ TEST_F(FitScreenTest, AFloodOfStatusWritesQueuesOneMessageAndShowsTheLastWrite) 
 
 // The toolbar's commands reach the companion windows through their entries;
 // the wavelength command only for a multi-wavelength run; the core's
-// wavelength-button entry lives while the fit screen shows.
+// wavelength-button entry, installed once, reaches the screen only while it
+// shows.
 TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   std::vector<std::string> calls;
   FitCompanionWindows& companions = TheFitCompanionWindows();
@@ -834,7 +840,9 @@ TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   release_ = true;
   ASSERT_TRUE(WaitForMode(menu, 2));
   screen.StopOrClose();
-  EXPECT_FALSE(progressServices().fitToolbarWavelengthPlotEnable);
+  std::thread([] { progressServices().fitToolbarWavelengthPlotEnable(true); }).join();
+  brunvel::testing::Settle();
+  EXPECT_FALSE(command(CFitToolBar::kWavelength)->isEnabled());
   EXPECT_EQ(calls, (std::vector<std::string>{"create", "io", "residuals", "close"}));
   companions = FitCompanionWindows{};
 }
@@ -1217,7 +1225,8 @@ TEST_F(FitScreenTest, WriterProgressSystemCloseCursorsAndColours) {
 
   answerer_.nextMessageAnswer(PromptAnswer::Cancel);
   menu.close();
-  EXPECT_EQ(answerer_.messages().back().text, "The fitting procedure will terminate immediately");
+  EXPECT_EQ(answerer_.messages().back().text,
+            "The fitting procedure will terminate immediately\n\nThe fit goes on until you answer.");
   EXPECT_TRUE(menu.isVisible());
   EXPECT_EQ(menu.mode, 1);
   release_ = true;
