@@ -9,46 +9,22 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <map>
 #include <vector>
 
 #include "core/data/records/core_capacities.h"
-#include "core/data/services/job_gate.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/refusal_ledger.h"
 #include "core/data/text/blank_trim.h"
 #include "equations/eqn_symbol_names.h"
 #include "equations/expr_evaluator.h"
 #include "equations/symbol_table.h"
+#include "util/box_list.h"
 
 namespace brunvel {
 
 namespace {
 
 using Lock = std::unique_lock<std::recursive_mutex>;
-
-// The kind of a refusal: its messages with every run of digits and every
-// quoted name written as "#", so that refusals which differ only in the
-// numbers or the variables they name are one kind.
-std::string RefusalKind(std::string_view messages) {
-  std::string kind;
-  for (size_t k = 0; k < messages.size(); ++k) {
-    if (messages[k] == '"') {
-      const size_t close = messages.find('"', k + 1);
-      if (close != std::string_view::npos) {
-        kind += "\"#\"";
-        k = close;
-        continue;
-      }
-    }
-    const bool digit = messages[k] >= '0' && messages[k] <= '9';
-    if (!digit) {
-      kind += messages[k];
-    } else if (kind.empty() || kind.back() != '#') {
-      kind += '#';
-    }
-  }
-  return kind;
-}
 
 thread_local bool equationBoxesQuiet = false;
 
@@ -159,54 +135,19 @@ void RealStore(int32_t index, int32_t n, int32_t* subscripts, double x) {
 // each kind of refusal (the evaluator's messages with their numbers masked)
 // is asked about once per job; the others go on as if OK had been pressed and
 // reach the caller's message area (the fit's log) with the count of the kind
-// and its first statements. A job is one fit or simulation while the job
-// gate is held; outside a job, the span from one clearing of the symbol table
-// to the next (the control screen's derivation of a file).
-struct EquationRefusalLedger {
-  static constexpr size_t kStatementsKept = 3;
-  struct Tally {
-    int64_t count = 0;
-    std::vector<std::string> first;  // the first statements met, at most kStatementsKept
-  };
-
-  std::mutex lock;
-  uint64_t job = 0;  // JobGate::jobNumber() of the job the ledger holds; 0 outside a job
-  std::map<std::string, Tally, std::less<>> kinds;
-
-  static EquationRefusalLedger& Of() {
-    static EquationRefusalLedger ledger;
-    return ledger;
-  }
-  // Counts the refusal under its kind and returns the kind's tally so far;
-  // a count of 1 means it is to be asked about.
-  Tally Meet(std::string_view statement, std::string_view messages) {
-    const std::lock_guard guard(lock);
-    if (const uint64_t now = JobGate::jobNumber(); now != job) Forget(now);
-    Tally& tally = kinds[RefusalKind(messages)];
-    ++tally.count;
-    if (tally.first.size() < kStatementsKept) tally.first.emplace_back(statement);
-    return tally;
-  }
-  // A new span outside a job: the symbol table was cleared while no job runs.
-  void ForgetOutsideJob() {
-    if (JobGate::busy()) return;
-    const std::lock_guard guard(lock);
-    Forget(0);
-  }
-
- private:
-  void Forget(uint64_t newJob) {
-    kinds.clear();
-    job = newJob;
-  }
-};
+// and its first statements. Outside a job the span runs from one clearing of
+// the symbol table to the next (the control screen's derivation of a file).
+RefusalLedger& EquationRefusals() {
+  static RefusalLedger ledger;
+  return ledger;
+}
 
 }  // namespace
 
 void EqnSymbolsClear() {
   Lock lock(SymbolTableMutex());
   SymbolTableReinitialise();
-  EquationRefusalLedger::Of().ForgetOutsideJob();
+  EquationRefusals().ForgetOutsideJob();
 }
 
 void EqnSymbolDeclareArray(std::string_view name, int32_t n, const int32_t* low, const int32_t* high,
@@ -292,24 +233,7 @@ EquationBoxesQuiet::EquationBoxesQuiet() : was_(equationBoxesQuiet) { equationBo
 EquationBoxesQuiet::~EquationBoxesQuiet() { equationBoxesQuiet = was_; }
 
 std::string EquationErrorText(std::string_view statement, const std::string& reasons) {
-  // A line of the box holds this many characters of the statement; past the
-  // first lines and the last one, the middle is left out and counted.
-  constexpr size_t kLine = 80;
-  constexpr size_t kHeadLines = 4;
-  std::string quoted;
-  if (statement.size() <= kLine) {
-    quoted = statement;
-  } else {
-    const size_t lines = (statement.size() + kLine - 1) / kLine;
-    for (size_t k = 0; k < lines; ++k) {
-      if (k == kHeadLines && lines > kHeadLines + 1) {
-        quoted += "\n[... " + std::to_string(statement.size()) + " characters in all ...]";
-        k = lines - 1;
-      }
-      quoted += (k == 0 ? "" : "\n") + std::string(statement.substr(k * kLine, kLine));
-    }
-  }
-  return "There is an error in the equation\n\n\"" + quoted + '"' + reasons;
+  return "There is an error in the equation\n\n\"" + BoxQuotedText(statement) + '"' + reasons;
 }
 
 int32_t EqnEvaluateText(std::string_view text, int32_t checkEquation, int32_t& position, ExprValue& result,
@@ -348,7 +272,7 @@ int32_t EqnEvaluateText(std::string_view text, int32_t checkEquation, int32_t& p
     std::string box = EquationErrorText(statement, messages);
     messageArea = box;
     // Asked once per kind of refusal in a job; the rest reach the message area (the fit's log).
-    const EquationRefusalLedger::Tally tally = EquationRefusalLedger::Of().Meet(statement, messages);
+    const RefusalLedger::Tally tally = EquationRefusals().Meet(RefusalKind(messages), statement);
     if (equationBoxesQuiet) {
       // The caller tells the user of this one equation.
     } else if (tally.count == 1) {

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "core/data/services/job_gate.h"
 #include "core/data/services/prompt_services.h"
 #include "util/box_list.h"
 
@@ -44,8 +45,34 @@ std::string LineForMessage(std::string_view line) {
   return shown;
 }
 
+namespace {
+
+// The readers' messages told in the current job. A job reads the file of
+// every run it names, so one missing file that 32 runs name would give 32
+// equal boxes: a job tells a message once.
+RefusalLedger& ReaderRefusals() {
+  static RefusalLedger ledger;
+  return ledger;
+}
+
+thread_local ReadMessagesOnceEach* innermostSpan = nullptr;
+
+}  // namespace
+
+ReadMessagesOnceEach::ReadMessagesOnceEach() : outer_(innermostSpan) { innermostSpan = this; }
+ReadMessagesOnceEach::~ReadMessagesOnceEach() { innermostSpan = outer_; }
+
 void ReadDiagnosticsShow(const ReadDiagnostics& diagnostics) {
-  for (const PromptRequest& request : diagnostics) CorePrompt(request);
+  RefusalLedger* told = nullptr;
+  if (innermostSpan != nullptr)
+    told = &innermostSpan->told_;
+  else if (JobGate::busy())
+    told = &ReaderRefusals();
+  for (const PromptRequest& request : diagnostics) {
+    const bool again =
+        told != nullptr && request.buttons == PromptButtons::Ok && told->Meet(request.text, request.caption).count > 1;
+    if (!again) CorePrompt(request);
+  }
 }
 
 void ReadDiagnosticsShowTogether(const std::string& heading, const ReadDiagnostics& diagnostics) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data/services/prompt_types.h"
+#include "core/data/services/refusal_ledger.h"
 
 namespace brunvel {
 
@@ -31,8 +32,29 @@ std::string BytesShown(std::string_view text, QuotedText kind);
 // most 100 shown characters (then "...") between two bytes' forms.
 std::string LineForMessage(std::string_view line);
 
-// Shows the messages one after the other through the core's prompt service.
+// Shows the messages one after the other through the core's prompt service;
+// while a job holds the job gate, or within a ReadMessagesOnceEach, a message
+// shown already there (the same text) is not shown again.
 void ReadDiagnosticsShow(const ReadDiagnostics& diagnostics);
+
+// While one lives on a thread, the readers' messages on that thread are shown
+// once each, as within a job: a screen that checks the file of each of its
+// data sets tells a missing file that many of them name once.
+//
+//   const ReadMessagesOnceEach once;
+//   for (int d = 0; d < dataSets; ++d) RunTypeCheck(d, false);
+class ReadMessagesOnceEach {
+ public:
+  ReadMessagesOnceEach();
+  ~ReadMessagesOnceEach();
+  ReadMessagesOnceEach(const ReadMessagesOnceEach&) = delete;
+  ReadMessagesOnceEach& operator=(const ReadMessagesOnceEach&) = delete;
+
+ private:
+  friend void ReadDiagnosticsShow(const ReadDiagnostics& diagnostics);
+  RefusalLedger told_;
+  ReadMessagesOnceEach* outer_;
+};
 
 // Shows the messages of a read of many files in one box: heading, then the
 // messages cut to what a person reads (util/box_list.h), with the most

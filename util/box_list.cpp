@@ -25,12 +25,16 @@ std::vector<std::string> PhysicalLines(const std::vector<std::string>& lines) {
   return physical;
 }
 
+// The place at or before `at` where text can be cut between two characters,
+// never inside a UTF-8 sequence.
+size_t CharacterStart(std::string_view text, size_t at) {
+  while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
 std::string LineCut(const std::string& line) {
   if (line.size() <= kBoxListLineChars) return line;
-  // Cut between characters, never inside a UTF-8 sequence.
-  size_t end = kBoxListLineChars;
-  while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
-  return line.substr(0, end) + "…";
+  return line.substr(0, CharacterStart(line, kBoxListLineChars)) + "…";
 }
 
 // The last list cut while no session log was open, written to the log when
@@ -65,6 +69,29 @@ std::string BoxListText(const std::vector<std::string>& lines, size_t shown) {
   const std::lock_guard guard(pending.lock);
   pending.lines = physical;
   return text + " (all are listed in this session's log in the user data folder)";
+}
+
+std::string BoxQuotedText(std::string_view text) {
+  if (text.size() <= kBoxQuoteLineChars) return std::string(text);
+  // The lines' starts, every kBoxQuoteLineChars bytes moved back to a character's start.
+  std::vector<size_t> starts;
+  for (size_t at = 0; at < text.size();) {
+    starts.push_back(at);
+    const size_t next = CharacterStart(text, at + kBoxQuoteLineChars);
+    at = next > at ? next : at + kBoxQuoteLineChars;
+  }
+  const auto line = [&](size_t k) {
+    const size_t end = k + 1 < starts.size() ? starts[k + 1] : text.size();
+    return text.substr(starts[k], end - starts[k]);
+  };
+  std::string quoted;
+  const bool cut = starts.size() > kBoxQuoteHeadLines + 1;
+  const size_t head = cut ? kBoxQuoteHeadLines : starts.size();
+  for (size_t k = 0; k < head; ++k) quoted.append(k == 0 ? "" : "\n").append(line(k));
+  if (cut)
+    quoted +=
+        "\n[... " + std::to_string(text.size()) + " characters in all ...]\n" + std::string(line(starts.size() - 1));
+  return quoted;
 }
 
 }  // namespace brunvel

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "util/box_list.h"
 #include "util/session_files.h"
 #include "util/text_helpers.h"
 #include "util/tracked_files.h"
@@ -52,6 +53,32 @@ std::string LineFault(const ScriptLineParts& parts) {
     fault += (fault.empty() ? "" : "; ") + std::string("the value is longer than 260 characters");
   return fault;
 }
+
+// The faulty lines a message names: the first kScriptFaultsShown, each line
+// quoted as a box quotes a text (a line of megabytes shows its head and its
+// tail), then the count of the others.
+class FaultList {
+ public:
+  void Add(size_t lineNumber, const std::string& line, const std::string& fault) {
+    if (shown_ == kScriptFaultsShown) {
+      ++more_;
+      return;
+    }
+    ++shown_;
+    text_ += "\nline " + std::to_string(lineNumber) + ": " + BoxQuotedText(line) + "\n    " + fault;
+  }
+  bool Empty() const { return shown_ == 0; }
+  std::string Text() const {
+    if (more_ == 0) return text_;
+    return text_ + "\n… and " + std::to_string(more_) + (more_ == 1 ? " more line" : " more lines") +
+           " that cannot be run";
+  }
+
+ private:
+  size_t shown_ = 0;
+  size_t more_ = 0;
+  std::string text_;
+};
 
 }  // namespace
 
@@ -145,23 +172,22 @@ ScriptLoadResult ScriptFileLoad(const ScriptPath& path) {
     result.message = fmt::sprintf(
         "Script file %s does not have a correct initial identification line\n\nShould be \"Brunvel script 1\", but "
         "actually is\n\"%s\"",
-        path.path, first);
+        path.path, BoxQuotedText(first));
   } else {
     std::string line;
-    std::string faults;
+    FaultList faults;
     while (WholeLineRead(stream, line, ended)) {
       result.rows.push_back(WithoutLineEnd(line));
       const std::string fault = LineFault(ScriptLinePrepare(result.rows.back()));
-      if (!fault.empty())
-        faults += "\nline " + std::to_string(result.rows.size() + 1) + ": " + result.rows.back() + "\n    " + fault;
+      if (!fault.empty()) faults.Add(result.rows.size() + 1, result.rows.back(), fault);
     }
     if (std::ferror(stream) != 0) {
       cannotOpen();
-    } else if (faults.empty()) {
+    } else if (faults.Empty()) {
       result.status = ScriptLoadStatus::Loaded;
     } else {
       result.status = ScriptLoadStatus::BadLines;
-      result.message = "Script file " + path.path + " has lines that cannot be run:\n" + faults;
+      result.message = "Script file " + path.path + " has lines that cannot be run:\n" + faults.Text();
       result.rows.clear();
     }
   }

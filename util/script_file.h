@@ -18,6 +18,8 @@ inline constexpr int32_t kScriptFit = 4;
 inline constexpr size_t kScriptCommandWordMax = 9;
 inline constexpr size_t kScriptValueMax = 260;
 inline constexpr char kScriptFinishedText[] = "script has finished";
+// Faulty lines a refusal names one by one; it counts the others.
+inline constexpr size_t kScriptFaultsShown = 12;
 
 // True when line reads as "Brunvel script <integer>", blanks before it and
 // anything after the integer ignored (words compared exactly).
@@ -62,7 +64,9 @@ struct ScriptLoadResult {
 // Reads the script at path: the identification line, then every further line
 // whole. A line whose command word is not in the table (exact case) or is
 // longer than 9 characters, or whose value is longer than 260 characters,
-// refuses the script with one message naming every such line.
+// refuses the script with one message: the first kScriptFaultsShown such
+// lines by number, each quoted cut to a few lines (BoxQuotedText), and the
+// count of the others.
 ScriptLoadResult ScriptFileLoad(const ScriptPath& path);
 
 }  // namespace brunvel

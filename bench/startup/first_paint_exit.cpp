@@ -5,8 +5,8 @@
 // answers every message box with its default button, so that a first start in
 // an empty profile (which asks before making the preferences file) runs unattended.
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -22,7 +22,10 @@ class FirstPaintExit : public QObject {
  public:
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::Show && std::getenv("BRUNVEL_FIRST_PAINT_ANSWER") != nullptr) {
-      if (auto* box = qobject_cast<QMessageBox*>(object)) QTimer::singleShot(0, box, [box] { Answer(box); });
+      // The program's message box, known by its name: this library links only Qt.
+      auto* box = qobject_cast<QDialog*>(object);
+      if (box != nullptr && box->objectName() == QStringLiteral("messageBox"))
+        QTimer::singleShot(0, box, [box] { Answer(box); });
     }
     if (event->type() == QEvent::Paint && Watched(object)) {
       // After this paint has reached the window, not before it.
@@ -38,12 +41,14 @@ class FirstPaintExit : public QObject {
     return widget != nullptr && widget->isWindow() && wanted != nullptr &&
            std::strcmp(widget->metaObject()->className(), wanted) == 0;
   }
-  static void Answer(QMessageBox* box) {
-    if (box->defaultButton() != nullptr) {
-      box->defaultButton()->click();
-    } else {
-      box->accept();
+  static void Answer(QDialog* box) {
+    for (QPushButton* button : box->findChildren<QPushButton*>()) {
+      if (button->isDefault()) {
+        button->click();
+        return;
+      }
     }
+    box->accept();
   }
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/data/records/cell_data_summary.h"
 #include "core/data/records/claverie_records.h"
@@ -52,7 +53,7 @@ bool RunSummariesRead(int32_t& status, int32_t& fitRangePoints, CELLDATA::CELLDA
     int32_t code = CELLDATA::kFetchNoReader;
     if (read) read(code, path.c_str(), static_cast<int32_t>(path.size()), summary);
     if (code != 0) {
-      brunvel::CoreNotice({"The cell data file of run " + std::to_string(run) + " could not be read (code " +
+      brunvel::CoreNotice({"The cell data file of " + RunsOfCellDataFile(run) + " could not be read (code " +
                                std::to_string(code) + "):\n" + path,
                            "Brunvel", brunvel::PromptButtons::Ok, brunvel::PromptIcon::Error, 1});
       status = kSummaryUnreadable;
@@ -157,6 +158,22 @@ void DcdtSaveConcAllocate() {
 }
 
 }  // namespace
+
+std::string RunsOfCellDataFile(int32_t run) {
+  const int32_t runs = std::min(RUNINFO::NRUNS.load(std::memory_order_relaxed), brunvel::kMaxRuns);
+  if (run < 1 || run > runs) return "run " + std::to_string(run);
+  const std::string path = brunvel::RecordText(RUNINFO::CELLDATAFILEPATH(run).view());
+  std::vector<int32_t> naming;
+  for (int32_t other = 1; other <= runs; ++other)
+    if (brunvel::RecordText(RUNINFO::CELLDATAFILEPATH(other).view()) == path) naming.push_back(other);
+  if (naming.size() == 1) return "run " + std::to_string(run);
+  if (naming.back() - naming.front() + 1 == static_cast<int32_t>(naming.size()))
+    return "runs " + std::to_string(naming.front()) + " to " + std::to_string(naming.back());
+  std::string text = "runs " + std::to_string(naming.front());
+  for (size_t k = 1; k < naming.size(); ++k)
+    text += (k + 1 == naming.size() ? " and " : ", ") + std::to_string(naming[k]);
+  return text;
+}
 
 void FITDATA_SIZE(int32_t& status, int32_t& fitRangePoints, int32_t& pointsPerScan, int32_t& nCurves,
                   AllocatableArray<float, 3>& work1, AllocatableArray<float, 3>& work2) {

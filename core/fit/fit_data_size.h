@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/services/record_families.h"
@@ -32,6 +33,11 @@ inline const bool theFitDataSizeRecordsJoined = brunvel::RecordFamilyJoin(
     brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theFitDataSizeRecords); });
 inline auto& SIZINGFAILEDRUN = theFitDataSizeRecords.SIZINGFAILEDRUN;
 inline auto& SIZINGREADCODE = theFitDataSizeRecords.SIZINGREADCODE;
+
+// The runs of the fit whose cell data file is the one `run` names, in
+// words: "run 3", "runs 1 to 32", "runs 2, 5 and 9". A file that many runs
+// name is named once, with all of them.
+std::string RunsOfCellDataFile(int32_t run);
 
 // status: 0, kSummaryUnreadable or kBeyondCapacity; fitRangePoints: the most points inside the
 // range to fit of any run (left alone for a simulation); pointsPerScan:

@@ -7,6 +7,8 @@
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <string_view>
 #include <thread>
 
 #include "core/chemistry/equilibrium_calc.h"
@@ -37,6 +39,7 @@
 #include "core/data/text/xml_element_writer.h"
 #include "core/fit/extcoeff_listing.h"
 #include "core/fit/fit_data_read.h"
+#include "core/fit/fit_data_size.h"
 #include "core/fit/fit_runner.h"
 #include "core/fit/fit_error_stop.h"
 #include "core/fit/fstatistics_entry.h"
@@ -88,6 +91,50 @@ class OutputsClosing {
   }
 };
 
+// The failures to write (WriteFailureText's words), those of one folder and
+// one reason joined into one line that names every file once: a run whose
+// every minimum file failed for one reason reads as one sentence, short
+// enough for the fit screen's failure text.
+std::vector<std::string> WriteFailuresJoined(const std::vector<std::string>& failures) {
+  static constexpr std::string_view kHead = "The file ", kMiddle = " could not be written: ";
+  struct Group {
+    std::string folder, reason;  // both empty for a text of another form, kept whole in names
+    std::vector<std::string> names;
+  };
+  std::vector<Group> groups;
+  for (const std::string& failure : failures) {
+    const size_t middle = failure.find(kMiddle);
+    if (!failure.starts_with(kHead) || middle == std::string::npos) {
+      groups.push_back({"", "", {failure}});
+      continue;
+    }
+    const std::filesystem::path file(failure.substr(kHead.size(), middle - kHead.size()));
+    const std::string folder = file.parent_path().string(), reason = failure.substr(middle + kMiddle.size());
+    const auto same = std::find_if(groups.begin(), groups.end(), [&](const Group& group) {
+      return !group.folder.empty() && group.folder == folder && group.reason == reason;
+    });
+    if (same != groups.end())
+      same->names.push_back(file.filename().string());
+    else
+      groups.push_back({folder, reason, {file.filename().string()}});
+  }
+  std::vector<std::string> lines;
+  for (const Group& group : groups) {
+    if (group.folder.empty()) {
+      lines.push_back(group.names.front());
+    } else if (group.names.size() == 1) {
+      lines.push_back(std::string(kHead) + (std::filesystem::path(group.folder) / group.names.front()).string() +
+                      std::string(kMiddle) + group.reason);
+    } else {
+      std::string names;
+      for (size_t k = 0; k < group.names.size(); ++k)
+        names += (k == 0 ? "" : k + 1 == group.names.size() ? " and " : ", ") + group.names[k];
+      lines.push_back("The files " + names + " in " + group.folder + std::string(kMiddle) + group.reason);
+    }
+  }
+  return lines;
+}
+
 // The status and its text when a log or debug file could not be opened, or
 // an output could not be written: the fit screen's failure text and one
 // message for the whole run.
@@ -103,7 +150,7 @@ bool OutputFailuresReported(int32_t& status) {
   if (!unwritten.empty()) {
     text += text.empty() ? "" : "\n\n";
     text += "The run was stopped because its results could not be written:";
-    for (const std::string& failure : unwritten) text += "\n" + failure;
+    for (const std::string& failure : WriteFailuresJoined(unwritten)) text += "\n" + failure;
     text += "\nA file cut short is kept with \".incomplete\" added to its name.";
   }
   FITSTATUS::FITFAILURESET(text);
@@ -204,8 +251,13 @@ std::string ReadFailureText(const std::array<int32_t, 4>& err) {
   if (err[0] == FITDATA::kSimulationFolderStatus)
     return "The output folder of the simulation could not be made for run " + std::to_string(run) + ".\nFile was " +
            file;
-  return std::string("Errors occurred while reading the ") + (cellData ? "cell data" : "spectrum") +
-         " file for run " + std::to_string(run) + ".\nFile was " + file + "\nError code " + std::to_string(err[3]);
+  std::string text = std::string("Errors occurred while reading the ") + (cellData ? "cell data" : "spectrum") +
+                     " file for run " + std::to_string(run) + ".\nFile was " + file + "\nError code " +
+                     std::to_string(err[3]);
+  // The other runs that name the file fail with it.
+  if (const std::string runs = FITDATA::RunsOfCellDataFile(run); cellData && runs.starts_with("runs "))
+    text += "\nThe file is named by " + runs + ".";
+  return text;
 }
 
 // The data of fit k: read, or for a Monte Carlo replicate rebuilt from the

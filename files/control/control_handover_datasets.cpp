@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <fmt/format.h>
 
 #include "core/data/records/control_handover_records.h"
@@ -378,6 +379,14 @@ void DataSetsSet(const ControlData& screen, const ControlHandOverContext& contex
   const ControlFileRecord& c = screen.record();
   const int32_t nSpecies = MODELINFO::MODEL.NSPECIES;
   const auto fileWavelengths = context.cellFileWavelengths ? context.cellFileWavelengths : CellDataFileWavelengthsGet;
+  // A file that many data sets name is read once: a large one is not read
+  // again for each, and a missing one is told once.
+  std::map<std::string, std::vector<int16_t>, std::less<>> wavelengthsByFile;
+  const auto wavelengthsOf = [&](const std::string& path) -> const std::vector<int16_t>& {
+    auto found = wavelengthsByFile.find(path);
+    if (found == wavelengthsByFile.end()) found = wavelengthsByFile.emplace(path, fileWavelengths(path)).first;
+    return found->second;
+  };
   RUNINFO::SBPERCELL = c.SBPerCell;
   RUNINFO::WLFITTEMP_FREE(0);
   if (c.numDataSets > 0) WLFITTEMP_SET(0, c.numDataSets, 0, nullptr);
@@ -398,7 +407,7 @@ void DataSetsSet(const ControlData& screen, const ControlHandOverContext& contex
     } else if (!c.cellFile[d].baseName.empty()) {
       // A data set that names no file (the equilibrium calculator's mixture)
       // has no columns to choose from: searching would report a missing file.
-      chosen = WavelengthsSelected(c.wavelengthsToFit[d], fileWavelengths(path));
+      chosen = WavelengthsSelected(c.wavelengthsToFit[d], wavelengthsOf(path));
     }
     WLFITTEMP_SET(L, 0, static_cast<int32_t>(chosen.size()), chosen.data());
     RUNINFO::NWL(L) = static_cast<int32_t>(chosen.size());

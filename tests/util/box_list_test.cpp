@@ -45,5 +45,39 @@ TEST(BoxListText, ALongLineIsCut) {
   EXPECT_EQ((cut.size() - 1 - 3) % 2, 0u) << "no character cut in half";
 }
 
+// A quoted text: whole up to one line, broken into lines of 80 bytes up to
+// five, past that its first four lines, its length and its last line; a
+// line break never falls inside a UTF-8 character.
+TEST(BoxQuotedText, LongTextsShowTheirHeadTheirLengthAndTheirTail) {
+  const std::string five(400, 'x');
+  const struct {
+    std::string text;
+    std::string quoted;
+  } cases[] = {
+      {std::string(80, 'a'), std::string(80, 'a')},
+      {five, std::string(80, 'x') + "\n" + std::string(80, 'x') + "\n" + std::string(80, 'x') + "\n" +
+                 std::string(80, 'x') + "\n" + std::string(80, 'x')},
+      {std::string(320, 'y') + std::string(100, 'z') + "end",
+       std::string(80, 'y') + "\n" + std::string(80, 'y') + "\n" + std::string(80, 'y') + "\n" +
+           std::string(80, 'y') + "\n[... 423 characters in all ...]\n" + std::string(20, 'z') + "end"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BoxQuotedText(c.text), c.quoted);
+
+  std::string utf8 = "a";
+  for (int k = 0; k < 100; ++k) utf8 += "é";  // 201 bytes
+  const std::string quoted = BoxQuotedText(utf8);
+  std::string joined = quoted;
+  std::erase(joined, '\n');
+  EXPECT_EQ(joined, utf8);
+  size_t start = 0;
+  for (size_t end = quoted.find('\n'); start < quoted.size(); end = quoted.find('\n', start)) {
+    const std::string line = quoted.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    EXPECT_LE(line.size(), 80u);
+    EXPECT_NE(static_cast<unsigned char>(line.front()) & 0xC0, 0x80u) << "a line starts inside a character";
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+}
+
 }  // namespace
 }  // namespace brunvel

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -148,10 +149,50 @@ TEST_F(ScriptLoad, UnknownWordsAndOverLongFieldsRefuseTheScriptNamingEachLine) {
   const std::string expected = "Script file " + (folder_ / "s.abs").string() +
                                " has lines that cannot be run:\n"
                                "\nline 3: FITT\n    the command word is not MENU, LOAD, MODIFY or FIT"
-                               "\nline 5: MODIFY " + longValue + "\n    the value is longer than 260 characters"
+                               "\nline 5: MODIFY " + longValue.substr(0, 73) + "\n" + longValue.substr(73, 80) +
+                               "\n" + longValue.substr(153, 80) + "\n" + longValue.substr(233) +
+                               "\n    the value is longer than 260 characters"
                                "\nline 6: menu fit\n    the command word is not MENU, LOAD, MODIFY or FIT"
                                "\nline 7: LOADANDFIT x\n    the command word is longer than 9 characters";
   EXPECT_EQ(result.message, expected);
+}
+
+// A script of a thousand bad lines, one of them ten million characters long
+// (a file a user could not read in an editor either): the refusal names the
+// first lines by number, quotes the long one by its head and tail with its
+// length, and counts the rest; it stays a text a box lays out at once.
+TEST_F(ScriptLoad, ARefusalOfHugeOrManyLinesIsCutToWhatABoxShows) {
+  const std::string huge = "MENU " + std::string(10'000'000, 'A');
+  std::string script = "Brunvel script 1\n" + huge + "Z\n";
+  constexpr int kBad = 1000;
+  for (int n = 1; n <= kBad; ++n) script += "JUMP " + std::to_string(n) + "\n";
+  const brunvel::ScriptLoadResult result = ScriptFileLoad(Write(script));
+  ASSERT_EQ(result.status, ScriptLoadStatus::BadLines);
+  const std::string& message = result.message;
+  EXPECT_NE(message.find("\nline 2: MENU " + std::string(75, 'A') + "\n"), std::string::npos) << message.substr(0, 400);
+  EXPECT_NE(message.find("\n[... 10000006 characters in all ...]\n"), std::string::npos);
+  // The last 80-character piece of the line: 10,000,006 = 125,000 * 80 + 6.
+  EXPECT_NE(message.find("]\nAAAAAZ\n    the value is longer than 260 characters"), std::string::npos);
+  EXPECT_NE(message.find("\nline 3: JUMP 1\n"), std::string::npos);
+  const size_t shown = brunvel::kScriptFaultsShown;
+  EXPECT_NE(message.find("\nline " + std::to_string(shown + 1) + ": JUMP " + std::to_string(shown - 1) + "\n"),
+            std::string::npos);
+  EXPECT_EQ(message.find("JUMP " + std::to_string(shown) + "\n"), std::string::npos);
+  EXPECT_TRUE(message.ends_with("\n… and " + std::to_string(kBad + 1 - shown) + " more lines that cannot be run"))
+      << message.substr(message.size() - 200);
+  EXPECT_LT(message.size(), 4000u);
+}
+
+// 200 KB of random bytes after the identification line: whatever the bytes,
+// the refusal quotes at most a few lines of each named line.
+TEST_F(ScriptLoad, RandomBytesGiveAShortRefusal) {
+  std::mt19937 random(7);
+  std::string script = "Brunvel script 1\n";
+  for (int k = 0; k < 200 * 1024; ++k) script += static_cast<char>(random() & 0xFF);
+  const brunvel::ScriptLoadResult result = ScriptFileLoad(Write(script));
+  ASSERT_EQ(result.status, ScriptLoadStatus::BadLines);
+  EXPECT_LT(result.message.size(), 12000u);
+  EXPECT_NE(result.message.find(" more lines that cannot be run"), std::string::npos);
 }
 
 }  // namespace

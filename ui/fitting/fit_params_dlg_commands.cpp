@@ -12,6 +12,7 @@
 #include "equations/eqn_dlg_model.h"
 #include "files/control/control_file_writer.h"
 #include "files/package/package_import.h"
+#include "files/read_diagnostics.h"
 #include "models/model_param_table.h"
 #include "platform/app_profile.h"
 #include "platform/help_topics.h"
@@ -106,8 +107,10 @@ void CFitParamsDlg::OnPackage() {
     if (models.added) ModelListReload();
     model_.ControlDataReset();
     if (ControlFileChoose(results.controlFilePath, true)) {
-      if (!c.simulation)
+      if (!c.simulation) {
+        const ReadMessagesOnceEach once;
         for (int d = 0; d < std::clamp(c.numDataSets, 0, kControlDataSets); ++d) RunTypeCheck(d, false);
+      }
       if (results.modelNameAsRead != results.model.name) {
         // The package's model was merged under a new name: the control file names that one from now on.
         for (int slot = 0; slot < std::clamp(model_.modelCount, 0, kModelSlots); ++slot)

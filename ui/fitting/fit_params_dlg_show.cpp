@@ -16,6 +16,7 @@
 
 #include "config/preference_set.h"
 #include "files/control/ext_coeff_wavelengths.h"
+#include "files/read_diagnostics.h"
 #include "files/numeric_table_text.h"
 #include "screens/control/control_screen_layout.h"
 #include "screens/control/control_screen_tips.h"
@@ -277,10 +278,13 @@ void CFitParamsDlg::DataRowsShow() {
     ReadOnlySet(ControlPage::kAnalysis, kRowYOffsetEdit + row, c.yOffsetReadOnly[i]);
   }
   // The equilibrium calculator's mixture names no file: there is no run to
-  // load, and checking for one would empty the row it just showed.
-  if (!c.simulation)
+  // load, and checking for one would empty the row it just showed. A file
+  // that many data sets name is told missing once.
+  if (!c.simulation) {
+    const ReadMessagesOnceEach once;
     for (int d = 0; d < std::min(c.numDataSets, kControlDataSets); ++d)
       if (!equilibriumCalculator_ || !c.cellFile[static_cast<size_t>(d)].baseName.empty()) RunTypeCheck(d, false);
+  }
   for (int d = c.numDataSets; d < kControlDataSets; ++d)
     for (int k = 0; k < kControlComponents; ++k) {
       c.loadConcType[static_cast<size_t>(d)][static_cast<size_t>(k)] = c.loadConcType[0][static_cast<size_t>(k)];

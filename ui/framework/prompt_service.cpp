@@ -3,8 +3,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <atomic>
 #include <deque>
@@ -15,59 +13,13 @@
 
 #include "ui/framework/file_type_choice.h"
 #include "ui/framework/interface_thread.h"
+#include "ui/framework/message_box_window.h"
 
 namespace brunvel {
 
 namespace {
 
 std::atomic<PromptAnswerer*> installedAnswerer{nullptr};
-
-QMessageBox::Icon QtIcon(PromptIcon icon) {
-  switch (icon) {
-    case PromptIcon::None:
-      return QMessageBox::NoIcon;
-    case PromptIcon::Information:
-      return QMessageBox::Information;
-    case PromptIcon::Warning:
-      return QMessageBox::Warning;
-    case PromptIcon::Error:
-      return QMessageBox::Critical;
-    case PromptIcon::Question:
-      return QMessageBox::Question;
-  }
-  return QMessageBox::NoIcon;
-}
-
-struct ButtonChoice {
-  QMessageBox::StandardButton qt;
-  PromptAnswer answer;
-  const char* caption = nullptr;  // replaces the standard caption when set
-};
-
-std::vector<ButtonChoice> ChoicesOf(PromptButtons buttons) {
-  using B = QMessageBox;
-  switch (buttons) {
-    case PromptButtons::Ok:
-      return {{B::Ok, PromptAnswer::Ok}};
-    case PromptButtons::OkCancel:
-      return {{B::Ok, PromptAnswer::Ok}, {B::Cancel, PromptAnswer::Cancel}};
-    case PromptButtons::YesNo:
-      return {{B::Yes, PromptAnswer::Yes}, {B::No, PromptAnswer::No}};
-    case PromptButtons::YesNoCancel:
-      return {{B::Yes, PromptAnswer::Yes}, {B::No, PromptAnswer::No}, {B::Cancel, PromptAnswer::Cancel}};
-    case PromptButtons::RetryCancel:
-      return {{B::Retry, PromptAnswer::Retry}, {B::Cancel, PromptAnswer::Cancel}};
-    case PromptButtons::AbortRetryIgnore:
-      return {{B::Abort, PromptAnswer::Abort}, {B::Retry, PromptAnswer::Retry}, {B::Ignore, PromptAnswer::Ignore}};
-    case PromptButtons::CancelTryContinue:
-      // Qt has no Try Again and Continue buttons: two standard buttons wear
-      // those captions.
-      return {{B::Cancel, PromptAnswer::Cancel},
-              {B::Retry, PromptAnswer::TryAgain, "&Try Again"},
-              {B::Ignore, PromptAnswer::Continue, "&Continue"}};
-  }
-  return {{B::Ok, PromptAnswer::Ok}};
-}
 
 // The window a prompt belongs to. Just after another dialog closed (a Save
 // As) no window is active yet: the prompt then goes to the modal window the
@@ -84,24 +36,8 @@ QWidget* PromptParent() {
 
 PromptAnswer ShowOnInterfaceThread(const PromptRequest& request) {
   if (PromptAnswerer* answerer = installedAnswerer.load()) return answerer->answerMessage(request);
-  QMessageBox box(QtIcon(request.icon), QString::fromStdString(request.caption), QString::fromStdString(request.text),
-                  QMessageBox::NoButton, PromptParent());
-  box.setAttribute(Qt::WA_QuitOnClose, false);  // a prompt never ends the program
-  const std::vector<ButtonChoice> choices = ChoicesOf(request.buttons);
-  for (const ButtonChoice& choice : choices) {
-    QPushButton* button = box.addButton(choice.qt);
-    if (choice.caption != nullptr) button->setText(QString::fromUtf8(choice.caption));
-  }
-  const int defaultIndex = request.defaultButton - 1;
-  if (defaultIndex >= 0 && defaultIndex < static_cast<int>(choices.size())) {
-    box.setDefaultButton(choices[static_cast<size_t>(defaultIndex)].qt);
-  }
-  const int pressed = box.exec();
-  for (const ButtonChoice& choice : choices) {
-    if (pressed == choice.qt) return choice.answer;
-  }
-  // Closed without a button (Escape or the window's close box).
-  return choices.size() == 1 ? choices.front().answer : PromptAnswer::Cancel;
+  MessageBoxWindow box(request, PromptParent());
+  return box.Ask();
 }
 
 // The file type each list of filters showed last, by the list's text: a file

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/record_families.h"
+#include "core/data/services/refusal_ledger.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/services/whole_file_writer.h"
 #include "core/data/text/fortran_format.h"
@@ -76,16 +78,30 @@ void FailuresForThisFit() {
   f.evaluations = COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR.load();
 }
 
-// The box names the file and its status, then says in words why it failed;
-// the failure stops the run, which names it again at its end.
-void FailureShow(int32_t run, const std::string& name, int status) {
-  Failures().failed[static_cast<size_t>(run)] = true;
-  const std::string words = WriteFailureText(name, status);
-  CoreMessageShow(PromptIcon::Error,
-                  "File = " + name + "  Unit = " + std::to_string(kMinimumFileUnit) +
-                      "  I/O status = " + std::to_string(status) + "\n\n" + words,
-                  "Error opening minimum file");
-  UNITTABLE::OUTPUTFAILURE_ADD(words);
+// The minimum-file failures the user has been told of in this job, by
+// their reason: a folder that fills up or turns read-only fails every run's
+// file at once, and again at every later fit of the job.
+RefusalLedger& MinimumFileRefusals() {
+  static RefusalLedger ledger;
+  return ledger;
+}
+
+// One box for the files that failed for one reason: each file with its
+// status, then the reason in words; the failures stop the run, which names
+// them again at its end.
+void FailuresShow(const std::vector<const MinimumFileFailure*>& failures) {
+  std::string files;
+  for (const MinimumFileFailure* failure : failures)
+    files += (files.empty() ? "" : "\n") + ("File = " + failure->name + "  Unit = " +
+                                            std::to_string(kMinimumFileUnit) +
+                                            "  I/O status = " + std::to_string(failure->errorNumber));
+  const MinimumFileFailure& first = *failures.front();
+  const std::string words =
+      failures.size() == 1 ? WriteFailureText(first.name, first.errorNumber)
+                           : "The " + std::to_string(failures.size()) +
+                                 " files above could not be written, each for the same reason: " +
+                                 WriteFailureReason(first.errorNumber) + ".";
+  CoreMessageShow(PromptIcon::Error, files + "\n\n" + words, "Error opening minimum file");
 }
 
 // Rows of the latest minima (up to four columns of the point table) on the
@@ -112,12 +128,21 @@ void StatusRowsPost() {
   }
 }
 
-// Failures the committing thread met since the last look, each named as a
-// failure to open is.
+// Failures the committing thread met since the last look: each run's first
+// failure in the fit is kept for the run's end, and each reason met is told
+// in one box naming every file it failed, once per job.
 void CommitFailuresShow(const std::vector<MinimumFileFailure>& failures) {
+  std::map<int, std::vector<const MinimumFileFailure*>> byReason;
   for (const MinimumFileFailure& failure : failures) {
-    if (!Failures().failed[static_cast<size_t>(failure.run)]) FailureShow(failure.run, failure.name, failure.errorNumber);
+    bool& failed = Failures().failed[static_cast<size_t>(failure.run)];
+    if (failed) continue;
+    failed = true;
+    UNITTABLE::OUTPUTFAILURE_ADD(WriteFailureText(failure.name, failure.errorNumber));
+    const std::string kind = "minimum file: " + WriteFailureReason(failure.errorNumber);
+    if (MinimumFileRefusals().Meet(kind, failure.name).count == 1 || byReason.contains(failure.errorNumber))
+      byReason[failure.errorNumber].push_back(&failure);
   }
+  for (const auto& [reason, files] : byReason) FailuresShow(files);
 }
 
 // One run's minimum file, gathered here and written whole by the committing

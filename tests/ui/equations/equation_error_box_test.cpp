@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QLabel>
-#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -14,6 +15,7 @@
 
 #include "equations/eqn_services.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/framework/message_box_window.h"
 
 namespace brunvel {
 namespace {
@@ -36,19 +38,25 @@ TEST(WindowFitEquationErrorBox, ALongEquationsReasonShowsWithoutScrolling) {
   ASSERT_FALSE(text.empty()) << "an equation without a target was taken";
   const std::string reason = text.substr(text.rfind('\n') + 1);
 
-  QMessageBox box(QMessageBox::Critical, "Brunvel", QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel);
+  PromptRequest request;
+  request.text = text;
+  request.caption = "Brunvel";
+  request.buttons = PromptButtons::OkCancel;
+  request.icon = PromptIcon::Error;
+  MessageBoxWindow box(request, nullptr);
   box.show();
   Settle();
   testing::Screenshot(box, "equation_error_box_" + testing::ScreenName());
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(area.contains(box.frameGeometry())) << "the box reaches beyond the screen";
-  for (const QScrollBar* bar : box.findChildren<QScrollBar*>()) EXPECT_FALSE(bar->isVisible()) << "the box scrolls";
-  bool reasonShown = false;
-  for (const QLabel* label : box.findChildren<QLabel*>()) {
-    if (!label->isVisible() || !label->text().contains(QString::fromStdString(reason))) continue;
-    reasonShown = label->visibleRegion().boundingRect() == label->rect();
-  }
-  EXPECT_TRUE(reasonShown) << "the reason \"" << reason << "\" is not in sight";
+  const QPlainTextEdit& view = *box.textView();
+  EXPECT_FALSE(view.verticalScrollBar()->isVisible()) << "the box scrolls";
+  const QTextBlock last = view.document()->lastBlock();
+  ASSERT_EQ(last.text().toStdString(), reason);
+  QTextCursor end(last);
+  end.movePosition(QTextCursor::EndOfBlock);
+  EXPECT_LE(view.cursorRect(end).bottom(), view.viewport()->height())
+      << "the reason \"" << reason << "\" is not in sight";
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QThread>
 #include <QTimer>
 
@@ -29,6 +28,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+#include "ui/framework/message_box_window.h"
 
 namespace brunvel {
 namespace {
@@ -206,7 +206,7 @@ TEST(PromptServiceDialogs, ABoxShownWhenNoWindowIsActiveBelongsToTheScreenAndClo
   const QMetaObject::Connection ending =
       QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [&programEnded] { programEnded = true; });
   QWidget* parent = nullptr;
-  testing::WhenShown<QMessageBox>([&parent](QMessageBox& box) {
+  testing::WhenShown<MessageBoxWindow>([&parent](MessageBoxWindow& box) {
     parent = box.parentWidget();
     box.accept();
   });
@@ -233,7 +233,7 @@ TEST(PromptServiceNotices, ANoticeShowsTheRealBox) {
   QString shown;
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&shown] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    if (auto* box = qobject_cast<MessageBoxWindow*>(QApplication::activeModalWidget())) {
       shown = box->text();
       box->accept();
     }

@@ -29,6 +29,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/records/species_records.h"
+#include "core/data/services/job_gate.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/unit_table.h"
@@ -356,7 +357,10 @@ TEST_F(MinimumFileWrite, RoundTripThroughTheReplicateReaderAndTheBestFitLoadersR
   EXPECT_EQ(codes, (std::vector<int32_t>{2, 1, 3, 1}));
 }
 
-TEST_F(MinimumFileWrite, AFileThatCannotBeWrittenIsNamedOncePerFitAndNothingElseIsWritten) {
+TEST_F(MinimumFileWrite, AFileThatCannotBeWrittenIsNamedOncePerJobAndNothingElseIsWritten) {
+  std::string refusal;
+  JobGateHold job = JobGate::begin("The fit", 0, refusal);
+  ASSERT_TRUE(job) << refusal;
   OUTPUTNAMES::OUTPUTBASE = (dir_ / "missing" / "cell3").string();
   VelocityRun(4, 3, 1, {{1, 3}, {1, 3}});
   Write();
@@ -371,9 +375,19 @@ TEST_F(MinimumFileWrite, AFileThatCannotBeWrittenIsNamedOncePerFitAndNothingElse
   COMMON_UNCLASSIFIED::STOPWANTED = 0;
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
   EXPECT_EQ(COMMON_UNCLASSIFIED::PLOTCURVES(2, 1, 1), static_cast<float>(Calc(2, 1, 1)));  // still plotted
-  MINIMISERS::REPLICATEINDEX = 2;                                                          // the next fit tries again
+  // The next fit of the job tries again; its failure stops the run without a second box.
+  MINIMISERS::REPLICATEINDEX = 2;
+  Write();
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(UNITTABLE::OUTPUTFAILURETEXTS().size(), 1u);
+  // A new job tells it again.
+  job.end();
+  JobGateHold next = JobGate::begin("The fit", 0, refusal);
+  MINIMISERS::REPLICATEINDEX = 3;
   Write();
   EXPECT_EQ(boxes_.size(), 2u);
+  UNITTABLE::UNIT_OPENFAILURES_CLEAR();
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
 }
 
 TEST_F(MinimumFileWrite, EquilibriumFilesListEveryScanOnEveryLine) {
