@@ -124,6 +124,10 @@ const KeyRange* Table(size_t& count) {
       {"nPlateauIterations", R(0, 99)},
       {"dcdtSmoothingPercent", R(0, 100)},
       {"dcdtSSpacing", R(0, std::numeric_limits<double>::max())},
+      // Members of the dc/dt block that the file does not hold: the points
+      // averaged below and above each WDA radius.
+      {"wdaAveragePointsMinus", R(0, 1000)},
+      {"wdaAveragePointsPlus", R(0, 1000)},
       {"dcdtPlotShow", R(0, 3)},
       // Each bit switches one listing of the analysis on; no bit does harm.
       {"dumpDcdtData", AnyInteger()},

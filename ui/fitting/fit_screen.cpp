@@ -211,15 +211,6 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   repaint();
 
   if (const auto& create = TheFitCompanionWindows().windowsCreate) create();
-  // Called on the fit thread: carried to the interface thread.
-  progressServices().fitToolbarWavelengthPlotEnable = [](bool enable) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [enable] {
-          if (auto* screen = qobject_cast<CFitScreen*>(FitMessageTarget())) screen->WavelengthPlotEnable(enable);
-        },
-        Qt::QueuedConnection);
-  };
 
   // A message queued for a screen that is gone, or dropped while no screen
   // was the target, must not hold back this job's posts.
@@ -389,7 +380,6 @@ void CFitScreen::ControlColoursSet() {
 }
 
 void CFitScreen::MenuFaceReturn() {
-  progressServices().fitToolbarWavelengthPlotEnable = nullptr;
   wavelengths_.DeleteAll();
   if (inputWindow_) inputWindow_->hide();
   if (const auto& close = TheFitCompanionWindows().windowsClose) close();
@@ -433,6 +423,17 @@ void InstallFitScreen() {
     FitMessagePost(kFStatPointsMessage, std::move(record));
   };
   progress.fitDriverSyncPost = [] { FitMessagePost(kFitDriverSyncMessage, 0, 0); };
+  // Called on the fit thread: carried to the interface thread, where it
+  // reaches the fit screen while it shows.
+  progress.fitToolbarWavelengthPlotEnable = [](bool enable) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [enable] {
+          auto* screen = qobject_cast<CFitScreen*>(FitMessageTarget());
+          if (screen != nullptr && screen->isVisible()) screen->WavelengthPlotEnable(enable);
+        },
+        Qt::QueuedConnection);
+  };
   progress.fstatWindowShow = [] {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),

@@ -103,6 +103,9 @@ class CFitScreen final : public QWidget {
   int32_t RunDataSized();
   // A fit-screen style handed over by the core while a run starts.
   void StyleSet(const FitScreenStyleRecord& style);
+  // The toolbar's wavelength command follows whether the run read is a
+  // multi-wavelength run.
+  void WavelengthPlotEnable(bool enable);
   // Saves the window as an image named after the core's report path, with a
   // letter from the second image of a fit screen on; nothing without a
   // report path. The path saved (empty: none) also goes to the core.
@@ -144,7 +147,6 @@ class CFitScreen final : public QWidget {
   void RowsCopy() const;
   void ManualRefresh();
   void ToolbarCreate();
-  void WavelengthPlotEnable(bool enable);
   void StatusBoxPaint(QPainter& painter);
   void TogglesPaint(QPainter& painter);
   void ArrowsPaint(QPainter& painter);

@@ -69,6 +69,8 @@ const SettingsBinding<PlotOptionsBlock>& DcdtBinding() {
     const PreferenceRange iterations = PreferenceRangeOf("nPlateauIterations");
     const PreferenceRange smoothing = PreferenceRangeOf("dcdtSmoothingPercent");
     const PreferenceRange spacing = PreferenceRangeOf("dcdtSSpacing");
+    const PreferenceRange averagedBelow = PreferenceRangeOf("wdaAveragePointsMinus");
+    const PreferenceRange averagedAbove = PreferenceRangeOf("wdaAveragePointsPlus");
     SettingsBinding<O> b;
     b.Integer(P::kSStarGridPointsEdit, &O::nDcdtSGridPoints, "nDcdtSGridPoints")
         .Strict()
@@ -96,11 +98,14 @@ const SettingsBinding<PlotOptionsBlock>& DcdtBinding() {
     b.Check(P::kLogScaleCheck, &O::dcdtLogScaleX, "dcdtLogScaleX");
     b.Check(P::kLogBase10Check, &O::dcdtLogBase10, "dcdtLogBase10");
     b.Check(P::kUnsmoothedErrorsCheck, &O::dcdtUseUnsmoothed, "dcdtUseUnsmoothed");
+    const auto averagedMessage = [](const PreferenceRange& range) {
+      return fmt::sprintf("The points averaged on each side of a radius must be %.0f - %.0f", range.low, range.high);
+    };
     b.Integer(P::kAverageMinusEdit, &O::avgPointsMinus, "")
-        .Range(0, 1000, "The points averaged on each side of a radius must be 0 - 1000")
+        .Range(averagedBelow.low, averagedBelow.high, averagedMessage(averagedBelow))
         .AsError();
     b.Integer(P::kAveragePlusEdit, &O::avgPointsPlus, "")
-        .Range(0, 1000, "The points averaged on each side of a radius must be 0 - 1000")
+        .Range(averagedAbove.low, averagedAbove.high, averagedMessage(averagedAbove))
         .AsError();
     b.Real(P::kSmoothingPercentEdit, &O::dcdtSmoothingPercent, "dcdtSmoothingPercent")
         .EmptyAs(0.0)

@@ -4,9 +4,9 @@
 // the fit thread as its job begins (FITTER_MAIN through FITLOGWRITE), which
 // writes the block whole or not at all (the block is one value, theBlock, and
 // the module's names are its fields); the core only copies from it. Fields
-// of runs, components, species or reactions beyond a job's counts keep older
-// values and are not read. Unset limits arrive as -1.797e308 / +1.797e308,
-// unset values as NO_VALUE.
+// of runs, components, species or reactions beyond a job's counts hold what
+// the job gate reset them to, unread. Unset limits arrive as -1.797e308 /
+// +1.797e308, unset values as NO_VALUE.
 // Shapes: (8, 96, 32) is (molecular parameter, species, run); (32, 12) is
 // (run, component); (95) one entry per reaction.
 #pragma once

@@ -2,8 +2,8 @@
 // and times, solvent, the run's texts) and the arrays a job sizes on its
 // worker: the control file's hand-over on the fit thread, the WDA's and
 // Quorbin's set-ups on theirs.
-// A fit of fewer runs uses the first entries; the rest keep older values and
-// are not read. A two-index field (scan, run) is indexed scan first.
+// A fit of fewer runs uses the first entries; the rest hold what the job gate
+// reset them to, unread. A two-index field (scan, run) is indexed scan first.
 #pragma once
 
 #include <atomic>

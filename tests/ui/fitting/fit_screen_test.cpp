@@ -802,7 +802,8 @@ TEST_F(FitScreenTest, AFloodOfStatusWritesQueuesOneMessageAndShowsTheLastWrite) 
 
 // The toolbar's commands reach the companion windows through their entries;
 // the wavelength command only for a multi-wavelength run; the core's
-// wavelength-button entry lives while the fit screen shows.
+// wavelength-button entry, installed once, reaches the screen only while it
+// shows.
 TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   std::vector<std::string> calls;
   FitCompanionWindows& companions = TheFitCompanionWindows();
@@ -834,7 +835,9 @@ TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   release_ = true;
   ASSERT_TRUE(WaitForMode(menu, 2));
   screen.StopOrClose();
-  EXPECT_FALSE(progressServices().fitToolbarWavelengthPlotEnable);
+  std::thread([] { progressServices().fitToolbarWavelengthPlotEnable(true); }).join();
+  brunvel::testing::Settle();
+  EXPECT_FALSE(command(CFitToolBar::kWavelength)->isEnabled());
   EXPECT_EQ(calls, (std::vector<std::string>{"create", "io", "residuals", "close"}));
   companions = FitCompanionWindows{};
 }
