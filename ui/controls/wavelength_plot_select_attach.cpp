@@ -18,7 +18,8 @@ QPoint CWavelengthPlotSelectDlg::PlaceBeside(const QWidget& owner, QSize panel) 
 }
 
 void CWavelengthPlotSelectDlg::Attach(CWavelengthPlotSelectDlg*& panel, QWidget* owner, CellScanData2* data,
-                                      bool show, std::vector<bool>* mask) {
+                                      bool show, std::vector<bool>* mask, const QWidget* beside) {
+  const QWidget& placement = beside != nullptr ? *beside : *owner;
   if (panel != nullptr) {
     panel->run = data;
     panel->wavelengthMask = mask;
@@ -27,7 +28,7 @@ void CWavelengthPlotSelectDlg::Attach(CWavelengthPlotSelectDlg*& panel, QWidget*
       return;
     }
     // Placed with the size it had before the rebuild, then sized anew.
-    const QPoint corner = PlaceBeside(*owner, panel->frameGeometry().size());
+    const QPoint corner = PlaceBeside(placement, panel->frameGeometry().size());
     panel->WavelengthGridLayout();
     panel->WavelengthGridDraw();
     panel->move(corner);
@@ -41,7 +42,7 @@ void CWavelengthPlotSelectDlg::Attach(CWavelengthPlotSelectDlg*& panel, QWidget*
   panel->run = data;
   panel->wavelengthMask = mask;
   panel->OnInitDialog();  // builds the buttons and sizes the panel
-  panel->move(PlaceBeside(*owner, panel->frameGeometry().size()));
+  panel->move(PlaceBeside(placement, panel->frameGeometry().size()));
   panel->show();
 }
 

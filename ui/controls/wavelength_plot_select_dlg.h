@@ -64,8 +64,12 @@ class CWavelengthPlotSelectDlg : public QDialog {
   // wavelengths) or hides the owner's panel for data; hiding a panel that
   // was never made makes nothing. mask: the owner's own wavelength choice
   // edited in place of the run's (none: the run's wavelengthsToPlot).
+  // beside: the window the panel is placed beside, when not the owner (an
+  // owner that is a modal dialog keeps the panel as its own window, which
+  // its modality leaves open to the user, and has it shown beside the screen
+  // it serves).
   static void Attach(CWavelengthPlotSelectDlg*& panel, QWidget* owner, CellScanData2* data, bool show,
-                     std::vector<bool>* mask = nullptr);
+                     std::vector<bool>* mask = nullptr, const QWidget* beside = nullptr);
   // The panel's top-left corner beside the owner (the beside rule of the
   // companion windows on the virtual screen).
   static QPoint PlaceBeside(const QWidget& owner, QSize panel);

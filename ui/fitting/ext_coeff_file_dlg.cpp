@@ -157,9 +157,11 @@ bool ExtinctionCoeffFileDlg::FilesCheckShow() {
   } else if (usable && !noiseMode) {
     ExtCoeffSimWavelengthsSet(PathTexts(), simulation, run);
     // The panel edits the data set's wavelengths to fit or simulate, the
-    // selection OK hands back, not the run's plotted ones.
-    CWavelengthPlotSelectDlg::Attach(wavelengthPanel, screen ? screen : this, run, true,
-                                     run ? &run->wavelengthsToFit : nullptr);
+    // selection OK hands back, not the run's plotted ones. It belongs to
+    // this dialog, so that the dialog's modality leaves it to the user, and
+    // stands beside the screen.
+    CWavelengthPlotSelectDlg::Attach(wavelengthPanel, this, run, true, run ? &run->wavelengthsToFit : nullptr,
+                                     screen);
     if (wavelengthPanel)
       wavelengthPanel->setWindowTitle(simulation ? "Select wavelengths to be simulated"
                                                  : "Select wavelengths to be fitted");

@@ -50,6 +50,15 @@ ModelRecord IdealSpeciesModelRecord(const std::string& name) {
   return model;
 }
 
+ModelRecord TwoIdealSpeciesModelRecord(const std::string& name) {
+  ModelRecord model = IdealSpeciesModelRecord(name);
+  model.speciesCount = 2;
+  model.speciesNames[1] = "B";
+  model.componentCount = 2;
+  model.componentSpecies[1] = 1;
+  return model;
+}
+
 ModelRecord AssociationModelRecord(const std::string& name) {
   ModelRecord model = DimerModelRecord(name);
   model.speciesCount = 3;

@@ -22,6 +22,10 @@ ModelRecord DimerWithMolarMassModelRecord();
 // increment and extinction coefficient).
 ModelRecord IdealSpeciesModelRecord(const std::string& name);
 
+// Two ideal species, A and B, each its own component, with the parameter
+// tables of IdealSpeciesModelRecord.
+ModelRecord TwoIdealSpeciesModelRecord(const std::string& name);
+
 // A + B = AB with the components A and B and the velocity parameters M and s.
 ModelRecord AssociationModelRecord(const std::string& name);
 

@@ -28,6 +28,7 @@
 namespace brunvel {
 namespace {
 
+using namespace testing;
 namespace fs = std::filesystem;
 
 using namespace brunvel::testing;

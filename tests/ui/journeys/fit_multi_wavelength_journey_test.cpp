@@ -70,17 +70,6 @@ constexpr double kNoiseScatters = 2.0;
 constexpr double kMassFraction = 0.001;
 constexpr double kLoadingScatters = 1.0;
 
-// A and B, each its own component, with the equilibrium parameters the
-// model editor offers a new model.
-ModelRecord TwoSpeciesModelRecord(const std::string& name) {
-  ModelRecord model = IdealSpeciesModelRecord(name);
-  model.speciesCount = 2;
-  model.speciesNames[1] = "B";
-  model.componentCount = 2;
-  model.componentSpecies[1] = 1;
-  return model;
-}
-
 class FitMultiWavelengthJourney : public FitJourneyTest {
  protected:
   // An equilibrium run of both species simulated from the control screen,
@@ -230,7 +219,7 @@ class FitMultiWavelengthJourney : public FitJourneyTest {
 TEST_F(FitMultiWavelengthJourney, JourneyTwoSpeciesSeenAtFiveWavelengthsGiveBothMassesAndAGoneSpectrumStopsTheNextFit) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(DeveloperModeSwitchOn());
-  ModelAdd(TwoSpeciesModelRecord("Two ideal"));
+  ModelAdd(TwoIdealSpeciesModelRecord("Two ideal"));
   const fs::path experiment = DataFolder() / "spectra";
   fs::create_directories(experiment);
   const fs::path spectrumA = SpectrumWrite(experiment / "A.txt", kJourneySpectrumA);

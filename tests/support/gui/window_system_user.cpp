@@ -1,0 +1,217 @@
+// Input through the X server by xdotool, and the checks that it reaches the
+// window and control meant.
+#include "tests/support/gui/window_system_user.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+
+#include "tests/support/gui/window_test_kit.h"
+
+namespace brunvel::testing {
+
+namespace {
+
+// Far longer than any window takes to show on a busy machine: the wait ends
+// as soon as the window is there, and only a window that never shows meets it.
+constexpr int kWindowWaitMilliseconds = 60000;
+
+std::string Named(const QWidget* widget) {
+  if (widget == nullptr) return "nothing of this program";
+  const QWidget* window = widget->window();
+  std::string name = widget->metaObject()->className();
+  if (!widget->objectName().isEmpty()) name += " " + widget->objectName().toStdString();
+  if (window != widget) name += " in";
+  if (window != widget || !window->windowTitle().isEmpty())
+    name += " window \"" + window->windowTitle().toStdString() + "\"";
+  return name;
+}
+
+// Runs the program while serving this process's events (the input it gives
+// may open a modal window, whose loop then runs here); returns what it printed.
+QString Run(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  const bool ended =
+      SettleUntil([&process] { return process.state() == QProcess::NotRunning; }, kWindowWaitMilliseconds);
+  EXPECT_TRUE(ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+      << program.toStdString() << " " << arguments.join(' ').toStdString()
+      << " failed: " << process.errorString().toStdString() << " " << process.readAllStandardError().toStdString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// xdotool with the arguments, and then every event the X server made of its
+// input served: xdotool ends only after the server has taken its requests.
+QString Xdotool(const QStringList& arguments) {
+  const QString printed = Run(QStringLiteral("xdotool"), arguments);
+  QGuiApplication::sync();
+  return printed;
+}
+
+// The window manager's frame around a window: the window's parent.
+WId FrameOf(WId window) {
+  const QString tree = Run(QStringLiteral("xwininfo"), {"-tree", "-id", QString::number(window)});
+  const QRegularExpressionMatch parent = QRegularExpression("Parent window id: (0x[0-9a-fA-F]+)").match(tree);
+  return parent.hasMatch() ? parent.captured(1).toULongLong(nullptr, 16) : 0;
+}
+
+// The X server's pixels of a point on the program's screen.
+QPoint ServerPoint(const QWidget& window, QPointF global) {
+  const qreal ratio = window.windowHandle()->devicePixelRatio();
+  return {static_cast<int>(std::floor(global.x() * ratio)), static_cast<int>(std::floor(global.y() * ratio))};
+}
+
+// The shown window of this program that is this X window or lies in this
+// frame, if any.
+const QWidget* WindowWithId(WId id) {
+  for (const QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && (window->internalWinId() == id || FrameOf(window->internalWinId()) == id))
+      return window;
+  return nullptr;
+}
+
+// Where a user clicks a control: a check box or radio button on its box and
+// text (the rest of its width takes no click), anything else in its middle.
+QPoint ClickPoint(const QWidget& control) {
+  const auto* radio = qobject_cast<const QRadioButton*>(&control);
+  const auto* check = qobject_cast<const QCheckBox*>(&control);
+  if (radio == nullptr && check == nullptr) return control.rect().center();
+  const QAbstractButton& button = radio != nullptr ? static_cast<const QAbstractButton&>(*radio) : *check;
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = button.text();
+  option.icon = button.icon();
+  option.iconSize = button.iconSize();
+  return button.style()
+      ->subElementRect(radio != nullptr ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect, &option,
+                       &button)
+      .center();
+}
+
+// Records where the mouse presses of a click go, while it lives.
+class PressRecorder : public QObject {
+ public:
+  explicit PressRecorder(const QWidget& meant) : meant_(meant) { qApp->installEventFilter(this); }
+  ~PressRecorder() override { qApp->removeEventFilter(this); }
+  bool Reached() const { return reached_; }
+  const QWidget* FirstReceiver() const { return first_; }
+
+ private:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (widget == nullptr) return false;
+    if (first_ == nullptr) first_ = widget;
+    if (widget == &meant_ || meant_.isAncestorOf(widget)) reached_ = true;
+    return false;
+  }
+  const QWidget& meant_;
+  const QWidget* first_ = nullptr;
+  bool reached_ = false;
+};
+
+}  // namespace
+
+bool UnderWindowSystem() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+void ShownByWindowManagerWait(QWidget& window) {
+  const bool shown = SettleUntil(
+      [&window] {
+        return window.isVisible() && window.windowHandle() != nullptr && window.windowHandle()->isExposed();
+      },
+      kWindowWaitMilliseconds);
+  EXPECT_TRUE(shown) << Named(&window) << " is not shown by the window manager";
+}
+
+void ActiveWait(QWidget& window) {
+  ShownByWindowManagerWait(window);
+  const bool active = SettleUntil(
+      [&window] { return QGuiApplication::focusWindow() == window.windowHandle(); }, kWindowWaitMilliseconds);
+  EXPECT_TRUE(active) << Named(&window) << " does not get the keyboard; the active window is "
+                      << Named(QApplication::activeWindow());
+}
+
+void UserClick(QWidget& control) { UserClickAt(control, ClickPoint(control)); }
+
+void UserClickAt(QWidget& control, QPoint at) {
+  QWidget& window = *control.window();
+  ShownByWindowManagerWait(window);
+  // A control may show only once the events its window posted are served.
+  ASSERT_TRUE(SettleUntil([&control] { return control.isVisible(); }, kWindowWaitMilliseconds))
+      << Named(&control) << " is hidden";
+  ASSERT_TRUE(control.isEnabled()) << Named(&control) << " is greyed";
+  // A control in a scrolling part of its window is scrolled to, as a user does.
+  for (QWidget* outer = control.parentWidget(); outer != nullptr; outer = outer->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(outer)) scroll->ensureWidgetVisible(&control);
+  Settle();
+  const QPoint point = ServerPoint(window, control.mapToGlobal(QPointF(at)));
+  const QScreen& screen = *window.screen();
+  const QRect serverScreen(ServerPoint(window, screen.geometry().topLeft()),
+                           ServerPoint(window, screen.geometry().bottomRight() + QPoint(1, 1)));
+  ASSERT_TRUE(serverScreen.contains(point)) << Named(&control) << " lies off the screen, at " << point.x() << ","
+                                            << point.y();
+
+  // The pointer on the control's window, not on a window over it.
+  const QString location = Xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()),
+                                    "getmouselocation", "--shell"});
+  const QRegularExpressionMatch under = QRegularExpression("WINDOW=(\\d+)").match(location);
+  ASSERT_TRUE(under.hasMatch()) << location.toStdString();
+  const WId pointerWindow = under.captured(1).toULongLong();
+  ASSERT_TRUE(pointerWindow == window.internalWinId() || pointerWindow == FrameOf(window.internalWinId()))
+      << "the click meant for " << Named(&control) << " would land on " << Named(WindowWithId(pointerWindow))
+      << " (X window " << pointerWindow << ")";
+
+  const PressRecorder recorder(control);
+  Xdotool({"click", "1"});
+  const QWidget* modal = QApplication::activeModalWidget();
+  EXPECT_TRUE(recorder.Reached()) << "the click did not reach " << Named(&control) << "; it reached "
+                                  << Named(recorder.FirstReceiver())
+                                  << (modal != nullptr && modal != &window ? "; the modal window open is " + Named(modal)
+                                                                           : std::string());
+}
+
+void UserChoose(QComboBox& combo, const QString& text) {
+  const int index = combo.findText(text);
+  ASSERT_GE(index, 0) << Named(&combo) << " offers no \"" << text.toStdString() << "\"";
+  UserClick(combo);
+  QAbstractItemView& list = *combo.view();
+  ShownByWindowManagerWait(*list.window());
+  const QModelIndex item = combo.model()->index(index, combo.modelColumn(), combo.rootModelIndex());
+  list.scrollTo(item);
+  UserClickAt(*list.viewport(), list.visualRect(item).center());
+  EXPECT_EQ(combo.currentText(), text) << Named(&combo);
+}
+
+void UserKeys(QWidget& window, const QString& keys) {
+  ActiveWait(window);
+  Xdotool(QStringList{"key", "--delay", "20"} + keys.split(' ', Qt::SkipEmptyParts));
+}
+
+void UserType(QWidget& window, const QString& text) {
+  ActiveWait(window);
+  Xdotool({"type", "--", text});
+}
+
+::testing::AssertionResult OnScreen(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect screen = window.screen()->availableGeometry();
+  if (screen.contains(frame)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Named(&window) << " at " << frame.x() << "," << frame.y() << " "
+                                       << frame.width() << "x" << frame.height() << " is not within the screen's "
+                                       << screen.width() << "x" << screen.height();
+}
+
+}  // namespace brunvel::testing

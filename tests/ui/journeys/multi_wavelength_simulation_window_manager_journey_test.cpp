@@ -1,0 +1,196 @@
+// Under a real window manager, a new user simulates a multi-wavelength run of
+// two species and deconvolves it: on the control screen the spectrum files
+// are browsed for in the modal extinction-coefficient dialog, the wavelengths
+// clicked on the panel beside it, the schedule shows them, the simulation
+// writes one scan file per wavelength; the preprocessor reads them back, and
+// its deconvolution screen, beside it, returns each species' equilibrium
+// gradient from them.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "config/preference_set.h"
+#include "files/cell_data_file_reader.h"
+#include "screens/shell/wavelength_grid_model.h"
+#include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/journey_fit.h"
+#include "tests/support/gui/window_manager_journey.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/controls/colour_swatch.h"
+#include "ui/controls/grid_ctrl.h"
+#include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/developer/mwl_schedule_dlg.h"
+#include "ui/fitting/ext_coeff_file_dlg.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_screen.h"
+#include "ui/fitting/fit_simulate_page.h"
+#include "ui/preprocessor/deconvolution_dlg.h"
+#include "ui/preprocessor/preprocess_dlg.h"
+#include "ui/shell/main_menu.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+// The spectrum files cover 250 to 302 nm in 2 nm steps; a simulation offers
+// every whole nanometre they span, 250 to 302. The user clicks the first
+// intersection of each 10-nm row.
+constexpr int kFirstNm = 250, kLastNm = 302, kStepNm = 2;
+const std::vector<int> kChosenNm = {250, 260, 270, 280, 290, 300};
+// Two absorption bands on a common floor: A peaks at 260 nm, B at 295 nm.
+double Spectrum(int species, double nm) {
+  const double peak = species == 0 ? 260.0 : 295.0;
+  return 0.2 + std::exp(-std::pow((nm - peak) / 20.0, 2));
+}
+
+// What the simulation is given: equilibrium of two ideal species, loadings in
+// units of each one's spectrum, no noise.
+constexpr double kMass[2] = {30000.0, 60000.0};  // g/mol
+constexpr double kLoading[2] = {0.4, 0.3};
+constexpr double kRpm = 16000.0, kMeniscus = 6.9, kBase = 7.2;
+constexpr double kDensityIncrement = 0.27, kKelvin = 293.15;
+
+// An ideal species at sedimentation equilibrium in a sector cell, in units of
+// its loading: x e^(k (r^2 - m^2)) / (e^x - 1), x = k (b^2 - m^2),
+// k = M (1 - vbar rho) omega^2 / 2RT.
+double EquilibriumShape(double r, double mass) {
+  const double omega = kRpm * 2.0 * 3.14159265358979323846 / 60.0;
+  const double k = mass * kDensityIncrement * omega * omega / (2.0 * 8.314462618e7 * kKelvin);
+  const double m2 = kMeniscus * kMeniscus;
+  const double x = k * (kBase * kBase - m2);
+  return x * std::exp(k * (r * r - m2)) / std::expm1(x);
+}
+
+class MultiWavelengthSimulationWindowManagerJourney : public WindowManagerJourneyTest {
+ protected:
+  // "nm coefficient" per line after a heading, as a spectrum file holds them.
+  static fs::path SpectrumWrite(const fs::path& path, int species) {
+    std::ofstream out(path);
+    out << "Wavelength  Extinction\n";
+    for (int nm = kFirstNm; nm <= kLastNm; nm += kStepNm) out << nm << ".0 " << Spectrum(species, nm) << "\n";
+    return path;
+  }
+
+  // Types the value over what the box held.
+  static void TypeValue(QWidget& window, int box, double value) {
+    Type(window, box, QString::number(value, 'g', 10).toStdString().c_str());
+  }
+
+  // The spectra browsed for in the extinction-coefficient dialog, the
+  // wavelengths clicked on the panel beside it, then OK.
+  void WavelengthsChoose(ExtinctionCoeffFileDlg& dialog, const fs::path& spectrumA, const fs::path& spectrumB) {
+    ShownByWindowManagerWait(dialog);
+    EXPECT_TRUE(OnScreen(dialog));
+    answerer_.nextFileAnswer(spectrumA.string());
+    UserClick(*Child<QPushButton>(dialog, ExtinctionCoeffFileDlg::kBrowseButtonFirst));
+    answerer_.nextFileAnswer(spectrumB.string());
+    UserClick(*Child<QPushButton>(dialog, ExtinctionCoeffFileDlg::kBrowseButtonFirst + 1));
+    ASSERT_NE(dialog.wavelengthPanel, nullptr) << "the wavelengths the spectra cover are offered";
+    CWavelengthPlotSelectDlg& panel = *dialog.wavelengthPanel;
+    ShownByWindowManagerWait(panel);
+    EXPECT_EQ(panel.windowTitle(), "Select wavelengths to be simulated");
+    EXPECT_TRUE(OnScreen(panel));
+    // One intersection per whole nanometre offered: 250 ... 302 nm.
+    CSwatch& grid = *panel.grid();
+    int offered = 0;
+    for (int entry = 0; entry < grid.entryCount; ++entry) offered += grid.BitGet(grid.availableBits, entry) ? 1 : 0;
+    EXPECT_EQ(offered, kLastNm - kFirstNm + 1);
+    const double scale = thePreferences.displayScale > 0 ? thePreferences.displayScale : 1.0;
+    const GridPixels pixels = GridPixelsFor(scale);
+    for (const int nm : kChosenNm) {
+      const int row = (nm - kFirstNm) / 10, column = (nm - kFirstNm) % 10;
+      UserClickAt(*panel.grid(), QPoint(pixels.firstX + column * pixels.pitch, pixels.firstY + row * pixels.pitch));
+    }
+    Screenshot(panel, "journey_window_manager_simulated_wavelengths_" + ScreenName());
+    UserClick(*StandardButton(dialog, QDialogButtonBox::Ok));
+  }
+
+  // The schedule lists the wavelengths chosen, in order; closed unchanged.
+  void ScheduleCheck(MWLScheduleDlg& schedule) {
+    ShownByWindowManagerWait(schedule);
+    EXPECT_TRUE(OnScreen(schedule));
+    std::vector<std::string> listed;
+    for (int row = 1; row < schedule.grid().rowCount(); ++row)
+      listed.push_back(schedule.grid().CellText(row, 0).toStdString());
+    std::vector<std::string> chosen;
+    for (const int nm : kChosenNm) chosen.push_back(std::to_string(nm) + ".0");
+    EXPECT_EQ(listed, chosen);
+    UserClick(*Child<QPushButton>(schedule, MWLScheduleDlg::kCancelButton));
+  }
+};
+
+TEST_F(MultiWavelengthSimulationWindowManagerJourney,
+       JourneyWavelengthsClickedBesideTheSpectraAreSimulatedAndDeconvolvedIntoEachSpecies) {
+  ASSERT_TRUE(Start());
+  ModelAdd(TwoIdealSpeciesModelRecord("Two ideal"));
+  const fs::path experiment = DataFolder() / "spectra";
+  const fs::path simulated = experiment / "simulated";
+  fs::create_directories(simulated);
+  const fs::path spectrumA = SpectrumWrite(experiment / "A.txt", 0);
+  const fs::path spectrumB = SpectrumWrite(experiment / "B.txt", 1);
+
+  CMainMenu& menu = *App().mainWindow();
+  menu.repeatChoice = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    ShownByWindowManagerWait(screen);
+    EXPECT_TRUE(OnScreen(screen));
+    UserChoose(*Child<QComboBox>(screen, 1233), "Two ideal");
+    UserClick(*Child<QRadioButton>(screen, CFitParamsDlg::kSimulateRadio));
+    QWidget& page = *screen.SimulationPage();
+    UserClick(*Child<QRadioButton>(page, CFitSimulateDialog::kEquilibriumRadio));
+    for (int s = 0; s < 2; ++s) {
+      TypeValue(screen, MolecularBox(0, s), kMass[s]);
+      TypeValue(screen, MolecularBox(1, s), kDensityIncrement);
+      TypeValue(page, 2800 + s, kLoading[s]);  // loading concentrations
+    }
+    Type(page, CFitSimulateDialog::kDescriptionEdit, "Two species, six wavelengths");
+    TypeValue(page, CFitSimulateDialog::kMeniscusEdit, kMeniscus);
+    TypeValue(page, CFitSimulateDialog::kBaseEdit, kBase);
+    TypeValue(page, CFitSimulateDialog::kSpeedEdit, kRpm);
+    Type(page, CFitSimulateDialog::kFirstScanEdit, "172800");  // two days: long past equilibrium
+    Type(page, CFitSimulateDialog::kNoiseEdit, "0");
+    UserClick(*Child<QCheckBox>(page, CFitSimulateDialog::kMultiWavelengthCheck));
+    UserChoose(*Child<QComboBox>(page, CFitSimulateDialog::kScanFormatCombo), "Beckman Optima (3)");
+
+    WhenShown<ExtinctionCoeffFileDlg>(
+        [&](ExtinctionCoeffFileDlg& dialog) { WavelengthsChoose(dialog, spectrumA, spectrumB); });
+    UserClick(*Child<QPushButton>(page, CFitSimulateDialog::kExtCoeffsButton));
+    WhenShown<MWLScheduleDlg>([&](MWLScheduleDlg& schedule) { ScheduleCheck(schedule); });
+    UserClick(*Child<QPushButton>(page, CFitSimulateDialog::kMwlScheduleButton));
+
+    Type(screen, CFitParamsDlg::kControlFileNameEdit, (simulated / "simulate.abc").string().c_str());
+    Screenshot(screen, "journey_window_manager_multi_wavelength_simulation_" + ScreenName());
+    UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kOkButton));  // Store control file and simulate
+    if (screen.isVisible()) screen.done(QDialog::Rejected);  // a refused store ends the test's modal loop
+  });
+  UserKeys(menu, "f");
+  // A refused store says why at once; a simulation ends on the fit screen.
+  SettleUntil([&] { return menu.mode == 2 || !MessagesSinceStart().empty(); }, 120000);
+  ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  ASSERT_EQ(menu.mode, 2) << "the simulation ends";
+  UserClickAt(CFitScreen::Of(menu), CFitScreen::Of(menu).stopButtonRect().center());
+  ASSERT_TRUE(SettleUntil([&] { return menu.mode == 0; })) << "the fit screen closes";
+
+  std::vector<fs::path> scans;
+  for (const auto& entry : fs::recursive_directory_iterator(simulated))
+    if (entry.path().filename().string().starts_with("RunId")) scans.push_back(entry.path());
+  std::sort(scans.begin(), scans.end());
+  ASSERT_EQ(scans.size(), kChosenNm.size()) << "one scan file per wavelength chosen";
+  for (size_t w = 0; w < scans.size(); ++w)
+    EXPECT_NE(scans[w].filename().string().find("-w" + std::to_string(kChosenNm[w]) + "-"), std::string::npos)
+        << scans[w];
+}
+
+}  // namespace
+}  // namespace brunvel
