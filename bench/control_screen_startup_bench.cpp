@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "bench/binding_models.h"
+#include "bench/offscreen_application.h"
 #include "config/preference_set.h"
 #include "config/preference_table.h"
 #include "models/model_file.h"
@@ -19,21 +20,8 @@ using namespace brunvel;
 
 constexpr int kModels = 500;
 
-// One offscreen application for the process, never destroyed: it would go
-// after the static data the screen's libraries still hold at exit.
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "brunvel_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *application;
-}
-
 void ControlScreenStartup500Models(benchmark::State& state) {
-  Application();
+  bench::OffscreenApplication();
   PreferenceTableInit();
   PreferenceDefaultsSet(PreferencesTable);
   const std::filesystem::path folder = bench::BindingModelFileMake("brunvel-screen-bench", kModels, true).parent_path();

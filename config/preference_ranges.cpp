@@ -123,7 +123,8 @@ const KeyRange* Table(size_t& count) {
       {"nDcdtRGridPoints", R(100, 3200)},
       {"nPlateauIterations", R(0, 99)},
       {"dcdtSmoothingPercent", R(0, 100)},
-      {"dcdtSSpacing", R(0, std::numeric_limits<double>::max())},
+      // In S; the s* grid's last point, up to 1000 spacings out, stays a number.
+      {"dcdtSSpacing", R(0, std::numeric_limits<double>::max() / 1000)},
       // Members of the dc/dt block that the file does not hold: the points
       // averaged below and above each WDA radius.
       {"wdaAveragePointsMinus", R(0, 1000)},

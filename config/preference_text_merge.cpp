@@ -65,8 +65,11 @@ std::string PreferenceTextMerge(const std::string& ours, const std::string& open
       add(line.line);
       continue;
     }
+    // A key the file no longer holds (an older copy, a synchronising tool or
+    // an editor cut it) keeps this copy's value: the program holds a whole
+    // set, and a key left out would fall back to its default at next start.
     const auto there = nowKeys.find(line.key);
-    if (there != nowKeys.end()) add(there->second->line);
+    add(there != nowKeys.end() ? there->second->line : line.line);
   }
   // Keys this copy had neither when it opened nor now came from the other copy;
   // a key it dropped since opening stays dropped.

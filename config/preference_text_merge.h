@@ -11,8 +11,8 @@ namespace brunvel {
 // it would have written when its user began editing, `now` the file as
 // another copy left it. Lines are "key<TAB>value<TAB>..."; a key whose value
 // in `ours` differs from `opened` (added, changed or dropped) is taken from
-// `ours`, every other key as `now` holds it, in the order of `ours` and then
-// the keys only `now` holds. The first line and lines without a key
+// `ours`, every other key as `now` holds it (as `ours` holds it when `now`
+// lacks it), in the order of `ours` and then the keys only `now` holds. The first line and lines without a key
 // (comments) are those of `ours`.
 std::string PreferenceTextMerge(const std::string& ours, const std::string& opened, const std::string& now);
 

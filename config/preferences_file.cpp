@@ -23,7 +23,9 @@
 #include "config/preference_text_merge.h"
 #include "config/run_dates.h"
 #include "core/data/numerics/physical_constants.h"
+#include "core/data/text/number_text.h"
 #include "files/control/bit_set_text.h"
+#include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "util/program_texts.h"
 #include "util/text_helpers.h"
@@ -200,10 +202,13 @@ bool FileHeaderCheck(const std::string& path, std::ifstream& file, int32_t& vers
   std::string word;
   if (words >> std::setw(7) >> word) {
     ++itemsRead;
-    long long number = 0;
-    if (words >> number) {
-      version = static_cast<int32_t>(number);
-      ++itemsRead;
+    // The version is a whole word of digits: "1O" (a letter O) is no version.
+    std::string versionWord;
+    if (words >> versionWord) {
+      if (const std::optional<long long> number = ParseIntegerC(versionWord)) {
+        version = static_cast<int32_t>(*number);
+        ++itemsRead;
+      }
     }
   }
   return itemsRead == 2 && word == "Brunvel";
@@ -351,11 +356,24 @@ bool PreferenceFileReadAgain(const AppProfile& profile) {
   return true;
 }
 
+std::filesystem::path PreferenceFileLockPath(const std::string& preferencesPath) { return preferencesPath + ".lock"; }
+
 WholeFileResult PreferenceFileWriteChanges(const std::string& opened, const AppProfile& profile) {
+  const std::string path = CurrentUser(thePreferences).path;
+  // Reading the file, merging and writing are one step: a copy that saved
+  // between this one's read and its write would otherwise lose its change.
+  // A lock that cannot be had (a read-only folder) does not stop the write,
+  // which then says why it failed.
+  const FileLock lock(PreferenceFileLockPath(path), FileLock::Wait::Block);
   const bool elsewhere = PreferenceFileChangedElsewhere();
   const std::string ours = PreferenceFileText();
-  const std::string path = CurrentUser(thePreferences).path;
-  const std::optional<std::string> now = elsewhere ? FileBytes(path) : std::nullopt;
+  // A file that is no preferences file any more (emptied, overwritten) has
+  // nothing to merge: the set this copy holds is written whole.
+  std::ifstream identified;
+  int32_t version = 0;
+  int32_t items = 0;
+  const std::optional<std::string> now =
+      elsewhere && FileHeaderCheck(path, identified, version, items) ? FileBytes(path) : std::nullopt;
   if (!now) return TextWrite(ours, profile);
   SessionLogWrite(true, "The preferences file %s was changed by another copy of Brunvel: only the changes made "
                         "here are written onto it", path);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -47,9 +48,13 @@ bool PreferenceFileReadAgain(const AppProfile& profile);
 // Writes the current user's file after an edit that began when the set would
 // have written `opened` (PreferenceFileText then). When another copy changed
 // the file since, only the keys that differ from `opened` are written onto
-// the file as it is now, and the set reads the result, so that both copies'
-// changes are kept.
+// the file as it is now (every key the file lacks with this set's value),
+// and the set reads the result, so that both copies' changes are kept. A
+// file that no longer has a preferences file's identification line gets the
+// whole set. Copies saving at once take turns: each holds an exclusive lock
+// on PreferenceFileLockPath from its read of the file to its write.
 WholeFileResult PreferenceFileWriteChanges(const std::string& opened, const AppProfile& profile);
+std::filesystem::path PreferenceFileLockPath(const std::string& preferencesPath);
 
 // A parameter display format by the rule the core's number format applies:
 // "%", an optional sign, a width of at least 7, ".", decimals with

@@ -416,7 +416,7 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
 
     if (static_cast<int>(points.size()) >= kMaxPoints) {
       ReadDiagnosticAdd(diagnostics, PromptIcon::Error, "Maximum number of points (" + std::to_string(kMaxPoints) +
-                                             ") exceeded in file " + fileName + "\n at line " + LineForMessage(line) +
+                                             ") exceeded in file " + fileName + "\n at line " + std::to_string(lineNumber) +
                                              "\nRemaining points will be ignored");
       code = kScanFileTooManyPoints;
       break;

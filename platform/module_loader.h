@@ -11,7 +11,8 @@ namespace brunvel {
 // lib<name>.so beside the executable, found through the executable's run
 // path), loading the module at the first call; a module stays loaded. Null,
 // with error naming the module and the reason, when the module or the
-// function cannot be found.
+// function cannot be found, or when the module beside the executable is not
+// whole (then it is not loaded, and error names its file and what to do).
 void* ModuleEntry(const std::string& name, const char* entry, std::string& error);
 
 }  // namespace brunvel

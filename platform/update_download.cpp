@@ -8,11 +8,22 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "platform/https_fetch.h"
 #include "platform/update_index.h"
 
 namespace brunvel {
+
+namespace {
+
+// Each line goes out at once: a program ended later by a signal still said it.
+void Say(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
 
 class UpdateDownload::Worker : public QThread {
  public:
@@ -65,7 +76,7 @@ bool UpdateDownload::HttpsGet(std::string& body, bool& stopped) {
   std::string moduleError;
   const std::unique_ptr<HttpsFetcher> fetcher = HttpsFetcherCreate(moduleError);
   if (fetcher == nullptr) {
-    std::printf("Update index download failed: %s\n", moduleError.c_str());
+    Say("Update index download failed: " + moduleError);
     return false;
   }
   HttpsFetchSettings settings;
@@ -86,9 +97,9 @@ bool UpdateDownload::HttpsGet(std::string& body, bool& stopped) {
     return false;
   }
   if (!result->error.empty())
-    std::printf("Update index download failed: %s\n", result->error.c_str());
+    Say("Update index download failed: " + result->error);
   else if (result->status != 200)
-    std::printf("Update index download: HTTP status %d\n", result->status);
+    Say("Update index download: HTTP status " + std::to_string(result->status));
   body = std::move(result->body);
   return result->received;
 }

@@ -211,7 +211,7 @@ std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
            " points, more than a Quorbin calculation can hold.";
   }
   // The points must lie inside the arrays the read filled.
-  const int32_t column = columns / 2 >= 2 ? columns / 2 : 1;
+  const int32_t column = QuorbinAnalysedColumn(columns);
   if (n < 8) {
     st.shortfall = "the range to fit holds " + std::to_string(std::max(n, 0)) + " points; at least 8 are needed";
     return NotEnoughData(st);
@@ -330,6 +330,8 @@ std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
 }
 
 }  // namespace
+
+int32_t QuorbinAnalysedColumn(int32_t columns) { return columns / 2 >= 2 ? columns / 2 : 1; }
 
 void QUORBIN_ANALYZE(QuorbinAnalyzeArgs& args) {
   args.message.clear();

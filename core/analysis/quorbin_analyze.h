@@ -71,6 +71,10 @@ inline constexpr const char* kQuorbinRangeRefusal = "The range of data must be 0
 using QuorbinRunReader = std::function<std::string()>;
 QuorbinRunReader& QuorbinRunSource();
 
+// The wavelength column (from 1) the analysis reads of scans holding
+// `columns`: the middle one, the first of fewer than four.
+int32_t QuorbinAnalysedColumn(int32_t columns);
+
 void QUORBIN_ANALYZE(QuorbinAnalyzeArgs& args);
 
 }  // namespace QUORBIN

@@ -19,7 +19,6 @@
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/fit_screen_services.h"
-#include "core/data/services/progress_services.h"
 #include "core/kinetics/kinetic_step.h"
 
 namespace EQUILIBRIUMSOLVERS {
@@ -69,8 +68,7 @@ void DistributionPlot(const EquilibriumSlot& slot) {
   PLOTYMAX(1, run) = PLOTYMAX(2, run) = 1.0f;
   CONCTREADY = 1;
   ISAEQUILIBRIUM = 1;
-  const brunvel::ProgressServices& services = brunvel::progressServices();
-  if (services.fitProgressPost) services.fitProgressPost(1, 0);
+  brunvel::FitProgressPost(1, 0);
 }
 
 int32_t KineticsEquilibrium(const EquilibriumSlot& slot) {

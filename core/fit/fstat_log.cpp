@@ -37,9 +37,18 @@ std::string FStatParamName(int32_t i) {
   return std::string(TrailingBlanksTrimmed(COMMON_PARAMETERS::PARAMNAME(i).view()));
 }
 
+std::string FStatCriterionName() {
+  switch (FITINFO::FITTYPE) {
+    case 2: return "Mean abs dev";
+    case 3: return "Variance";
+    case 4: return "Chi^2";
+    default: return "RMSD";
+  }
+}
+
 std::string FStatBestFitBlock(int32_t p, double rmsd, int32_t count) {
-  std::string text =
-      "Best fit RMSD for " + std::to_string(p) + " params=" + FStatSci23(rmsd) + " chi^2=" + FStatSci23(M::bestFitChi2);
+  std::string text = "Best fit " + FStatCriterionName() + " for " + std::to_string(p) + " params=" + FStatSci23(rmsd) +
+                     " chi^2=" + FStatSci23(M::bestFitChi2);
   for (int32_t i = 1; i <= count; ++i) {
     text += (i - 1) % 10 == 0 ? "\n" : "";
     text += "  " + std::to_string(i) + " (" + FStatParamName(i) +
@@ -60,7 +69,7 @@ std::string FStatColumnHeading(int32_t p) {
   PadTo(line, 17);
   line += "Fixed " + FStatParamName(M::nParamsActual);
   PadTo(line, 42);
-  line += "RMSD";
+  line += FStatCriterionName();
   PadTo(line, 67);
   line += "F=chi^2/bestFit_chi^2";
   for (int32_t i = 1; i <= p - 1; ++i) line += FortranWrite("(A20)", FStatParamName(i)) + std::string(6, ' ');

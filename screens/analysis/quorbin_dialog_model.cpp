@@ -3,6 +3,8 @@
 
 #include <fmt/printf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -52,9 +54,44 @@ void QuorbinResultState::AnalysisEnded(bool withMessage, bool filesWritten) {
   saved_ = filesWritten;
 }
 
-std::vector<QuorbinScanChoice> QuorbinScanChoices(const CellScanData2& run) {
+namespace {
+
+// The wavelength each scan is analysed at, as "280.0", where the file holds
+// several: scans holding several columns each (analysed at the column the
+// analysis reads), or scans of one column taken at wavelengths farther apart
+// than `tolerance` nm (as the preprocessor counts them, so that a
+// monochromator's 281 nm for 280 is one wavelength). Else empty texts.
+std::vector<std::string> AnalysedWavelengths(const CellScanData2& run, double tolerance) {
+  const int scans = std::clamp(run.ScanCount(), 0, kMaxScans);
+  std::vector<std::string> texts(static_cast<size_t>(scans));
+  size_t held = 0;
+  for (int s = 0; s < scans; ++s) held = std::max(held, run.scans[static_cast<size_t>(s)].columns.size());
+  if (held > 1) {
+    const auto column = static_cast<uint16_t>(QUORBIN::QuorbinAnalysedColumn(static_cast<int32_t>(held)) - 1);
+    if (const auto found = run.columnWavelengths.find(column); found != run.columnWavelengths.end())
+      std::fill(texts.begin(), texts.end(), WavelengthText(found->second));
+    return texts;
+  }
+  float lowest = 0.0f, highest = 0.0f;
+  for (int s = 0; s < scans; ++s) {
+    const float nm = run.scans[static_cast<size_t>(s)].params.waveLengthNm;
+    lowest = s == 0 ? nm : std::min(lowest, nm);
+    highest = s == 0 ? nm : std::max(highest, nm);
+  }
+  if (!(highest - lowest > std::max(tolerance, 0.0))) return texts;
+  for (int s = 0; s < scans; ++s) {
+    const long tenths = std::lround(run.scans[static_cast<size_t>(s)].params.waveLengthNm * 10.0);
+    texts[static_cast<size_t>(s)] = WavelengthText(static_cast<uint16_t>(std::clamp<long>(tenths, 0, 65535)));
+  }
+  return texts;
+}
+
+}  // namespace
+
+std::vector<QuorbinScanChoice> QuorbinScanChoices(const CellScanData2& run, double sameWavelengthTolerance) {
   std::vector<QuorbinScanChoice> choices;
   const int stages = CellInfoStageCount(run.cellInfo);
+  const std::vector<std::string> wavelengths = AnalysedWavelengths(run, sameWavelengthTolerance);
   for (int s = 0; s < run.ScanCount() && s < kMaxScans; ++s) {
     if (run.cellInfo.badScanSet.count(static_cast<int16_t>(s)) != 0) continue;
     // The stage's speed as the preprocessor shows it; the scan's own without stages.
@@ -64,13 +101,14 @@ std::vector<QuorbinScanChoice> QuorbinScanChoices(const CellScanData2& run) {
     // The scan's own number, as the fit's scan choice names it: a run cut
     // from a multi-wavelength set keeps the numbers of the set's files.
     std::string text = fmt::sprintf("Scan %d at %s rpm", run.ScanNumber(s), SpeedText(rpm));
+    if (const std::string& nm = wavelengths[static_cast<size_t>(s)]; !nm.empty()) text += ", " + nm + " nm";
     if (stages > 1) text += fmt::sprintf(" (speed %d of %d)", stage + 1, stages);
     choices.push_back({s, std::move(text)});
   }
   return choices;
 }
 
-QuorbinFileScans QuorbinFileScanChoices(const std::string& path) {
+QuorbinFileScans QuorbinFileScanChoices(const std::string& path, double sameWavelengthTolerance) {
   const std::optional<std::string> bytes = ReadFileWhole(path);
   if (!bytes) {
     std::error_code error;
@@ -79,7 +117,7 @@ QuorbinFileScans QuorbinFileScanChoices(const std::string& path) {
   }
   const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
   const CellDataLoadResult loaded = CellDataFileLoadBytes(path, {data, bytes->size()}, CellDataReadOptions{});
-  if (loaded.code == kCellReadOk && loaded.run) return {QuorbinScanChoices(*loaded.run), {}};
+  if (loaded.code == kCellReadOk && loaded.run) return {QuorbinScanChoices(*loaded.run, sameWavelengthTolerance), {}};
   for (const PromptRequest& message : loaded.diagnostics) {
     if (message.icon == PromptIcon::Error) return {{}, message.text};
   }

@@ -91,14 +91,18 @@ class QuorbinResultState {
 };
 
 // One entry of the dialog's scan list: a scan of the file (index from 0)
-// named with its own number (as the file numbers it) and speed, and with its speed stage when the file
-// holds several ("Scan 8 at 16,000 rpm (speed 2 of 3)").
+// named with its own number (as the file numbers it) and speed, with the
+// wavelength it is analysed at when the file holds several, and with its
+// speed stage when the file holds several ("Scan 8 at 16,000 rpm, 280.0 nm
+// (speed 2 of 3)").
 struct QuorbinScanChoice {
   int scan = 0;
   std::string text;
 };
-// The file's scans in order, bad scans left out.
-std::vector<QuorbinScanChoice> QuorbinScanChoices(const CellScanData2& run);
+// The file's scans in order, bad scans left out. Scans farther apart in
+// wavelength than the tolerance (nm, the preference sameWavelengthTolerance)
+// are at several wavelengths.
+std::vector<QuorbinScanChoice> QuorbinScanChoices(const CellScanData2& run, double sameWavelengthTolerance);
 // The same for the cell data file at path, read without a message. A file
 // that cannot be read gives no scans and the one message that says why (the
 // reader's own, or the text of its code): such a file is not analysed.
@@ -106,7 +110,7 @@ struct QuorbinFileScans {
   std::vector<QuorbinScanChoice> choices;
   std::string refusal;  // empty when the file was read
 };
-QuorbinFileScans QuorbinFileScanChoices(const std::string& path);
+QuorbinFileScans QuorbinFileScanChoices(const std::string& path, double sameWavelengthTolerance);
 // The entry a newly chosen file starts on: its last scan, the one nearest
 // equilibrium (the first scans of a speed are often taken before the
 // gradient has formed). -1 when there is none.

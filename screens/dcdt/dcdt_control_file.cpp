@@ -1,15 +1,23 @@
 // The dc/dt control file's key table, name, text and reading.
 #include "screens/dcdt/dcdt_control_file.h"
 
-#include <cmath>
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <utility>
 
 #include "config/key_value_reader.h"
 #include "config/key_value_writer.h"
+#include "config/preference_ranges.h"
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/text/number_text.h"
+#include "files/control/bit_set_text.h"
 #include "files/control/control_file_format.h"
+#include "files/read_diagnostics.h"
+#include "util/text_helpers.h"
 
 namespace brunvel {
 
@@ -65,28 +73,160 @@ std::string DcdtControlFileText(const std::string& path, DcdtControlValues& valu
 
 namespace {
 
-// The values the screen can use: one outside is replaced and named in one
-// message of the read, which leaves the file as it is.
-void ValuesBound(DcdtControlValues& v, const std::string& path, KeyTableReaderState& state) {
-  std::vector<std::string> lines;
-  const auto replace = [&lines](double& value, const char* key, const char* allowed, double by, const char* used) {
-    lines.push_back(std::string(key) + " " + FormatNumberShortestC(value) + " " + allowed + "; " + used);
-    value = by;
-  };
-  if (v.smoothPct != NO_VALUE && !(v.smoothPct >= 0 && v.smoothPct <= 100))
-    replace(v.smoothPct, "smoothPct", "lies outside 0 - 100", NO_VALUE, "the default smoothing is used");
-  if (!(std::isfinite(v.ds) && v.ds >= 0)) {
-    replace(v.ds, "ds", "is no spacing", 0, "the automatic spacing is used");
-    v.userChoseDeltaS = false;
+// What a statement of the file gave for a key: its first word (the quoted
+// text of a text key) and its line. A key given twice is applied twice by the
+// engine, so the last statement is the one in force.
+struct GivenWord {
+  std::string word;
+  int32_t line = 0;
+};
+using GivenWords = std::map<std::string, GivenWord, std::less<>>;
+
+GivenWords GivenWordsOf(KeyTableReader& reader) {
+  GivenWords given;
+  KeyTableReaderState walk;
+  KeyTableReaderReset(walk);
+  reader.nextLine = 0;
+  PreferenceStatementsWalk(reader, walk, [&given](const KeyTableLine& statement) {
+    const std::string& text = statement.text;
+    const size_t keyEnd = std::min(text.find_first_of(" \t"), text.size());
+    const size_t wordStart = std::min(text.find_first_not_of(" \t", keyEnd), text.size());
+    std::string word = text.substr(wordStart, text.find_first_of(" \t", wordStart) - wordStart);
+    if (word.starts_with('"')) {
+      std::string rest;
+      QuotedValueSplit(text, word, rest);
+    }
+    given[text.substr(0, keyEnd)] = {std::move(word), statement.lineNumber};
+  });
+  return given;
+}
+
+// One line of the read's message for a value replaced.
+class Refusals {
+ public:
+  explicit Refusals(const GivenWords& given) : given_(given) {}
+  const GivenWord* Given(std::string_view key) const {
+    const auto found = given_.find(key);
+    return found == given_.end() ? nullptr : &found->second;
   }
-  if (!std::isfinite(v.dcdt0)) replace(v.dcdt0, "dcdt0", "is no number", 0, "0 is used");
-  for (auto [value, key] : {std::pair{&v.xAvgRange0, "xAvgRange0"}, std::pair{&v.xAvgRange1, "xAvgRange1"}})
-    if (*value != NO_VALUE && !std::isfinite(*value)) replace(*value, key, "is no number", NO_VALUE, "no range is set");
-  if (lines.empty()) return;
+  void Add(std::string_view key, const std::string& why, const std::string& used) {
+    const GivenWord& given = *Given(key);
+    lines_.push_back("line " + std::to_string(given.line) + ": " + std::string(key) + " " +
+                     LineForMessage(given.word) + " " + why + "; " + used);
+  }
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  const GivenWords& given_;
+  std::vector<std::string> lines_;
+};
+
+std::string RangeText(double low, double high) {
+  return "lies outside " + FormatNumberShortestC(low) + " - " + FormatNumberShortestC(high);
+}
+
+// A number key the screen uses: its range (the one the dc/dt pages enforce
+// where they enforce one), whether the file may leave it unset ("[none]"),
+// and what stands in for a value outside.
+struct NumberRule {
+  const char* key;
+  double DcdtControlValues::*member;
+  double low, high;
+  bool unsetAllowed;
+  double replacement;
+  const char* used;
+};
+
+std::vector<NumberRule> NumberRules() {
+  const PreferenceRange smoothing = PreferenceRangeOf("dcdtSmoothingPercent");
+  // The spacing's range is kept in S; the file holds the spacing in seconds.
+  const PreferenceRange spacing = PreferenceRangeOf("dcdtSSpacing");
+  constexpr double kMost = std::numeric_limits<double>::max();
+  using V = DcdtControlValues;
+  return {
+      {"smoothPct", &V::smoothPct, smoothing.low, smoothing.high, true, NO_VALUE, "the default smoothing is used"},
+      {"ds", &V::ds, spacing.low * kSecondsPerSvedberg, spacing.high * kSecondsPerSvedberg, false, 0,
+       "the automatic spacing is used"},
+      {"dcdt0", &V::dcdt0, -kMost, kMost, false, 0, "0 is used"},
+      {"xAvgRange0", &V::xAvgRange0, -kMost, kMost, true, NO_VALUE, "no range is set"},
+      {"xAvgRange1", &V::xAvgRange1, -kMost, kMost, true, NO_VALUE, "no range is set"},
+  };
+}
+
+void NumbersBound(DcdtControlValues& v, Refusals& refusals) {
+  for (const NumberRule& rule : NumberRules()) {
+    const GivenWord* given = refusals.Given(rule.key);
+    if (given == nullptr) continue;
+    double& value = v.*rule.member;
+    std::string why;
+    if (given->word == "[none]") {
+      if (!rule.unsetAllowed) why = "is no number";
+    } else if (!ParseDoubleC(given->word)) {
+      why = "is no number";
+    } else if (!(value >= rule.low && value <= rule.high)) {
+      why = RangeText(rule.low, rule.high);
+    }
+    if (why.empty()) continue;
+    refusals.Add(rule.key, why, rule.used);
+    value = rule.replacement;
+    if (rule.member == &DcdtControlValues::ds) v.userChoseDeltaS = false;
+  }
+}
+
+// A switch is written TRUE or FALSE; any other word is read by its first
+// letter, which the message names.
+void SwitchesBound(DcdtControlValues& v, Refusals& refusals) {
+  using V = DcdtControlValues;
+  const std::pair<const char*, bool V::*> switches[] = {
+      {"doWide", &V::doWide},   {"wtAvg", &V::wtAvg},       {"interpolate", &V::interpolate},
+      {"flotation", &V::flotation}, {"logPlot", &V::logPlot}, {"logBase10", &V::logBase10},
+      {"userChoseDeltaS", &V::userChoseDeltaS}};
+  for (const auto& [key, member] : switches) {
+    const GivenWord* given = refusals.Given(key);
+    if (given == nullptr || StringUpper(given->word) == "TRUE" || StringUpper(given->word) == "FALSE") continue;
+    refusals.Add(key, "is neither TRUE nor FALSE", std::string(v.*member ? "TRUE" : "FALSE") + " is used");
+  }
+}
+
+// The stored scan choice: a count a run can hold and a text of exactly that
+// many flags, or a count of 0 without a choice, as a screen without a run
+// writes it. Either refused, the screen chooses the scans as for a new file.
+void ScanChoiceBound(DcdtControlValues& v, Refusals& refusals) {
+  constexpr const char* kUsed = "the scans are chosen as for a new file";
+  bool countRefused = false;
+  if (const GivenWord* count = refusals.Given("numScansTaken")) {
+    const std::optional<long long> number = ParseIntegerC(count->word);
+    const bool noChoice = number == 0 && v.scansToFit.empty();
+    if (!number || (!noChoice && (*number < 1 || *number > kMaxScans))) {
+      refusals.Add("numScansTaken", number ? RangeText(1, kMaxScans) : "is no whole number", kUsed);
+      countRefused = true;
+    }
+  }
+  if (countRefused) {
+    v.numScansTaken = 0;
+    v.scansToFit.clear();
+    return;
+  }
+  if (refusals.Given("scansToFit") == nullptr || v.scansToFit.empty()) return;
+  const size_t characters = static_cast<size_t>(std::max(v.numScansTaken, 0) + 5) / 6;
+  if (BitTextIsValid(v.scansToFit) && v.scansToFit.size() == characters) return;
+  refusals.Add("scansToFit", "is no choice of " + std::to_string(v.numScansTaken) + " scans", kUsed);
+  v.scansToFit.clear();
+}
+
+// The values the screen can use: one the file gives outside is replaced and
+// named in one message of the read, which leaves the file as it is.
+void ValuesBound(DcdtControlValues& v, const std::string& path, const GivenWords& given,
+                 KeyTableReaderState& state) {
+  Refusals refusals(given);
+  NumbersBound(v, refusals);
+  SwitchesBound(v, refusals);
+  ScanChoiceBound(v, refusals);
+  if (refusals.Lines().empty()) return;
   std::string message = "The dc/dt control file " + path +
                         " holds values Brunvel cannot use. Each is replaced while "
                         "Brunvel runs; the file is not changed:";
-  for (const std::string& line : lines) message += "\n" + line;
+  for (const std::string& line : refusals.Lines()) message += "\n" + line;
   state.messages.push_back(message);
 }
 
@@ -117,7 +257,7 @@ int32_t DcdtControlFileRead(std::istream& file, const std::string& path, DcdtCon
   KeyTableReaderState state;
   KeyTableReaderReset(state);
   PreferenceFileParse(reader, state);
-  ValuesBound(values, path, state);
+  ValuesBound(values, path, GivenWordsOf(reader), state);
   KeyTableMessagesShow(state);
   return version;
 }

@@ -49,9 +49,11 @@ std::string DcdtControlFileText(const std::string& path, DcdtControlValues& valu
 // Reads a file: its first line gives the format version (0 when it is not a
 // control-file header line), the rest is parsed against the key table. A
 // number or switch absent from the file keeps its value, except dcdt0, which
-// is 0 then; an absent text reads as empty. A value the screen cannot use (a
-// smoothing percent outside 0-100, a negative spacing, a number that is not
-// finite) is replaced and named in a message. Returns the format version.
+// is 0 then; an absent text reads as empty. A value the file gives that the
+// screen cannot use (a word that is no number or no switch, a smoothing
+// percent or s* spacing outside the dc/dt page's ranges, a scan count no run
+// holds or a scan choice of another count) is replaced and named, with its
+// line, in one message of the read. Returns the format version.
 int32_t DcdtControlFileRead(std::istream& file, const std::string& path, DcdtControlValues& values);
 
 }  // namespace brunvel

@@ -2,6 +2,7 @@
 #include "screens/fit/fit_screen_engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/claverie/writers/fit_plots_ready.h"
 #include "core/data/records/common_unclassified.h"
@@ -20,7 +21,9 @@ FitScreenEngine::FitScreenEngine() : plots_(std::make_shared<const FitPlotSnapsh
 
 void FitScreenEngine::Start(bool kineticCalculator) {
   kineticCalculator_ = kineticCalculator;
+  jobRunning_ = false;
   PlotsRead();
+  jobRunning_ = true;
 }
 
 FitStatusSnapshot FitScreenEngine::Posted(bool reset) {
@@ -28,7 +31,10 @@ FitStatusSnapshot FitScreenEngine::Posted(bool reset) {
   return FitStatusSnapshotTake(reset);
 }
 
-void FitScreenEngine::PlotsRead() { plots_ = std::make_shared<const FitPlotSnapshot>(FitPlotSnapshotRead(kineticCalculator_)); }
+void FitScreenEngine::PlotsRead() {
+  if (!jobRunning_) FitPlotSnapshotPublish(kineticCalculator_);
+  if (std::shared_ptr<const FitPlotSnapshot> latest = FitPlotSnapshotLatest()) plots_ = std::move(latest);
+}
 
 void FitScreenReleaseRun() {
   FITARRAYS::FITARRAYSFREE();

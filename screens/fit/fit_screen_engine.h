@@ -1,10 +1,12 @@
 // The fit screen's engine: the one place where the fit screen meets the
-// core. It keeps the latest copy of the core's plot records, read each time
-// the fit posts (and when the fit ends, or a wavelength replot was asked for),
-// from which the panes, the frames and the plot appearance window draw; at
-// each post it takes the status the parameter list and header show. The
-// plots are read again at the screen's 10-second tick, when the core asks for
-// the screen's image, and after the screen's own requests that change them. It also
+// core. It keeps the latest copy of the core's plot records, from which the
+// panes, the frames and the plot appearance window draw. While the job runs
+// its thread publishes a copy at each post of new plots, and the engine only
+// takes the latest one (at each post, at the screen's 10-second tick, when
+// the core asks for the screen's image, after the screen's own requests);
+// before the job's thread starts and once it ended, the records are the
+// interface's and the engine copies them itself. At each post it takes the
+// status the parameter list and header show. It also
 // carries the screen's few requests to the core: the answer to the driver's
 // sync, the report image's name, the files the fit wrote, the kinetic
 // calculator's course over another range, and the release of the fit's
@@ -25,18 +27,23 @@ class FitScreenEngine {
  public:
   FitScreenEngine();
 
-  // A run starts: the plots as the job gate left the core's records.
+  // A run starts: the plots as the job gate left the core's records, copied
+  // before the job's thread starts.
   void Start(bool kineticCalculator);
-  // A post of the fit: the plots copied again and the status taken (every
-  // line and row with `reset`).
+  // The job's thread has ended: the plots are copied here from now on.
+  void Ended() { jobRunning_ = false; }
+  // A post of the fit: the plots again and the status taken (every line and
+  // row with `reset`).
   FitStatusSnapshot Posted(bool reset);
-  // The plots copied again without taking the status.
+  // The plots again without taking the status: the latest the job published,
+  // or copied here when no job runs.
   void PlotsRead();
   const FitPlotSnapshot& plots() const { return *plots_; }
   std::shared_ptr<const FitPlotSnapshot> sharedPlots() const { return plots_; }
 
  private:
   bool kineticCalculator_ = false;
+  bool jobRunning_ = false;  // its thread owns the core's records
   std::shared_ptr<const FitPlotSnapshot> plots_;
 };
 

@@ -127,12 +127,6 @@ std::string LeftOutReason(int code) {
   }
 }
 
-bool FloatsDiffer(float a, float b) {
-  // More than 30 units in the last place apart.
-  const float scale = std::max(std::fabs(a), std::fabs(b));
-  return std::fabs(a - b) > 30.0f * std::numeric_limits<float>::epsilon() * std::max(scale, 1e-30f);
-}
-
 }  // namespace
 
 PreprocessorSettings PreprocessorSettingsFromPreferences(const PreferenceSet& preferences,
@@ -730,10 +724,7 @@ bool PreprocessorEngine::ChangesStoreAsk(const std::string& reason) {
   if (view_ != nullptr) view_->ValuesTake();
   const std::string title(run->title.descr, strnlen(run->title.descr, sizeof run->title.descr));
   if (description != title) changes |= kChangeDescription;
-  if (FloatsDiffer(editedLimits.xMin, plotRanges.xMin) || FloatsDiffer(editedLimits.xMax, plotRanges.xMax) ||
-      FloatsDiffer(editedLimits.yMin, plotRanges.yMin) || FloatsDiffer(editedLimits.yMax, plotRanges.yMax)) {
-    changes |= kChangePlotScale;
-  }
+  if (PlotLimitsDiffer(editedLimits, plotRanges)) changes |= kChangePlotScale;
   if (run->IsMultiWavelength() && deconvolutionPanel_ != nullptr &&
       DeconvolutionDiffers(deconvolutionPanel_->InputsRead(), *run)) {
     changes |= kChangeDeconvolution;
@@ -766,10 +757,7 @@ bool PreprocessorEngine::ChangesStoreAsk(const std::string& reason) {
 }
 
 void PreprocessorEngine::LimitsApply() {
-  if (FloatsDiffer(editedLimits.xMin, plotRanges.xMin) || FloatsDiffer(editedLimits.xMax, plotRanges.xMax) ||
-      FloatsDiffer(editedLimits.yMin, plotRanges.yMin) || FloatsDiffer(editedLimits.yMax, plotRanges.yMax)) {
-    changes |= kChangePlotScale;
-  }
+  if (PlotLimitsDiffer(editedLimits, plotRanges)) changes |= kChangePlotScale;
   plotRanges = editedLimits;
 }
 

@@ -21,6 +21,7 @@
 #include "files/file_job_settings.h"
 #include "screens/preprocessor/deconvolution_inputs.h"
 #include "screens/preprocessor/placement_store.h"
+#include "screens/preprocessor/plot_limits.h"
 #include "screens/preprocessor/preprocessor_texts.h"
 #include "screens/preprocessor/run_id_sets.h"
 
@@ -77,10 +78,6 @@ class PreprocessorView : public ScanFileScreen {
   virtual void RunShow() = 0;
   // The run is about to be freed: whatever still shows it lets go of it.
   virtual void RunRelease(const CellScanData2* /*run*/) {}
-};
-
-struct PlotRanges {
-  float xMin = 1e10f, xMax = -1e10f, yMin = 1e10f, yMax = -1e10f;
 };
 
 // A read of a cell data file handed to a worker and back.

@@ -149,4 +149,9 @@ bool SavedRectangleAccepted(const PixelRect& saved, const std::vector<PixelRect>
   return false;
 }
 
+std::array<std::string, 4> SavedRectangleKeys(int scalePercent) {
+  const std::string group = scalePercent == 100 ? std::string() : "Scale_" + std::to_string(scalePercent) + "\\";
+  return {group + "window rect x0", group + "window rect y0", group + "window rect x1", group + "window rect y1"};
+}
+
 }  // namespace brunvel

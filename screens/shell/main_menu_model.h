@@ -2,7 +2,7 @@
 // with their captions, descriptions and boxes (in dialog units), the letter
 // keys, which choices act while the configuration is incomplete, which box a
 // point falls in, the boxes closed up for a short window, and whether a saved
-// window position lies on a monitor.
+// window position lies on a monitor and under which keys it is kept.
 #pragma once
 
 #include <array>
@@ -66,5 +66,12 @@ int ChoiceAt(const std::array<PixelRect, kMainChoices>& boxes, int x, int y);
 // top-left corner lies wholly inside the work area of one monitor (work areas
 // with right and bottom just outside).
 bool SavedRectangleAccepted(const PixelRect& saved, const std::vector<PixelRect>& workAreas);
+
+// The profile keys of the saved window rectangle (left, top, right, bottom) at
+// a display scale, in percent (device pixels per pixel times the dots per inch
+// over 96): at 100 % the keys every earlier version wrote, "window rect x0"
+// and its kin; at another scale the same keys under "Scale_NNN\" (NNN the
+// percent). A rectangle laid out at one scale is never used at another.
+std::array<std::string, 4> SavedRectangleKeys(int scalePercent);
 
 }  // namespace brunvel

@@ -6,6 +6,7 @@
 namespace brunvel {
 namespace {
 
+// A key another copy dropped from the file is kept with this copy's value.
 TEST(PreferenceTextMerge, KeysChangedHereComeFromHereAndAllOthersAsTheFileHoldsThemNow) {
   const std::string opened =
       "Brunvel 10 written at 10:00\n"
@@ -40,6 +41,7 @@ TEST(PreferenceTextMerge, KeysChangedHereComeFromHereAndAllOthersAsTheFileHoldsT
             "owner\t\"Okafor\"\tlast name\n"
             "databaseKey\t4711\tdatabase\n"
             "both\t2\tchanged by both copies\n"
+            "droppedThere\t\"b\"\ttext\n"
             "same\t5\tnobody changed it\n"
             "addedHere\t3\tnew here\n"
             "addedThere\t8\tnew there\n");
@@ -49,6 +51,15 @@ TEST(PreferenceTextMerge, AFileNobodyElseChangedGetsExactlyOurs) {
   const std::string opened = "Brunvel 10\nowner\t\"Smith\"\tx\nkey\t1\ty\n";
   const std::string ours = "Brunvel 10\nowner\t\"Jones\"\tx\nkey\t1\ty\nnew\t2\tz\n";
   EXPECT_EQ(PreferenceTextMerge(ours, opened, opened), ours);
+}
+
+// A file cut short or emptied under the program loses none of its keys: each
+// is written with this copy's value, the change made here among them.
+TEST(PreferenceTextMerge, AFileCutShortOrEmptiedGetsEveryKeyOfOurs) {
+  const std::string opened = "Brunvel 10\nowner\t\"Smith\"\tx\nkey\t1\ty\nlast\t3\tz\n";
+  const std::string ours = "Brunvel 10\nowner\t\"Jones\"\tx\nkey\t1\ty\nlast\t3\tz\n";
+  for (const std::string& now : {std::string("Brunvel 10\nowner\t\"Smith\"\tx\n"), std::string()})
+    EXPECT_EQ(PreferenceTextMerge(ours, opened, now), ours) << now;
 }
 
 }  // namespace

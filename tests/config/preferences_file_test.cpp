@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "config/key_value_writer.h"
 #include "platform/app_profile.h"
+#include "platform/file_lock.h"
 #include "tests/config/preference_fixture.h"
+#include "tests/support/child_test_runs.h"
 #include "tests/support/temp_dir.h"
 
 namespace brunvel {
@@ -87,7 +93,9 @@ TEST_F(PreferencesFileTest, HeaderCheck) {
   };
   for (const Case& c : {Case{"Brunvel 10 file format, written by Brunvel v7.94RC1", true, 10},
                         Case{"Brunvelx 3", false, 0}, Case{"Brunvel7 3", true, 7}, Case{"Brunvel file format", false, 0},
-                        Case{"Other 10 file format", false, 10}, Case{"", false, 0}}) {
+                        Case{"Other 10 file format", false, 10}, Case{"", false, 0},
+                        // A letter O for a zero is no version number.
+                        Case{"Brunvel 1O file format", false, 0}, Case{"Brunvel 10x", false, 0}}) {
     WriteFile(std::string(c.first) + "\nowner\t\"x\"\n");
     std::ifstream file;
     int32_t version = -5;
@@ -260,6 +268,56 @@ TEST_F(PreferencesFileTest, FailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(PreferenceFileWrite(*profile_).ok);
   thePreferences.preferenceUsers[0].path = (dir_ / "Preferences.txt").string();
   EXPECT_EQ(ReadFile(), "Brunvel 10\nowner\t\"old\"\n");
+}
+
+constexpr const char* kSaverFile = "BRUNVEL_PREFERENCES_SAVER_FILE";
+constexpr const char* kSaverChange = "BRUNVEL_PREFERENCES_SAVER_CHANGE";
+
+// Runs only in the copies of the program the test below starts: reads the
+// file, changes the owner or the database key, and saves.
+TEST_F(PreferencesFileTest, CopyOfTheSavesAtOnceTest) {
+  const char* file = std::getenv(kSaverFile);
+  const char* change = std::getenv(kSaverChange);
+  if (file == nullptr || change == nullptr) GTEST_SKIP() << "runs only in the copies the saves-at-once test starts";
+  thePreferences.preferenceUsers[0].path = file;
+  ASSERT_TRUE(Read());
+  const std::string opened = PreferenceFileText();
+  if (std::string(change) == "owner")
+    thePreferences.owner = "Okafor";
+  else
+    thePreferences.databaseKey = 4711;
+  ASSERT_TRUE(PreferenceFileWriteChanges(opened, *profile_).ok);
+}
+
+// The copies are started while this test holds the file's lock, so both have
+// read their preferences and wait to save when the lock is given up. A copy
+// that read the file before taking its turn would write its change onto the
+// file as the other found it, undoing the other's.
+TEST_F(PreferencesFileTest, TwoCopiesSavingAtOnceTakeTurnsAndKeepBothChanges) {
+  PreferenceSet& p = thePreferences;
+  p.owner = "Smith";
+  p.databaseKey = 7;
+  ASSERT_TRUE(PreferenceFileWrite(*profile_).ok);
+  const std::filesystem::path lockFile = PreferenceFileLockPath(Path());
+  std::vector<pid_t> copies;
+  {
+    const FileLock held(lockFile, FileLock::Wait::Block);
+    ASSERT_TRUE(held.locked());
+    for (const char* change : {"owner", "databaseKey"}) {
+      const pid_t copy = testing::ThisTestExecutableStarted("PreferencesFileTest.CopyOfTheSavesAtOnceTest",
+                                                            {{kSaverFile, Path()}, {kSaverChange, change}});
+      ASSERT_GT(copy, 0);
+      copies.push_back(copy);
+    }
+    struct stat lockStatus{};
+    ASSERT_EQ(::stat(lockFile.c_str(), &lockStatus), 0);
+    while (testing::FlockWaiters(lockStatus.st_ino) < 2 && !testing::AnyEndedOrPause(copies)) {
+    }
+  }
+  for (const pid_t copy : copies) EXPECT_EQ(testing::ExitCodeAwait(copy), 0);
+  ASSERT_TRUE(Read());
+  EXPECT_EQ(p.owner, "Okafor");
+  EXPECT_EQ(p.databaseKey, 4711);
 }
 
 }  // namespace

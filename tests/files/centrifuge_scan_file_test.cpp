@@ -261,14 +261,15 @@ TEST(CentrifugeScanFile, ReturnCodesAndMessages) {
   EXPECT_EQ(Points(ruleB).size(), 1u);
   EXPECT_FLOAT_EQ(Points(ruleB)[0].signal, 7.0f);
 
-  // Only the first 10,000 points are kept.
+  // Only the first 10,000 points are kept; the message names the first line
+  // left out by its number (the description, the parameters, then points).
   std::vector<std::string> many = {"d", params};
   for (int i = 0; i < 10001; ++i) many.push_back(std::to_string(6.0 + 0.0001 * i) + " " + std::to_string(i));
   CellScanData2 big;
   EXPECT_EQ(ReadInto(big, Request(WriteScan(dir, "big.RA1", many), kSourceCentNormal)).code, 3);
   EXPECT_EQ(Points(big).size(), 10000u);
   EXPECT_EQ(answerer.messages().back().text,
-            "Maximum number of points (10000) exceeded in file big.RA1\n at line 7.000000 10000\nRemaining points will be "
+            "Maximum number of points (10000) exceeded in file big.RA1\n at line 10003\nRemaining points will be "
             "ignored");
 }
 

@@ -362,7 +362,7 @@ void CQuorbinDlg::OnCellFileSelect() {
   cellFiles_->hidePopup();
   // The analysis takes one scan: the list names each with its speed, and a
   // new file starts on the scan nearest equilibrium.
-  const QuorbinFileScans read = QuorbinFileScanChoices(CellDataPath());
+  const QuorbinFileScans read = QuorbinFileScanChoices(CellDataPath(), thePreferences.sameWavelengthTolerance);
   if (!read.refusal.empty()) {
     FileRefuse(read.refusal);
     return;

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +27,7 @@
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/my_static.h"
 #include "ui/controls/plot/plot_window.h"
+#include "ui/framework/flow_layout.h"
 
 namespace {
 
@@ -51,20 +51,10 @@ RMSDPlotDlg::RMSDPlotDlg(QWidget* parent) : QDialog(parent) {
     if (id != 0) l->setObjectName(QString::number(id));
     return l;
   };
-  auto* fields = new QGridLayout;
-  fields->addWidget(label(0, "r from"), 0, 0);
-  fields->addWidget(edit(kRadiusFromEdit, false), 0, 1);
-  fields->addWidget(label(0, "to"), 0, 2);
-  fields->addWidget(edit(kRadiusToEdit, false), 0, 3);
-  fields->addWidget(label(0, "Scan"), 1, 0);
-  fields->addWidget(edit(kFirstScanEdit, false), 1, 1);
-  fields->addWidget(label(0, "to"), 1, 2);
-  fields->addWidget(edit(kReferenceScanEdit, false), 1, 3);
-  speedLabel_ = label(kSpeedLabel, "Speed, rpm");
-  fields->addWidget(speedLabel_, 0, 4);
-  fields->addWidget(edit(kSpeedEdit, true), 0, 5);
-  fields->addWidget(label(kWavelengthLabel, "Wavelength, nm"), 1, 4);
-  fields->addWidget(edit(kWavelengthEdit, true), 1, 5);
+  // The fields in two rows of pairs, each row wrapping onto further lines
+  // where the window is narrow (a companion beside the preprocessor on a
+  // small screen): every number stays whole in sight, and the plot takes
+  // what room is left.
   replot_ = new QPushButton("Replot", this);
   replot_->setObjectName(QString::number(kReplotButton));
   connect_ = new QCheckBox("Connect points", this);
@@ -73,15 +63,24 @@ RMSDPlotDlg::RMSDPlotDlg(QWidget* parent) : QDialog(parent) {
   showRmsd_->setObjectName(QString::number(kShowRmsdCheck));
   showAngle_ = new QCheckBox("Angle", this);
   showAngle_->setObjectName(QString::number(kShowAngleCheck));
-  fields->addWidget(replot_, 0, 6);
-  fields->addWidget(connect_, 1, 6);
-  fields->addWidget(showRmsd_, 0, 7);
-  fields->addWidget(showAngle_, 1, 7);
-  fields->setColumnStretch(8, 1);
+  speedLabel_ = label(kSpeedLabel, "Speed, rpm");
+  auto* radii = new brunvel::FlowLayout;
+  radii->addTogether({label(0, "r from"), edit(kRadiusFromEdit, false), label(0, "to"), edit(kRadiusToEdit, false)});
+  radii->addTogether({speedLabel_, edit(kSpeedEdit, true)});
+  radii->addTogether({replot_, showRmsd_});
+  radii->addStretch(1);
+  auto* scans = new brunvel::FlowLayout;
+  scans->addTogether({label(0, "Scan"), edit(kFirstScanEdit, false), label(0, "to"), edit(kReferenceScanEdit, false)});
+  scans->addTogether({label(kWavelengthLabel, "Wavelength, nm"), edit(kWavelengthEdit, true)});
+  scans->addTogether({connect_, showAngle_});
+  scans->addStretch(1);
+  auto* fields = new QVBoxLayout;
+  fields->addLayout(radii);
+  fields->addLayout(scans);
 
   plot_ = new CPlotWindow(this);
   plot_->setObjectName(QString::number(kPlot));
-  plot_->setMinimumSize(360, 240);
+  plot_->setMinimumSize(240, 120);
   plot_->installEventFilter(this);
   leftLabel_ = new CMyStatic(this);
   leftLabel_->setObjectName(QString::number(kLeftAxisLabel));

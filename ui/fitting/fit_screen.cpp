@@ -22,6 +22,7 @@
 #include "files/file_job_settings.h"
 #include "screens/fit/fit_job_values.h"
 #include "screens/fit/fit_pane_scales.h"
+#include "screens/fit/fit_plot_snapshot.h"
 #include "screens/fit/fit_progress_read.h"
 #include "screens/fit/fit_wavelength_choice.h"
 #include "screens/shell/wavelength_grid_model.h"
@@ -56,7 +57,10 @@ void ProgressPost(int32_t reset, int32_t pages) {
   FitMessagePost(kFitProgressMessage, 0, 0);
 }
 
-constexpr const char* kStopText = "The fitting procedure will terminate immediately";
+// The fit is not held while the question waits: the question says so.
+constexpr const char* kStopText =
+    "The fitting procedure will terminate immediately\n\nThe fit goes on until you answer.";
+constexpr const char* kEndedFirstText = "The fit ended before the question was answered: there was nothing left to stop.";
 constexpr const char* kThreadFailedText =
     "The fit could not be started: no thread could be created for it. The fit screen is closed.";
 
@@ -291,6 +295,7 @@ bool CFitScreen::event(QEvent* event) {
 
 void CFitScreen::Finished(long long wParam) {
   timer_.stop();
+  engine_.Ended();
   main_.raise();
   main_.mode = 2;
   ProgressUpdate(wParam, 0);
@@ -343,9 +348,12 @@ void CFitScreen::StopOrClose() {
     // A fit that ended while the question was open has nothing left to
     // stop: its stop word would stay set and refuse the calculator's later
     // time courses.
-    if (PromptService::Show(request) == PromptAnswer::Ok && main_.mode == 1) {
+    if (PromptService::Show(request) != PromptAnswer::Ok) return;
+    if (main_.mode == 1) {
       JobGate::stop();
       CurvesShowAll();
+    } else {
+      PromptService::Show({kEndedFirstText, "Brunvel", PromptButtons::Ok, PromptIcon::Information, 1});
     }
   } else if (main_.mode == 2) {
     Close();
@@ -409,6 +417,7 @@ void InstallFitScreen() {
   };
   ProgressServices& progress = progressServices();
   progress.fitProgressPost = ProgressPost;
+  progress.fitPlotsPublish = FitPlotSnapshotPublishOfJob;
   progress.fitScreenShown = [] { return FitScreenRefreshWanted(); };
   progress.fstatTextPost = [](std::unique_ptr<FStatTextRecord> record) {
     FitMessagePost(kFStatTextMessage, std::move(record));

@@ -97,7 +97,7 @@ class CFitScreen final : public QWidget {
   // The engine the screen draws from: its copy of the core's plot records.
   const FitScreenEngine& engine() const { return engine_; }
   const FStatPlotState& fstatPlot() const { return fstat_; }
-  // The core's plots read again and drawn: a request of the screen's own changed them.
+  // The plots taken again and drawn: a request of the screen's own changed them.
   void PlotsRefresh();
   // The run data was sized anew (answer of the sent message: 0).
   int32_t RunDataSized();

@@ -148,7 +148,7 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::white);
   painter.drawText(stop, Qt::AlignCenter, main_.mode == 1 ? "STOP" : "CLOSE");
 
-  // Held for the whole paint: a companion called from it may have the plots read again.
+  // Held for the whole paint: a companion called from it may have the plots taken again.
   const std::shared_ptr<const FitPlotSnapshot> held = engine_.sharedPlots();
   const FitPlotSnapshot& plots = *held;
   PaneDrawSettings panes;

@@ -326,7 +326,11 @@ bool CPreferenceGeneral::OnKillActive() {
   PreferenceValues& copy = form_.settings();
   const std::string path = TextOf(path_);
   std::error_code error;
-  if (std::filesystem::exists(path, error)) {
+  // Only a path the user typed names a file to check: the current user's own
+  // file is written from the whole set the program holds, whatever became of
+  // it on disk (emptied, overwritten) since it was read.
+  const bool typed = path != CurrentUserPath(copy);
+  if (typed && std::filesystem::exists(path, error)) {
     std::ifstream file;
     int32_t version = 0;
     int32_t items = 0;
@@ -334,7 +338,7 @@ bool CPreferenceGeneral::OnKillActive() {
       Warning(fmt::sprintf("%s\nis not a valid preferences file.", path));
       return false;
     }
-  } else if (path != CurrentUserPath(copy)) {
+  } else if (typed) {
     PreferencePathChangeDlg change(CurrentUserPath(copy), path, this);
     if (change.DoModal() != 1) return false;
     movedFromPath = change.moveChosen ? change.oldPath : std::string();

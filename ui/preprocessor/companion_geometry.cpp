@@ -1,7 +1,9 @@
 // The companion windows' rules on the owner's monitor.
 #include "ui/preprocessor/companion_geometry.h"
 
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -103,6 +105,16 @@ std::vector<PixelRect> WorkRects(const OwnerWork& work, bool withHeader) {
 // title bars and a row or two of each, the rest scrolled inside.
 constexpr int kLeastSharedHeight = 80;
 
+// The frame height the companion's controls need at a frame width, where
+// they wrap onto more lines in a narrow frame; its natural height otherwise.
+int FrameHeightAtWidth(QWidget& companion, const QWidget& owner, int frameWidth) {
+  const QMargins frame = FrameOf(companion, owner);
+  const auto* scroll = companion.findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly);
+  const QLayout* layout = scroll != nullptr && scroll->widget() != nullptr ? scroll->widget()->layout() : companion.layout();
+  if (layout == nullptr || !layout->hasHeightForWidth()) return CompanionSize(companion, owner).height();
+  return layout->totalHeightForWidth(frameWidth - frame.left() - frame.right()) + frame.top() + frame.bottom();
+}
+
 // Where the work leaves no room for a second companion (a small screen, a
 // large scale), it shares the room of the one placed before it (`anchor`),
 // the two one above the other, before either covers a control of the owner.
@@ -117,8 +129,11 @@ bool RoomShare(QWidget& owner, const OwnerWork& work, QWidget& anchor, QWidget& 
                         std::max(anchorSize.width(), size.width()), anchorSize.height() + size.height(),
                         std::min(kLeastWidth, area.width()), 2 * least);
   if (Covers(room, keepClear) || room.Height() < 2 * least) return false;
-  const int anchorHeight = std::clamp(room.Height() * anchorSize.height() / (anchorSize.height() + size.height()),
-                                      least, room.Height() - least);
+  // The companion placed second takes the height it asks for, and the one
+  // before it, a list that scrolls its rows, the rest: split in proportion,
+  // the second (a plot under rows of fields) showed its fields and no plot.
+  const int anchorHeight =
+      std::clamp(room.Height() - FrameHeightAtWidth(companion, owner, room.Width()), least, room.Height() - least);
   WindowFrameSet(anchor, QRect(room.left, room.top, room.Width(), anchorHeight));
   WindowFrameSet(companion, QRect(room.left, room.top + anchorHeight, room.Width(), room.Height() - anchorHeight));
   return true;

@@ -428,6 +428,7 @@ void CPreprocessDlg::RunShow() {
   showData_ = true;
   tempToggle_->setText("Temp");
   ScanPlotStart();
+  WorkIntoSight();
   const std::string& folder = engine_.currentSet.directory;
   DeconvolutionScreenUpdate(deconvolution_, *this, engine_, folder.empty() ? engine_.experimentFolder : folder);
 }

@@ -413,13 +413,10 @@ void CPreprocessDlg::showEvent(QShowEvent* event) {
   if (!minimumSet_) {
     minimumSet_ = true;
     setMinimumSize(size());
-    // Where the window scrolls (a large scale), it opens as it stands once a
-    // run is read: the files' row, the plot and the rows that place on it in
-    // sight together, so the view does not jump on loading. The experiment's
-    // field then out of sight, the keys go to the scan files' Browse.
-    WorkIntoSight();
-    if (experimentName_->visibleRegion().isEmpty())
-      findChild<QPushButton*>(QString::number(kCentrifugeBrowseButton))->setFocus();
+    // Where the window scrolls (a large scale), it opens at its top, where
+    // the work starts: the experiment and the data files. The rows that place
+    // on the plot come into sight once a run is read (RunShow).
+    if (QScrollArea* scroll = FitScroll()) scroll->verticalScrollBar()->setValue(0);
   }
 }
 

@@ -293,6 +293,8 @@ void CPreprocessDlg::PlacementBuild() {
 }
 
 void CPreprocessDlg::StepControlsShow(int step) {
+  // The fringe and blank controls below read the step reached.
+  preprocessorStep_ = step;
   if (screen_.stepsInPreprocessor) {
     // Controls are switched off and on again: the one the user is in keeps the focus.
     QWidget* focus = focusWidget();
@@ -306,7 +308,6 @@ void CPreprocessDlg::StepControlsShow(int step) {
     if (step >= 5) CorrectionButtonsUpdate();
     if (focus != nullptr && focus->isEnabled() && focusWidget() != focus) focus->setFocus();
   }
-  preprocessorStep_ = step;
   LabelColoursApply();
   AttentionFrameShow();
 }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "screens/preprocessor/plot_limits.h"
 #include "screens/preprocessor/plot_point_style.h"
 #include "ui/controls/plot/plot_legend.h"
 #include "ui/controls/plot/plot_window.h"
@@ -159,7 +160,7 @@ void CPreprocessDlg::ScanPlotStart() {
   engine_.plotRanges = ranges;
   engine_.editedLimits = ranges;
   const float values[4] = {ranges.xMin, ranges.xMax, ranges.yMin, ranges.yMax};
-  for (int i = 0; i < 4; ++i) limits_[i]->setText(QString::number(static_cast<double>(values[i]), 'g', 6));
+  for (int i = 0; i < 4; ++i) limits_[i]->setText(QString::fromStdString(PlotLimitText(values[i])));
   plot_->RangeSet({ranges.xMin, ranges.xMax, 0, 0, ranges.yMin, ranges.yMax});
   plot_->ScaleCompute(0, 0);
   // A wide band (the jitter window near the plot's left edge) lies under the

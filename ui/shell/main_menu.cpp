@@ -134,6 +134,12 @@ CMainMenu::~CMainMenu() = default;
 
 int CMainMenu::Scaled(double value) const { return static_cast<int>(std::lround(value * scale_)); }
 
+// The window's rectangle is laid out in pixels of this scale: a screen at
+// twice the dots per inch and one at two device pixels per pixel both count.
+int CMainMenu::ScalePercent() const {
+  return static_cast<int>(std::lround(100.0 * devicePixelRatioF() * logicalDpiY() / 96.0));
+}
+
 void CMainMenu::ZoomFit() {
   // A short window gives up the empty bands between the rows before the
   // drawing shrinks, so that its texts stay as large as the screen allows.
@@ -175,10 +181,11 @@ void CMainMenu::ChoiceBoxesLayout() {
 }
 
 void CMainMenu::SavedRectangleRestore() {
-  const PixelRect saved{profile_.ProfileIntGet(kProfileSection, "window rect x0", 0),
-                        profile_.ProfileIntGet(kProfileSection, "window rect y0", 0),
-                        profile_.ProfileIntGet(kProfileSection, "window rect x1", 1024),
-                        profile_.ProfileIntGet(kProfileSection, "window rect y1", 768)};
+  const std::array<std::string, 4> keys = SavedRectangleKeys(ScalePercent());
+  const PixelRect saved{profile_.ProfileIntGet(kProfileSection, keys[0], 0),
+                        profile_.ProfileIntGet(kProfileSection, keys[1], 0),
+                        profile_.ProfileIntGet(kProfileSection, keys[2], 1024),
+                        profile_.ProfileIntGet(kProfileSection, keys[3], 768)};
   std::vector<PixelRect> workAreas;
   for (const MonitorRecord& monitor : thePreferences.monitors)
     workAreas.push_back({monitor.workRect[0], monitor.workRect[1], monitor.workRect[2], monitor.workRect[3]});
@@ -328,10 +335,13 @@ void CMainMenu::OnMainChoice(char key) {
   fitScreenStyle = static_cast<const FitScreenStyleRecord&>(thePreferences);
 
   menuWindowRect_ = geometry();
-  profile_.ProfileIntWrite(kProfileSection, "window rect x0", menuWindowRect_.left());
-  profile_.ProfileIntWrite(kProfileSection, "window rect y0", menuWindowRect_.top());
-  profile_.ProfileIntWrite(kProfileSection, "window rect x1", menuWindowRect_.left() + menuWindowRect_.width());
-  profile_.ProfileIntWrite(kProfileSection, "window rect y1", menuWindowRect_.top() + menuWindowRect_.height());
+  const std::array<std::string, 4> keys = SavedRectangleKeys(ScalePercent());
+  profile_.ProfileWriteTogether([&] {
+    profile_.ProfileIntWrite(kProfileSection, keys[0], menuWindowRect_.left());
+    profile_.ProfileIntWrite(kProfileSection, keys[1], menuWindowRect_.top());
+    profile_.ProfileIntWrite(kProfileSection, keys[2], menuWindowRect_.left() + menuWindowRect_.width());
+    profile_.ProfileIntWrite(kProfileSection, keys[3], menuWindowRect_.top() + menuWindowRect_.height());
+  });
 
   if (!thePreferences.configurationIncomplete || ChoiceActsWhenIncomplete(choice))
     ChoiceRun(key);

@@ -100,6 +100,8 @@ class CMainMenu : public QWidget {
   void ChoiceBandRepaint(int shownChoice);
   void Centre(bool horizontally, bool vertically);
   int Scaled(double value) const;
+  // The display scale in percent, under which the window's rectangle is kept.
+  int ScalePercent() const;
   // The drawing's size to the window's: 1 at the design's size or larger. A
   // window shorter than the design closes up the rows of boxes first.
   void ZoomFit();

@@ -1,8 +1,9 @@
 // The core's tables that the fit screen's plot panes read while a fit runs,
 // beside the calculated curves (COMMON_UNCLASSIFIED::PLOTCURVES): the fit
 // statistic of each run, its wavelengths and the choice of one wavelength per
-// multi-wavelength run. The fit thread writes them; the interface reads them
-// without a lock and may show a torn value until the next paint.
+// multi-wavelength run. The fit thread writes them and copies them, with the
+// curves, into the snapshot the screen draws from at each post; the
+// interface reads them itself only while no job runs.
 #pragma once
 
 #include <array>

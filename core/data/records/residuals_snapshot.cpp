@@ -2,8 +2,9 @@
 #include "core/data/records/residuals_snapshot.h"
 
 #include <algorithm>
-#include <mutex>
+#include <utility>
 
+#include "core/data/parallel/latest_snapshot.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
@@ -13,37 +14,20 @@ namespace brunvel {
 
 namespace {
 
-std::mutex& SnapshotMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::shared_ptr<const ResidualsSnapshot>& Latest() {
-  static std::shared_ptr<const ResidualsSnapshot> latest;
-  return latest;
+LatestSnapshot<ResidualsSnapshot>& Snapshots() {
+  static LatestSnapshot<ResidualsSnapshot> snapshots;
+  return snapshots;
 }
 // The residuals window shows the last fit's until the next fit starts.
-[[maybe_unused]] const bool theResidualsSnapshotJoined = RecordFamilyJoin(kFitJob, [] {
-  const std::lock_guard lock(SnapshotMutex());
-  Latest().reset();
-});
+[[maybe_unused]] const bool theResidualsSnapshotJoined = RecordFamilyJoin(kFitJob, [] { Snapshots().Drop(); });
 
 }  // namespace
 
-void ResidualsSnapshotStore(std::shared_ptr<const ResidualsSnapshot> snapshot) {
-  std::lock_guard lock(SnapshotMutex());
-  Latest() = std::move(snapshot);
-}
+void ResidualsSnapshotStore(std::shared_ptr<const ResidualsSnapshot> snapshot) { Snapshots().Store(std::move(snapshot)); }
 
-std::shared_ptr<const ResidualsSnapshot> ResidualsSnapshotTake() {
-  std::lock_guard lock(SnapshotMutex());
-  return Latest();
-}
+std::shared_ptr<const ResidualsSnapshot> ResidualsSnapshotTake() { return Snapshots().Take(); }
 
-void ResidualsSnapshotDrop() {
-  std::lock_guard lock(SnapshotMutex());
-  Latest().reset();
-}
+void ResidualsSnapshotDrop() { Snapshots().Drop(); }
 
 std::shared_ptr<const ResidualsSnapshot> ResidualsSnapshotFromCore(bool equilibrium) {
   auto snapshot = std::make_shared<ResidualsSnapshot>();

@@ -1,7 +1,7 @@
 // A copy of the fit's residuals for the residuals window, which never reads
 // the core's live arrays: the fit driver stores a snapshot before each
 // progress post and drops it before the run arrays are resized; the window
-// takes the latest one. Store, take and drop share one lock.
+// takes the latest one (a LatestSnapshot, as the fit screen's plots).
 #pragma once
 
 #include <cstdint>

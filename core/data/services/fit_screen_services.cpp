@@ -76,13 +76,23 @@ void FitDriverSyncPost() {
   if (const auto& post = progressServices().fitDriverSyncPost) post();
 }
 
+namespace {
+
+void PlotsPublish() {
+  if (const auto& publish = progressServices().fitPlotsPublish) publish();
+}
+
+}  // namespace
+
 void FitProgressPost(int32_t wParam, int32_t lParam) {
+  PlotsPublish();
   if (const auto& post = progressServices().fitProgressPost) post(wParam, lParam);
 }
 
 int32_t FitDataSizesSet(const double* observed, const double* radii, int32_t pointsPerScan, int32_t scansPerRun,
                         int32_t wavelengthsPerScan) {
   FitRunDataRegistered = FitRunData{observed, radii, pointsPerScan, scansPerRun, wavelengthsPerScan};
+  PlotsPublish();  // the screen learns the fit's runs before their first curves
   const auto& sized = progressServices().fitDataSized;
   return sized ? sized() : 0;
 }
@@ -123,6 +133,7 @@ void FitScreenHeaderSet() {
 }
 
 int32_t FitScreenImageForReport() {
+  PlotsPublish();  // the image shows the curves as the fit wrote them
   const ProgressServices& services = progressServices();
   if (services.mainWindowToFront) services.mainWindowToFront();
   std::string image;

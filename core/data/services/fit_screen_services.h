@@ -2,7 +2,9 @@
 // main window while a fit runs: registrations of core arrays, posts of
 // F-statistics records, the driver's sync, and the calculated-curve styles.
 // Every post goes through the progress table; with no entry installed the
-// record is freed and nothing happens.
+// record is freed and nothing happens. A progress post, a registration of the
+// run arrays and the request for the screen's image first publish the copy
+// of the plot records that the fit screen draws from (fitPlotsPublish).
 #pragma once
 
 #include <cstdint>

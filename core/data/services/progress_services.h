@@ -31,6 +31,11 @@ struct ProgressServices {
   // Posts the fit-status message to the main window with the reset word and
   // the pages word; never waits for the window.
   std::function<void(int32_t reset, int32_t pages)> fitProgressPost;
+  // Copies the fit's plot records into the snapshot the fit screen draws
+  // from. Called on the job's thread before each post of new plots (and
+  // before the screen is asked for its image), never inside a parallel
+  // loop: that thread writes the records, so the copy holds one state of them.
+  std::function<void()> fitPlotsPublish;
   // Non-zero while the fit screen of the main window is shown.
   std::function<int32_t()> fitScreenShown;
   // Enables the fit toolbar's wavelength-plot button (disables it for false).

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -36,12 +37,15 @@ constexpr time_t kStaleTemporarySeconds = 60;
 // mkstemp replaces the six X of the pattern with letters and digits.
 constexpr size_t kTemporarySuffixLength = 6;
 
-bool TemporaryNameOf(const std::string& name, const std::string& prefix) {
-  if (name.size() != prefix.size() + kTemporarySuffixLength || name.compare(0, prefix.size(), prefix) != 0)
-    return false;
-  for (size_t k = prefix.size(); k < name.size(); ++k)
-    if (std::isalnum(static_cast<unsigned char>(name[k])) == 0) return false;
-  return true;
+// The target's file name when name is that of a temporary file of its
+// writer, "." + target + "." + six letters or digits; empty otherwise.
+std::string_view TargetOfTemporary(std::string_view name) {
+  const size_t framing = 2 + kTemporarySuffixLength;  // the leading and the inner "."
+  if (name.size() <= framing || name.front() != '.' || name[name.size() - kTemporarySuffixLength - 1] != '.')
+    return {};
+  for (size_t k = name.size() - kTemporarySuffixLength; k < name.size(); ++k)
+    if (std::isalnum(static_cast<unsigned char>(name[k])) == 0) return {};
+  return name.substr(1, name.size() - framing);
 }
 
 // Removes the entry name of folder when it is an old regular file that no
@@ -63,33 +67,29 @@ std::filesystem::path FolderOf(const std::filesystem::path& target) {
   return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
 }
 
-// One listing of folder for the leftovers of every target named by prefixes.
-void FolderStaleTemporariesRemove(const std::filesystem::path& folder, const std::vector<std::string>& prefixes) {
+}  // namespace
+
+void StaleTemporariesRemove(const std::filesystem::path& folder,
+                            const std::function<bool(std::string_view targetName)>& ofTarget) {
   DIR* listing = ::opendir(folder.c_str());
   if (listing == nullptr) return;
   const time_t now = std::time(nullptr);
   while (const dirent* entry = ::readdir(listing)) {
-    for (const std::string& prefix : prefixes) {
-      if (!TemporaryNameOf(entry->d_name, prefix)) continue;
-      StaleTemporaryRemove(::dirfd(listing), entry->d_name, now);
-      break;
-    }
+    const std::string_view target = TargetOfTemporary(entry->d_name);
+    if (!target.empty() && ofTarget(target)) StaleTemporaryRemove(::dirfd(listing), entry->d_name, now);
   }
   ::closedir(listing);
 }
 
-std::string TemporaryPrefix(const std::filesystem::path& target) { return "." + target.filename().string() + "."; }
-
-}  // namespace
-
 void StaleTemporariesRemove(const std::filesystem::path& target) {
-  FolderStaleTemporariesRemove(FolderOf(target), {TemporaryPrefix(target)});
+  StaleTemporariesRemove(std::vector<std::filesystem::path>{target});
 }
 
 void StaleTemporariesRemove(const std::vector<std::filesystem::path>& targets) {
-  std::map<std::filesystem::path, std::vector<std::string>> folders;
-  for (const std::filesystem::path& target : targets) folders[FolderOf(target)].push_back(TemporaryPrefix(target));
-  for (const auto& [folder, prefixes] : folders) FolderStaleTemporariesRemove(folder, prefixes);
+  std::map<std::filesystem::path, std::set<std::string, std::less<>>> folders;
+  for (const std::filesystem::path& target : targets) folders[FolderOf(target)].insert(target.filename().string());
+  for (const auto& [folder, names] : folders)
+    StaleTemporariesRemove(folder, [&names](std::string_view name) { return names.contains(name); });
 }
 
 WholeFileWriter::WholeFileWriter(std::filesystem::path target, std::optional<mode_t> mode, StaleTemporaries stale)

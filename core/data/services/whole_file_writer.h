@@ -104,6 +104,11 @@ WholeFileResult CopyFileWhole(const std::filesystem::path& source, const std::fi
 void StaleTemporariesRemove(const std::filesystem::path& target);
 // The same for many targets, each of their folders listed once.
 void StaleTemporariesRemove(const std::vector<std::filesystem::path>& targets);
+// The same for every target in folder whose file name ofTarget accepts: a
+// writer of numbered files, whose names are never written again, removes
+// the leftovers of every number, its own pattern of names.
+void StaleTemporariesRemove(const std::filesystem::path& folder,
+                            const std::function<bool(std::string_view targetName)>& ofTarget);
 
 // Why a file could not be written, in words a user can act on (no space
 // left, a read-only folder) instead of a bare system status: the cause of the

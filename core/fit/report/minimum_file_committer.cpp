@@ -10,10 +10,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
 #include "core/data/records/core_capacities.h"
+#include "core/fit/report/minimum_file_name.h"
 #include "core/fit/report/sync_crew.h"
 
 namespace brunvel {
@@ -30,6 +32,21 @@ struct Handed {
   std::string name;
   MinimumFileProducer produce;
 };
+
+// A fit's minimum files carry its output number, so the temporary file of
+// one a killed fit left half written is no later fit's target: the leftovers
+// of every minimum file in the folders of a fit's targets go before it
+// writes. A leftover is a temporary file no live process holds locked (its
+// writer locks it from its creation to its rename; the kernel drops the lock
+// when the writer ends in any way) that is older than a minute (the moment
+// between a writer's creating and locking it); another running copy's file
+// in the making is never one.
+void LeftoversRemove(const std::vector<std::filesystem::path>& targets) {
+  std::set<std::filesystem::path> folders;
+  for (const std::filesystem::path& target : targets)
+    folders.insert(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
+  for (const std::filesystem::path& folder : folders) StaleTemporariesRemove(folder, MinimumFileNameIs);
+}
 
 class Committer {
  public:
@@ -122,7 +139,7 @@ class Committer {
       if (!sweeps_.empty()) {
         const std::vector<std::filesystem::path> targets = std::exchange(sweeps_, {});
         hold.unlock();
-        StaleTemporariesRemove(targets);
+        LeftoversRemove(targets);
         hold.lock();
       } else {
         std::vector<Handed> batch;

@@ -30,8 +30,9 @@ struct MinimumFileFailure {
 using MinimumFileProducer = std::function<bool(WholeFileWriter& file, const std::atomic<bool>& superseded)>;
 
 // The targets of a fit's minimum files, before its first file is handed
-// over: their leftover temporary files are removed once, one listing of each
-// folder, instead of before every file of every minimum.
+// over: the leftover temporary files of every minimum file in their folders
+// (of earlier fits too, whatever their number) are removed once, one listing
+// of each folder, instead of before every file of every minimum.
 void MinimumFilesSweepLater(std::vector<std::filesystem::path> targets);
 void MinimumFileCommitLater(int32_t run, std::string name, MinimumFileProducer produce);
 // Failures of the commits done so far, each once; does not wait.

@@ -431,5 +431,17 @@ TEST_F(QuadraticProfile, LogHoldsBestFitTargetHeadingPointsAndFootnotes) {
   EXPECT_NE(plain.find("Desired F cannot be achieved"), std::string::npos);
 }
 
+// The criterion column and the best-fit block name the criterion the refits
+// report: a fit that minimised reduced chi-square logs chi-square there.
+TEST_F(QuadraticProfile, LogNamesTheFitCriterionItsColumnHolds) {
+  FITINFO::FITTYPE = 4;
+  const std::string log = LogOfRun(*this, false, std::filesystem::temp_directory_path() / "brunvel_fstat_chi2_log");
+  EXPECT_NE(log.find("Best fit Chi^2 for 3 params="), std::string::npos) << log;
+  EXPECT_NE(log.find("Pt#    Func\xB9 X\xB2  Fixed P1                 Chi^2                    F=chi^2/bestFit_chi^2"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("RMSD"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace fstat_test

@@ -237,6 +237,43 @@ TEST_F(ConcT, FinalQuotientAndRatesAreMolarInEveryOutputUnit) {
   }
 }
 
+// The report's "Total g/L" is the sum of the species' g/L in each row. Mass
+// is conserved by 2A = B only when B weighs two A: then the column holds the
+// loading in every row. With both molar masses at 1e4 the reaction turns 2e4
+// g of A into 1e4 g of B, so the column falls, at rest, to M(a + b) with the
+// molar equilibrium a + 2b = c0, 2·Keq·a² + a − c0 = 0.
+TEST_F(ConcT, TotalGramsPerLitreIsTheSumOfTheSpeciesAndHoldsWhenTheMassesBalance) {
+  const double keq = 1e5, kf = 1000.0, kr = kf / keq, M = 1e4, loading = 0.1;  // g/L of A
+  const double c0 = loading / M;
+  const double a = (-1.0 + std::sqrt(1.0 + 8.0 * keq * c0)) / (4.0 * keq), b = (c0 - a) / 2.0;
+  for (const double massOfB : {2.0 * M, M}) {
+    SCOPED_TRACE(massOfB);
+    SetUp();
+    DimerCalculatorModel(kf, kr, M);
+    COMMON_SPECIES::MOLARMASS(2) = massOfB;
+    FITINFO::KINETICCALCULATOR = 1;
+    KINETICS::CONCTNPOINTS = 30;
+    CONCLOAD(1, 1) = loading;
+    CONCLOAD(2, 1) = 0.0;
+    int32_t status = -1;
+    REACTIONCALC(1, 1, 0, status);  // the course in g/L
+    ASSERT_EQ(status, kReactionCalcOk);
+    const auto lines = Lines(Report());
+    const auto head =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("     Time,_sec"); });
+    ASSERT_NE(head, lines.end()) << Report();
+    double total = 0.0;
+    for (int32_t k = 1; k <= CONCTCOUNT; ++k) {
+      std::istringstream row(*(head + k));
+      double t = 0.0, gA = 0.0, gB = 0.0;
+      ASSERT_TRUE(row >> t >> gA >> gB >> total) << *(head + k);
+      EXPECT_NEAR(total, gA + gB, 1e-12 * loading) << *(head + k);
+      if (massOfB == 2.0 * M) EXPECT_NEAR(total, loading, 1e-9 * loading) << *(head + k);
+    }
+    EXPECT_NEAR(total, M * a + massOfB * b, 1e-4 * loading);
+  }
+}
+
 TEST_F(ConcT, PromotedFirstStepSearchesTheTimeByHalving) {
   // The closed form (model 1) is promoted to equilibrium on the first step,
   // so single kinetic steps from the start find the time: 864000/2^15 s

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/data/records/core_capacities.h"
 #include "files/cell_scan_data.h"
@@ -108,7 +110,7 @@ CellScanData2 ThreeSpeedRun() {
 }
 
 TEST(QuorbinDialogModel, TheScanListNamesEachScansSpeedAndStartsOnTheLast) {
-  const std::vector<QuorbinScanChoice> choices = QuorbinScanChoices(ThreeSpeedRun());
+  const std::vector<QuorbinScanChoice> choices = QuorbinScanChoices(ThreeSpeedRun(), 4.0);
   ASSERT_EQ(choices.size(), 4u);
   const char* texts[] = {"Scan 1 at 12,000 rpm (speed 1 of 3)", "Scan 4 at 12,000 rpm (speed 1 of 3)",
                          "Scan 7 at 16,000 rpm (speed 2 of 3)", "Scan 13 at 20,000 rpm (speed 3 of 3)"};
@@ -125,8 +127,62 @@ TEST(QuorbinDialogModel, TheScanListNamesEachScansSpeedAndStartsOnTheLast) {
   single.ScanAppend().params.speedRpm = 45000;
   single.scans[0].params.scanNum = 1;
   single.cellInfo.numScansTaken = 1;
-  ASSERT_EQ(QuorbinScanChoices(single).size(), 1u);
-  EXPECT_EQ(QuorbinScanChoices(single)[0].text, "Scan 1 at 45,000 rpm");
+  ASSERT_EQ(QuorbinScanChoices(single, 4.0).size(), 1u);
+  EXPECT_EQ(QuorbinScanChoices(single, 4.0)[0].text, "Scan 1 at 45,000 rpm");
+}
+
+// A file of several wavelengths names the one each scan is analysed at: the
+// scan's own where each scan holds one (an absorbance run scanned at three
+// wavelengths in turn, its files numbered in the order taken), the column the
+// analysis reads where each holds several (the middle one, the first of
+// fewer than four). A monochromator that reached 281 nm for 280 made one.
+TEST(QuorbinDialogModel, TheScanListNamesTheWavelengthWhereTheFileHoldsSeveral) {
+  const auto oneColumnRun = [](std::vector<float> wavelengths) {
+    CellScanData2 run;
+    for (size_t k = 0; k < wavelengths.size(); ++k) {
+      ScanRecord& scan = run.ScanAppend();
+      scan.params.scanNum = static_cast<int16_t>(88 + k);
+      scan.params.speedRpm = 30000;
+      scan.params.waveLengthNm = wavelengths[k];
+      scan.columns.resize(1);
+    }
+    run.cellInfo.numScansTaken = static_cast<int16_t>(wavelengths.size());
+    return run;
+  };
+  const auto columnsRun = [](std::vector<uint16_t> tenths) {
+    CellScanData2 run;
+    for (int k = 0; k < 2; ++k) {
+      ScanRecord& scan = run.ScanAppend();
+      scan.params.scanNum = static_cast<int16_t>(5 + k);
+      scan.params.speedRpm = 30000;
+      scan.params.waveLengthNm = tenths[0] / 10.0f;
+      scan.columns.resize(tenths.size());
+    }
+    for (size_t c = 0; c < tenths.size(); ++c) run.columnWavelengths[static_cast<uint16_t>(c)] = tenths[c];
+    run.cellInfo.numScansTaken = 2;
+    return run;
+  };
+  const struct {
+    const char* what;
+    CellScanData2 run;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"three wavelengths in turn", oneColumnRun({280.0f, 230.0f, 260.0f}),
+       {"Scan 88 at 30,000 rpm, 280.0 nm", "Scan 89 at 30,000 rpm, 230.0 nm", "Scan 90 at 30,000 rpm, 260.0 nm"}},
+      {"one wavelength, as the monochromator reached it", oneColumnRun({280.0f, 281.0f, 280.0f}),
+       {"Scan 88 at 30,000 rpm", "Scan 89 at 30,000 rpm", "Scan 90 at 30,000 rpm"}},
+      {"three columns a scan", columnsRun({2500, 2600, 2700}),
+       {"Scan 5 at 30,000 rpm, 250.0 nm", "Scan 6 at 30,000 rpm, 250.0 nm"}},
+      {"five columns a scan", columnsRun({2500, 2600, 2700, 2800, 2900}),
+       {"Scan 5 at 30,000 rpm, 260.0 nm", "Scan 6 at 30,000 rpm, 260.0 nm"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<QuorbinScanChoice> choices = QuorbinScanChoices(c.run, 4.0);
+    std::vector<std::string> texts;
+    for (const QuorbinScanChoice& choice : choices) texts.push_back(choice.text);
+    EXPECT_EQ(texts, c.texts);
+  }
 }
 
 TEST(QuorbinDialogModel, TheScanMaskHoldsTheOneScanChosen) {

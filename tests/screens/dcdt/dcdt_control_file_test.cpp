@@ -47,7 +47,7 @@ DcdtControlValues Sample() {
   v.radialPoints[1] = 6.15;
   v.radialPoints[2] = 6.2;
   v.radialPlotOn[1] = true;
-  v.numScansTaken = 14;
+  v.numScansTaken = 20;
   v.scansToFit = "#?#?";
   return v;
 }
@@ -133,19 +133,37 @@ TEST(DcdtControlFile, BeyondTwoHundredAndNewerVersionsWarnButRead) {
   EXPECT_NE(answerer.messages()[1].text.find("holds more than Brunvel can store"), std::string::npos);
 }
 
-// Values the screen cannot use are replaced, each named in one message, and
-// those it can use are kept.
+// Values the screen cannot use are replaced, each named with its line in one
+// message, and those it can use are kept. The spacing is in seconds: 1e-12 s
+// is 10 S.
 TEST(DcdtControlFile, ValuesTheScreenCannotUseAreReplacedAndNamed) {
   struct Case {
     const char* line;
     const char* named;  // empty: the value is kept
   };
   const std::vector<Case> cases = {
-      {"smoothPct\t1e300\n", "smoothPct 1e+300 lies outside 0 - 100"},
-      {"smoothPct\t-2\n", "smoothPct -2 lies outside 0 - 100"},
+      {"smoothPct\t1e300\n", "line 1: smoothPct 1e300 lies outside 0 - 100; the default smoothing is used"},
+      {"smoothPct\t-2\n", "line 1: smoothPct -2 lies outside 0 - 100"},
+      {"smoothPct\tnan\n", "line 1: smoothPct nan is no number; the default smoothing is used"},
       {"smoothPct\t100\n", ""},
-      {"ds\t-1e-14\n", "ds -1e-14 is no spacing"},
+      {"smoothPct\t[none]\n", ""},
+      {"ds\t-1e-14\n", "line 1: ds -1e-14 lies outside 0 - "},
+      {"ds\t1e308\n", "line 1: ds 1e308 lies outside 0 - "},
+      {"ds\tnan\n", "line 1: ds nan is no number; the automatic spacing is used"},
+      {"ds\t[none]\n", "line 1: ds [none] is no number"},
+      {"ds\t1e-12\n", ""},
       {"ds\t2e-14\n", ""},
+      {"dcdt0\tinf\n", "line 1: dcdt0 inf is no number; 0 is used"},
+      {"userChoseDeltaS\tbanana\n", "line 1: userChoseDeltaS banana is neither TRUE nor FALSE; FALSE is used"},
+      {"userChoseDeltaS\tFALSE\n", ""},
+      {"numScansTaken\t-5\n", "line 1: numScansTaken -5 lies outside 1 - 9801; the scans are chosen as for a new file"},
+      {"numScansTaken\t0\nscansToFit\t\"#?\"\n", "line 1: numScansTaken 0 lies outside 1 - 9801"},
+      {"numScansTaken\t0\nscansToFit\t\"\"\n", ""},  // written by a screen without a run
+      {"numScansTaken\t2147483647\n", "line 1: numScansTaken 2147483647 lies outside 1 - 9801"},
+      {"numScansTaken\tmany\n", "line 1: numScansTaken many is no whole number"},
+      {"numScansTaken\t13\n", ""},
+      {"scansToFit\t\"#?\x7F?\"\n", "line 1: scansToFit #?\\x7F? is no choice of 20 scans; the scans are chosen as"},
+      {"scansToFit\t\"#?#\"\n", "line 1: scansToFit #?# is no choice of 20 scans"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -155,20 +173,39 @@ TEST(DcdtControlFile, ValuesTheScreenCannotUseAreReplacedAndNamed) {
     const DcdtControlValues before = v;
     std::istringstream in(std::string("Brunvel 5 794 D \"/x.dbc\"  Last modified 01/01/26 10:00:00\n") + c.line);
     DcdtControlFileRead(in, "/x.dbc", v);
+    const std::string key = std::string(c.line).substr(0, std::string(c.line).find('\t'));
     if (std::string(c.named).empty()) {
-      EXPECT_TRUE(answerer.messages().empty());
+      EXPECT_TRUE(answerer.messages().empty()) << answerer.messages()[0].text;
       continue;
     }
     ASSERT_EQ(answerer.messages().size(), 1u);
     EXPECT_NE(answerer.messages()[0].text.find("/x.dbc holds values Brunvel cannot use"), std::string::npos);
     EXPECT_NE(answerer.messages()[0].text.find(c.named), std::string::npos) << answerer.messages()[0].text;
-    if (std::string(c.line).starts_with("smoothPct")) EXPECT_EQ(v.smoothPct, NO_VALUE);
-    if (std::string(c.line).starts_with("ds")) {
-      EXPECT_EQ(v.ds, 0.0);
-      EXPECT_FALSE(v.userChoseDeltaS);
-    }
+    if (key == "smoothPct") EXPECT_EQ(v.smoothPct, NO_VALUE);
+    if (key == "ds" || key == "userChoseDeltaS") EXPECT_FALSE(v.userChoseDeltaS);
+    if (key == "ds") EXPECT_EQ(v.ds, 0.0);
+    if (key == "dcdt0") EXPECT_EQ(v.dcdt0, 0.0);
+    if (key == "numScansTaken" || key == "scansToFit") EXPECT_EQ(v.scansToFit, "");
     EXPECT_EQ(v.xAvgRange0, before.xAvgRange0);
   }
+}
+
+// Several refused values of one read are one message, each on its line.
+TEST(DcdtControlFile, EveryRefusalOfAReadIsOneMessage) {
+  ScriptedAnswerer answerer;
+  ScopedCorePrompt prompt(answerer);
+  DcdtControlValues v = Sample();
+  std::istringstream in(
+      "Brunvel 5 794 D \"/x.dbc\"  Last modified 01/01/26 10:00:00\n"
+      "smoothPct\tnan\n"
+      "// a comment line\n"
+      "ds\t1e308\n"
+      "userChoseDeltaS\tbanana\n");
+  DcdtControlFileRead(in, "/x.dbc", v);
+  ASSERT_EQ(answerer.messages().size(), 1u);
+  const std::string text = answerer.messages()[0].text;
+  for (const char* line : {"\nline 1: smoothPct nan", "\nline 3: ds 1e308", "\nline 4: userChoseDeltaS banana"})
+    EXPECT_NE(text.find(line), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The fit screen's engine reads the core's records into values the screen
-// draws from: the plotted points of each run, the status taken once per
-// change, and the fit's one input handed to the core on its worker.
+// The fit screen's engine gives the screen values to draw from: the plotted
+// points of each run as the job's thread published them, the status taken
+// once per change, and the fit's one input handed to the core on its worker.
 #include "screens/fit/fit_screen_engine.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +18,12 @@
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/parameter_table.h"
 #include "core/data/records/run_info.h"
+#include "core/data/services/fit_screen_services.h"
 #include "core/data/services/job_gate.h"
+#include "core/data/services/progress_services.h"
 #include "files/cell_data_core_services.h"
 #include "screens/fit/fit_job_values.h"
+#include "screens/fit/fit_plot_snapshot.h"
 
 namespace {
 
@@ -32,6 +35,7 @@ class FitScreenEngineTest : public ::testing::Test {
  protected:
   void SetUp() override { gate_ = Begin(); }
   void TearDown() override {
+    progressServices().fitPlotsPublish = nullptr;
     gate_.end();
     Begin().end();
   }
@@ -71,14 +75,24 @@ class FitScreenEngineTest : public ::testing::Test {
   std::vector<double> observed_ = std::vector<double>(10);
 };
 
-TEST_F(FitScreenEngineTest, APostCopiesEachPlottedScanFromItsFirstFittedPointToItsLast) {
-  RunLaid();
+// While the job runs, its thread writes the plot records and publishes a copy
+// at each post; the screen draws what was published and never reads the records.
+TEST_F(FitScreenEngineTest, AJobsPostPublishesEachPlottedScanFromItsFirstFittedPointToItsLast) {
+  progressServices().fitPlotsPublish = FitPlotSnapshotPublishOfJob;
   FitScreenEngine engine;
   engine.Start(false);
   EXPECT_FALSE(engine.plots().plotsReady);
   EXPECT_EQ(engine.plots().runs[0].content, FitPaneContent::Nothing) << "no curves before the core says they are ready";
 
-  FitThreadInputs::plotsAvailable = 1;
+  std::thread job([&] {
+    gate_.workOnThisThread();
+    RunLaid();
+    FitThreadInputs::plotsAvailable = 1;
+    FitProgressPost(1, 0);
+    // Written after the post: the screen sees it only at the next one.
+    COMMON_UNCLASSIFIED::PLOTCURVES(2, 1, 1) = -1.0f;
+  });
+  job.join();
   engine.Posted(false);
   const FitPlotSnapshot& plots = engine.plots();
   EXPECT_TRUE(plots.plotsReady);
@@ -104,6 +118,14 @@ TEST_F(FitScreenEngineTest, APostCopiesEachPlottedScanFromItsFirstFittedPointToI
   // The copy stays as it was taken when the core's arrays change or go.
   FitRunDataRegistered = FitRunData{};
   EXPECT_EQ(engine.plots().runs[0].series[1].observed.size(), 5u);
+
+  // Once the job's thread ended the records are the interface's: the
+  // engine copies them itself, with what the job wrote last.
+  FitRunDataRegistered = FitRunData{observed_.data(), radii_.data(), 5, 2, 1};
+  engine.Ended();
+  engine.PlotsRead();
+  ASSERT_EQ(engine.plots().runs[0].series.size(), 2u);
+  EXPECT_EQ(engine.plots().runs[0].series[0].calculated, (std::vector<float>{-1.0f, 103.0f, 104.0f}));
 }
 
 TEST_F(FitScreenEngineTest, AMultiWavelengthRunWithoutAChosenWavelengthAsksForOneAndAReplotDrawsNothing) {
@@ -116,6 +138,7 @@ TEST_F(FitScreenEngineTest, AMultiWavelengthRunWithoutAChosenWavelengthAsksForOn
   FITPLOTS::PlottedWavelength[0] = -1;
   FitScreenEngine engine;
   engine.Start(false);
+  engine.Ended();  // the choice is made after the run, the replot computed on this thread
   EXPECT_EQ(engine.plots().runs[0].content, FitPaneContent::WavelengthWanted);
   EXPECT_EQ(engine.plots().runs[0].wavelengths, (std::vector<uint16_t>{2300, 2800}));
 

@@ -80,6 +80,15 @@ TEST(MainMenuModel, ASavedRectangleMustStartInsideOneMonitor) {
   EXPECT_FALSE(brunvel::SavedRectangleAccepted({100, 100, 900, 700}, {}));
 }
 
+// At 100 % the place is read where every earlier version kept it; other
+// scales keep theirs apart.
+TEST(MainMenuModel, SavedRectangleKeysPerScale) {
+  EXPECT_EQ(brunvel::SavedRectangleKeys(100),
+            (std::array<std::string, 4>{"window rect x0", "window rect y0", "window rect x1", "window rect y1"}));
+  EXPECT_EQ(brunvel::SavedRectangleKeys(200)[0], "Scale_200\\window rect x0");
+  EXPECT_EQ(brunvel::SavedRectangleKeys(150)[3], "Scale_150\\window rect y1");
+}
+
 TEST(MainMenuModel, OnlyPreferencesHelpExitAndModelEditorActWhileIncomplete) {
   for (int choice = 0; choice < brunvel::kMainChoices; ++choice)
     EXPECT_EQ(brunvel::ChoiceActsWhenIncomplete(choice), choice == 5 || choice == 8 || choice == 9 || choice == 10)

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <filesystem>
@@ -87,6 +88,17 @@ void Settle(int milliseconds = 0);
 // Serves events until done() holds (true) or the time is up (false): the
 // wait for work whose end the test can see.
 bool SettleUntil(const std::function<bool()>& done, int timeoutMilliseconds = 10000);
+
+// The page of that kind on a tab dialog (the preferences), made its current
+// page as a click on its tab does; the test fails when it has none.
+template <class Page>
+QWidget& PageShow(QWidget& dialog) {
+  auto* page = dialog.findChild<Page*>();
+  EXPECT_NE(page, nullptr);
+  if (auto* tabs = dialog.findChild<QTabWidget*>()) tabs->setCurrentWidget(page);
+  Settle();
+  return *page;
+}
 
 // The smallest rectangle holding every pixel darker than mid grey: where a
 // control's text is drawn, and which way it runs (empty when nothing is).

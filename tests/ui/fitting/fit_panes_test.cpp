@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
-#include <iostream>
 #include <vector>
 
 #include "core/claverie/writers/sim_plot_update.h"
@@ -326,9 +324,9 @@ TEST_F(FitPanesTest, ASimulationDrawsItsLastTwoScansFromTheMeniscus) {
     for (int y = 0; y < 104; ++y) ASSERT_NE(image.pixelColor(x, y), QColor(255, 0, 0)) << x << "," << y;
 }
 
-// Reports the paint time of twelve panes of two series of 10,000 points
-// each (not a timed test), and checks that every pane got its curves.
-TEST_F(FitPanesTest, BenchmarkTwelvePanesOfTwentyThousandPoints) {
+// Twelve panes of two series of 10,000 points each: every pane gets its
+// curves (bench/fit_panes_bench.cpp measures how long the painting takes).
+TEST_F(FitPanesTest, TwelvePanesOfTwentyThousandPointsEachGetTheirCurves) {
   Prepare(12, 10000, 2);
   PaneDrawSettings settings;
   settings.style.obsColor = 0x0000FF;
@@ -336,12 +334,7 @@ TEST_F(FitPanesTest, BenchmarkTwelvePanesOfTwentyThousandPoints) {
   settings.style.resColor = 0xFF0000;
   settings.panes = 12;
   settings.plotArea = {0, 0, 1600, 900};
-  QElapsedTimer timer;
-  timer.start();
   const QImage image = Render(settings, {1600, 900});
-  const qint64 ms = timer.elapsed();
-  RecordProperty("paint_ms", static_cast<int>(ms));
-  std::cout << "[ BENCHMARK ] 12 panes x 2 x 10000 points painted in " << ms << " ms\n";
   brunvel::testing::Screenshot(image, "fit_panes_twelve");
   const std::vector<PixelRect> panes = PaneRects(settings.plotArea, settings.panes);
   ASSERT_EQ(panes.size(), 12u);

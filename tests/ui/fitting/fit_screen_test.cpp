@@ -212,7 +212,8 @@ TEST_F(FitScreenTest, StopAsksFirstAndCancelLetsTheFitRunOn) {
   screen.StopOrClose();
   EXPECT_EQ(STOPWANTED, 0);
   ASSERT_FALSE(answerer_.messages().empty());
-  EXPECT_EQ(answerer_.messages().back().text, "The fitting procedure will terminate immediately");
+  EXPECT_EQ(answerer_.messages().back().text,
+            "The fitting procedure will terminate immediately\n\nThe fit goes on until you answer.");
   EXPECT_EQ(answerer_.messages().back().buttons, PromptButtons::OkCancel);
   brunvel::testing::Settle();  // the answer's effects served: no stop reached the fit
   EXPECT_EQ(menu.mode, 1);
@@ -226,7 +227,7 @@ TEST_F(FitScreenTest, StopAsksFirstAndCancelLetsTheFitRunOn) {
 }
 
 // The fit ends while the stop question is open: the answer finds nothing to
-// stop and leaves no stop word behind for the next work on the core.
+// stop, says so, and leaves no stop word behind for the next work on the core.
 TEST_F(FitScreenTest, AnOkToAStopQuestionOutlivedByTheFitStopsNothing) {
   CMainMenu menu(*profile_);
   menu.show();
@@ -236,12 +237,14 @@ TEST_F(FitScreenTest, AnOkToAStopQuestionOutlivedByTheFitStopsNothing) {
   class EndsFirst : public PromptAnswerer {
    public:
     EndsFirst(CMainMenu& menu, std::atomic<bool>& release) : menu_(menu), release_(release) {}
-    PromptAnswer answerMessage(const PromptRequest&) override {
+    PromptAnswer answerMessage(const PromptRequest& request) override {
+      texts.push_back(request.text);
       release_ = true;
       QTest::qWaitFor([this] { return menu_.mode == 2; }, 5000);
       return PromptAnswer::Ok;
     }
     std::optional<std::string> answerFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::vector<std::string> texts;
 
    private:
     CMainMenu& menu_;
@@ -253,6 +256,8 @@ TEST_F(FitScreenTest, AnOkToAStopQuestionOutlivedByTheFitStopsNothing) {
   EXPECT_EQ(menu.mode, 2);
   EXPECT_EQ(STOPWANTED, 0);
   EXPECT_EQ(LogLines().back(), "Fit complete");
+  ASSERT_EQ(endsFirst.texts.size(), 2u);
+  EXPECT_EQ(endsFirst.texts[1], "The fit ended before the question was answered: there was nothing left to stop.");
 }
 
 TEST_F(FitScreenTest, ADriverErrorIsLoggedWithItsNumber) {
@@ -650,6 +655,7 @@ TEST_F(FitScreenTest, PanesPageTogglesFlipAndTipsExplainTheAlert) {
   TheFitDriver() = [this, &fitReadsTheRuns](std::string&, int32_t&, int32_t&, int32_t& status) {
     fitReadsTheRuns();
     FitThreadInputs::plotsAvailable = 1;
+    FitProgressPost(1, 0);  // the curves of a new minimum
     FITSTATUS::FITSTATUSLINE(0, "Iteration 12", true);
     FITSTATUS::FITSTATUSMAINLINE(1, std::string("\x25") + "CHI^2 went down in an F-statistics fit", true);
     while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -856,7 +862,11 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
   std::atomic<bool> read{false};
   FitThreadInputs::plotsAvailable = 1;
   std::vector<std::pair<int32_t, int32_t>> replots;  // run, busy word
-  FITPLOTS::RESIDUALS_REPLOT = [&](int32_t run) { replots.emplace_back(run, FITPLOTS::WavelengthReplotBusy.load()); };
+  // A replot posts its curves, as the fit thread does when it serves one.
+  FITPLOTS::RESIDUALS_REPLOT = [&](int32_t run) {
+    replots.emplace_back(run, FITPLOTS::WavelengthReplotBusy.load());
+    FitProgressPost(1, 0);
+  };
   style_.maxRunsToPlot = 3;
   TheFitDriver() = [this, &tables, &read](std::string&, int32_t&, int32_t&, int32_t& status) {
     // The core's run records of the three runs as the cell-data read leaves
@@ -871,8 +881,9 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
         SCANDATA::WAVELENGTHS(static_cast<int32_t>(column) + 1, r) = tables[run][column];
       RunWavelengthsPublish(r);
     }
-    read = true;
     FitThreadInputs::plotsAvailable = 1;
+    FitProgressPost(1, 0);
+    read = true;
     while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     status = 0;
   };
@@ -964,7 +975,7 @@ TEST_F(FitScreenTest, ResidualDataIsHandedOverAgainAfterTheRunDataIsSized) {
   EXPECT_TRUE(handed.empty());  // no plots yet
   FitThreadInputs::plotsAvailable = 1;
   COMMON_UNCLASSIFIED::EQUILIBRIUMFITU = 1;
-  FitProgressPost(0, 0);  // the screen reads the core's plots at the fit's next post
+  FitProgressPost(0, 0);  // the plots are published at the fit's next post
   ASSERT_TRUE(QTest::qWaitFor([&] { return screen.engine().plots().plotsReady; }, 5000));
   screen.repaint();
   screen.repaint();
@@ -1083,7 +1094,7 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return screen.parameterList()->topLevelItemCount() > 0; }, 5000));
   EXPECT_EQ(screen.panesShown(), 1);
   FitThreadInputs::plotsAvailable = 1;
-  FitProgressPost(0, 0);  // the screen reads the core's plots at the fit's next post
+  FitProgressPost(0, 0);  // the plots are published at the fit's next post
   ASSERT_TRUE(QTest::qWaitFor([&] { return screen.engine().plots().plotsReady; }, 5000));
   screen.repaint();
   ASSERT_EQ(screen.legendBoxes().size(), static_cast<size_t>(kCurves));
@@ -1220,7 +1231,8 @@ TEST_F(FitScreenTest, WriterProgressSystemCloseCursorsAndColours) {
 
   answerer_.nextMessageAnswer(PromptAnswer::Cancel);
   menu.close();
-  EXPECT_EQ(answerer_.messages().back().text, "The fitting procedure will terminate immediately");
+  EXPECT_EQ(answerer_.messages().back().text,
+            "The fitting procedure will terminate immediately\n\nThe fit goes on until you answer.");
   EXPECT_TRUE(menu.isVisible());
   EXPECT_EQ(menu.mode, 1);
   release_ = true;

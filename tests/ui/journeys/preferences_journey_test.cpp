@@ -5,7 +5,6 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTabWidget>
 
 
 #include "config/preference_set.h"
@@ -22,16 +21,6 @@ namespace {
 
 using namespace testing;
 namespace fs = std::filesystem;
-
-// The page of that kind, made the sheet's current page as a click on its tab does.
-template <class Page>
-QWidget& PageShow(CPropertySheet& sheet) {
-  auto* page = sheet.findChild<Page*>();
-  EXPECT_NE(page, nullptr);
-  if (auto* tabs = sheet.findChild<QTabWidget*>()) tabs->setCurrentWidget(page);
-  Settle();
-  return *page;
-}
 
 class PreferencesJourney : public JourneyTest {};
 

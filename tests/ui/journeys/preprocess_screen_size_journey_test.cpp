@@ -130,6 +130,23 @@ class PreprocessScreenSizeJourney : public JourneyTest {
       EXPECT_LE(table->columnViewportPosition(column) + table->columnWidth(column), view.width())
           << "column " << column << " cut at " << RectText(summary.frameGeometry());
   }
+
+  // The approach to equilibrium opens with its fields whole in sight (a
+  // number cut at its edge is misread) and its plot large enough to read the
+  // trend of a few scans, without scrolling inside it.
+  static void ApproachReadable(RMSDPlotDlg& approach) {
+    for (int id : {RMSDPlotDlg::kRadiusFromEdit, RMSDPlotDlg::kRadiusToEdit, RMSDPlotDlg::kFirstScanEdit,
+                   RMSDPlotDlg::kReferenceScanEdit, RMSDPlotDlg::kWavelengthEdit, RMSDPlotDlg::kReplotButton,
+                   RMSDPlotDlg::kShowRmsdCheck, RMSDPlotDlg::kShowAngleCheck}) {
+      const auto* field = Child<QWidget>(approach, id);
+      EXPECT_EQ(field->visibleRegion().boundingRect(), field->rect())
+          << "field " << id << " seen " << RectText(PartSeenOnScreen(*field)) << " in "
+          << RectText(approach.frameGeometry());
+    }
+    const QRect plot = PartSeenOnScreen(*Child<QWidget>(approach, RMSDPlotDlg::kPlot));
+    EXPECT_GE(plot.width(), 240) << "plot seen " << RectText(plot);
+    EXPECT_GE(plot.height(), 120) << "plot seen " << RectText(plot) << " in " << RectText(approach.frameGeometry());
+  }
 };
 
 // A velocity run as an instrument writes it: scans from the first after the
@@ -154,10 +171,11 @@ TEST_F(PreprocessScreenSizeJourney, JourneyAVelocityRunLoadedLeavesThePlotAndThe
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
     Settle();
     const QSize opened = dialog.size();
-    // Before loading, the scan files' Browse and the rows that will place on
-    // the plot are in sight together, and the keys go to a control in sight.
-    for (int id : {CPreprocessDlg::kCentrifugeBrowseButton, CPreprocessDlg::kMeniscusEdit, CPreprocessDlg::kFitToEdit,
-                   CPreprocessDlg::kJitterAtEdit}) {
+    // Before loading, the window shows where the work starts: the
+    // experiment, the data lists and their Browse buttons, and the keys go to
+    // a control in sight.
+    for (int id : {CPreprocessDlg::kExperimentEdit, CPreprocessDlg::kCentrifugeBrowseButton,
+                   CPreprocessDlg::kCellDataBrowseButton, CPreprocessDlg::kCentrifugeCombo}) {
       const auto* control = Child<QWidget>(dialog, id);
       EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << "control " << id << " out of sight";
     }
@@ -190,7 +208,8 @@ TEST_F(PreprocessScreenSizeJourney, JourneyAVelocityRunLoadedLeavesThePlotAndThe
 }
 
 // An equilibrium run: the approach to equilibrium opens beside the summary,
-// and both leave the plot and the placement rows in sight, the window its size.
+// itself readable, and both leave the plot and the placement rows in sight, the
+// window its size.
 TEST_F(PreprocessScreenSizeJourney, JourneyAnEquilibriumRunsTwoCompanionsLeaveThePlotAndThePlacementRowsInSight) {
   ASSERT_TRUE(Start());
   InstrumentAbsorbanceRun run;
@@ -224,6 +243,9 @@ TEST_F(PreprocessScreenSizeJourney, JourneyAnEquilibriumRunsTwoCompanionsLeaveTh
     // Neither covers a control: on a small screen the two share the room
     // beside the plot.
     PlotAndPlacementsInSight(dialog, {summary, approach}, {summary, approach});
+    // A screen of 768 rows leaves room beside the plot for both; half of
+    // 1080 at twice the scale leaves too little to read a plot in.
+    if (dialog.screen()->availableGeometry().height() >= 700) ApproachReadable(*approach);
     Screenshot(ScreenPicture(*dialog.screen(), {&dialog, summary, approach}),
                "journey_preprocess_equilibrium_" + ScreenName());
     checked = true;

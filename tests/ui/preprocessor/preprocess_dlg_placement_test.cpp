@@ -206,6 +206,44 @@ TEST_F(PreprocessDlgPlacementTest, StepsEnableOnlyWhatCanBeDoneNextAndMarkThePre
   Screenshot(dialog, "preprocess_dlg_step_5");
 }
 
+// An interference run stored and opened again, with the steps shown: every
+// step is open, the integral-fringe alignment with them. Its Locate and box
+// are offered; Subtract once the stored run has a fringe radius to match at.
+TEST_F(PreprocessDlgPlacementTest, AStoredInterferenceRunOpenedAgainOffersItsFringeAlignment) {
+  const struct {
+    const char* name;
+    float fringeAt;  // cm; -1: never located
+    bool subtract;
+  } cases[] = {{"located.abr", 6.3f, true}, {"unlocated.abr", -1.0f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = (dir_ / c.name).string();
+    {
+      PreprocessorEngine engine{PreprocessorSettings{}};
+      CFileInfo set;
+      set.DirAndNameSet(dir_.path().string(), "00001.IP2");
+      set.TypeSet(kSourceCentNormal);
+      set.ScanRangeSet(1, 4);
+      ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 0), 0);
+      ASSERT_TRUE(engine.RunTypeSet(false));
+      engine.CurrentRun()->cellInfo.xFringeLocate[0] = c.fringeAt;
+      ASSERT_TRUE(engine.RunFileStore(path, false, false));
+    }
+    screen_.stepsInPreprocessor = true;
+    CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+    dialog.show();
+    CFileInfo file;
+    file.DirAndNameSet(dir_.path().string(), c.name);
+    dialog.CellFilePreset(file);
+    SettleUntil([&] { return !dialog.ReadUnderWay(); });
+    ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
+    EXPECT_TRUE(Child<QPushButton>(dialog, CPreprocessDlg::kLocateButton)->isEnabled());
+    EXPECT_TRUE(Child<QLineEdit>(dialog, CPreprocessDlg::kFringeAtEdit)->isEnabled());
+    EXPECT_EQ(Child<QPushButton>(dialog, CPreprocessDlg::kFringeSubtractButton)->isEnabled(), c.subtract);
+    EXPECT_TRUE(Child<QPushButton>(dialog, CPreprocessDlg::kMeniscusButton)->isEnabled());
+  }
+}
+
 TEST_F(PreprocessDlgPlacementTest, TypedRadiiAreStoredAndTextsTheProgramWritesDoNotFeedBack) {
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
   Open(dialog);

@@ -175,6 +175,54 @@ TEST_F(PreprocessDlgTest, OkWithChangesStoresWithoutAskingAndStaysWhenTheNameIsC
   EXPECT_FALSE(dialog.isVisible());
 }
 
+// A stored run whose plot scale its boxes show in fewer digits than it holds
+// (a signal just above 1, another near -0.1): opened and closed, stored and
+// followed by the next run, nothing was changed and nothing is asked.
+TEST_F(PreprocessDlgTest, ARunOpenedStoredAndLeftAsksNothingOfAPlotScaleNobodyChanged) {
+  const std::string first = (dir_ / "first.abr").string(), second = (dir_ / "second.abr").string();
+  for (const std::string& path : {first, second}) {
+    PreprocessorEngine engine{PreprocessorSettings{}};
+    CFileInfo set;
+    set.DirAndNameSet(dir_.path().string(), "00001.RA1");
+    set.TypeSet(kSourceCentNormal);
+    set.ScanRangeSet(1, 5);
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00005", 0), 0);
+    ASSERT_TRUE(engine.RunTypeSet(false));
+    engine.plotRanges = {5.95f, 6.6f, -0.104567891f, 1.0000046f};
+    std::string stored = path;
+    ASSERT_TRUE(engine.RunFileStore(stored, false, false));
+  }
+  const auto open = [&](CPreprocessDlg& dialog, const std::string& path) {
+    CFileInfo file;
+    file.PathSplit(path);
+    file.TypeSet(kSourceRun);
+    dialog.CellFilePreset(file);
+    SettleUntil([&] { return !dialog.ReadUnderWay() && !dialog.PlotRunning(); });
+  };
+  {
+    CPreprocessDlg dialog(PreprocessorSettings{}, &profile_);
+    dialog.show();
+    open(dialog, first);
+    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kPlotLimitFirst + 3)->text(), "1");
+    dialog.reject();
+    EXPECT_FALSE(dialog.isVisible()) << "closed without a question";
+  }
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_);
+  dialog.show();
+  open(dialog, first);
+  Child<QPushButton>(dialog, CPreprocessDlg::kWriteButton)->click();
+  // The stored file's folder is listed again; the user chooses the next run there.
+  auto* list = Child<QComboBox>(dialog, CPreprocessDlg::kCellDataCombo);
+  ASSERT_GE(list->findText("second.abr"), 0);
+  list->setCurrentIndex(list->findText("second.abr"));
+  dialog.CellDataReadStart();
+  SettleUntil([&] { return !dialog.ReadUnderWay() && !dialog.PlotRunning(); });
+  EXPECT_EQ(dialog.Engine().currentSet.ScanFilePath(0), second);
+  dialog.reject();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(answerer_.messages().empty()) << answerer_.messages().front().text;
+}
+
 TEST_F(PreprocessDlgTest, CancelAndExitAskWithChangesAndStayOnCancel) {
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_);
   dialog.show();

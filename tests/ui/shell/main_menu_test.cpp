@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "modules/print/landscape_page_printer.h"
 #include "platform/help_topics.h"
 #include "screens/control/control_screen_layout.h"
+#include "screens/shell/main_menu_model.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/session_log_capture.h"
 #include "tests/ui/shell/shell_fixture.h"
@@ -356,6 +359,44 @@ TEST_F(MainMenuTest, ASavedRectangleStraddlingTwoMonitorsIsRefused) {
   profile_->ProfileIntWrite("MainMenu", "window rect x1", 1780);
   const CMainMenu straddling(*profile_);
   EXPECT_EQ(straddling.geometry(), straddling.defaultWindowRect());
+}
+
+// The menu's place is kept per display scale: a place laid out at another
+// scale (at twice this one's, where the window filled a 960x540 screen, or at
+// half of it) is never the place here, and this scale's own is kept beside
+// it, under the keys earlier versions wrote where the scale is 100 %. CTest
+// runs this on the screens at twice the scale as well.
+class WindowFitMainMenuPlace : public MainMenuTest {};
+
+TEST_F(WindowFitMainMenuPlace, APlaceKeptAtAnotherScaleIsNotThePlaceAtThisOne) {
+  MonitorRecord monitor;
+  const int32_t area[4] = {0, 0, 2000, 1200};
+  std::copy(area, area + 4, monitor.workRect);
+  thePreferences.monitors = {monitor};
+  const int here = [&] {
+    const CMainMenu probe(*profile_);
+    return static_cast<int>(std::lround(100.0 * probe.devicePixelRatioF() * probe.logicalDpiY() / 96.0));
+  }();
+  const std::array<std::string, 4> other = SavedRectangleKeys(here == 100 ? 200 : 100), own = SavedRectangleKeys(here);
+  const auto keep = [&](const std::array<std::string, 4>& keys, const QRect& rect) {
+    profile_->ProfileIntWrite("MainMenu", keys[0], rect.left());
+    profile_->ProfileIntWrite("MainMenu", keys[1], rect.top());
+    profile_->ProfileIntWrite("MainMenu", keys[2], rect.left() + rect.width());
+    profile_->ProfileIntWrite("MainMenu", keys[3], rect.top() + rect.height());
+  };
+  const QRect firstStart = CMainMenu(*profile_).geometry();
+  keep(other, QRect(3, 20, 963, 572));
+  EXPECT_EQ(CMainMenu(*profile_).geometry(), firstStart) << "the other scale's place is not taken";
+
+  keep(own, QRect(40, 30, 700, 480));
+  CMainMenu menu(*profile_);
+  EXPECT_EQ(menu.geometry(), QRect(40, 30, 700, 480));
+  TheMainWorkflows().dcdt = [](const WorkflowContext&) {};
+  menu.move(60, 35);
+  QTest::mouseClick(&menu, Qt::LeftButton, {}, BoxCorner(menu, 1));
+  EXPECT_EQ(profile_->ProfileIntGet("MainMenu", own[0], -1), 60);
+  EXPECT_EQ(profile_->ProfileIntGet("MainMenu", other[0], -1), 3) << "the other scale's place stays as it was";
+  EXPECT_EQ(profile_->ProfileIntGet("MainMenu", other[2], -1), 966);
 }
 
 TEST_F(MainMenuTest, PrintingGivesOneLandscapePage) {

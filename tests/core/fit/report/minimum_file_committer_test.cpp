@@ -6,17 +6,18 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,9 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_test_runs.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace brunvel {
 namespace {
@@ -123,7 +123,7 @@ TEST(MinimumFileCommitter, AFileWhoseTextCannotBeWrittenIsAFailureAndTheOldFileS
 }
 
 constexpr const char* kKilledWriterTarget = "BRUNVEL_KILLED_WRITER_TARGET";
-constexpr const char* kKilledWriterFilter = "--gtest_filter=MinimumFileCommitter.WriterOfTheKillTest";
+constexpr const char* kKilledWriterTest = "MinimumFileCommitter.WriterOfTheKillTest";
 
 // The two texts the writer below puts in place in turn: several megabytes,
 // of different lengths, so that a file cut short or mixed is neither.
@@ -145,51 +145,129 @@ TEST(MinimumFileCommitter, WriterOfTheKillTest) {
   }
 }
 
+// The events of mask in a folder, watched from the watch's making, waited
+// for together with a child's end: the wait is over when enough says so of
+// an event's file name (true), or when the child ends first (false).
+class FolderWatch {
+ public:
+  FolderWatch(const std::filesystem::path& folder, uint32_t mask) : events_(inotify_init1(IN_CLOEXEC)) {
+    if (events_ >= 0 && inotify_add_watch(events_, folder.c_str(), mask) < 0) {
+      close(events_);
+      events_ = -1;
+    }
+  }
+  ~FolderWatch() {
+    if (events_ >= 0) close(events_);
+  }
+  bool watching() const { return events_ >= 0; }
+
+  bool Await(pid_t child, const std::function<bool(const std::string&)>& enough) const {
+    const int childEnd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    bool done = false;
+    while (!done && childEnd >= 0) {
+      pollfd waits[] = {{events_, POLLIN, 0}, {childEnd, POLLIN, 0}};
+      if (poll(waits, 2, -1) <= 0 || waits[1].revents != 0) break;
+      alignas(inotify_event) char buffer[4096];
+      const ssize_t got = read(events_, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < got && !done;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        done = event->len > 0 && enough(event->name);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    if (childEnd >= 0) close(childEnd);
+    return done;
+  }
+
+ private:
+  int events_;
+};
+
 TEST(MinimumFileCommitter, AProgramKilledWhileItReplacesAFileLeavesTheOldFileOrTheNewWhole) {
   testing::TempDir dir;
   const auto target = dir / "cell_01.min";
-  std::vector<std::string> variables;
-  for (char** entry = environ; *entry != nullptr; ++entry) variables.emplace_back(*entry);
-  variables.push_back(std::string(kKilledWriterTarget) + "=" + target.string());
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  std::string self = "/proc/self/exe", filter = kKilledWriterFilter;
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  const FolderWatch replacements(dir.path(), IN_MOVED_TO);
+  ASSERT_TRUE(replacements.watching());
+  const pid_t child = testing::ThisTestExecutableStarted(kKilledWriterTest, {{kKilledWriterTarget, target.string()}});
+  ASSERT_GT(child, 0);
 
   // Each replacement is a rename into the folder: once the target has been
   // renamed into place a few times the writer is in its loop, and the kill
   // falls wherever the loop is. The folder's events and the child's end are
   // waited for together, so a writer that ends by itself fails the test.
-  const int events = inotify_init1(IN_CLOEXEC);
-  ASSERT_GE(events, 0);
-  ASSERT_GE(inotify_add_watch(events, dir.path().c_str(), IN_MOVED_TO), 0);
-  const int childEnd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-  ASSERT_GE(childEnd, 0);
-  int replacements = 0;
+  int replaced = 0;
+  const bool looping =
+      replacements.Await(child, [&](const std::string& name) { return name == target.filename() && ++replaced == 4; });
+  kill(child, SIGKILL);
   int status = 0;
-  while (replacements < 4) {
-    pollfd waits[] = {{events, POLLIN, 0}, {childEnd, POLLIN, 0}};
-    ASSERT_GT(poll(waits, 2, -1), 0);
-    ASSERT_EQ(waits[1].revents, 0) << "the writer ended by itself";
-    alignas(inotify_event) char buffer[4096];
-    const ssize_t got = read(events, buffer, sizeof buffer);
-    ASSERT_GT(got, 0);
-    for (ssize_t at = 0; at < got;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      if (event->len > 0 && target.filename() == event->name) ++replacements;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-  }
-  close(events);
-  close(childEnd);
-  ASSERT_EQ(kill(child, SIGKILL), 0);
   ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(looping) << "the writer ended by itself";
   EXPECT_TRUE(WIFSIGNALED(status));
   const std::string text = Contents(target);
   EXPECT_TRUE(text == KillTestText(0) || text == KillTestText(1)) << text.size() << " bytes";
+}
+
+constexpr const char* kKilledFitFolder = "BRUNVEL_KILLED_FIT_FOLDER";
+constexpr const char* kKilledFitTest = "MinimumFileCommitter.FitKilledWhileWritingItsMinimumFile";
+
+// Runs only in the process the test below starts and kills: a fit's first
+// minimum file is being written when the process is killed.
+TEST(MinimumFileCommitter, FitKilledWhileWritingItsMinimumFile) {
+  const char* folder = std::getenv(kKilledFitFolder);
+  if (folder == nullptr) GTEST_SKIP() << "runs only in the process the sweep test starts";
+  const std::filesystem::path target = std::filesystem::path(folder) / "expA_01Min001.txt";
+  MinimumFilesSweepLater({target});
+  MinimumFileCommitLater(1, target.string(), [](WholeFileWriter& file, const std::atomic<bool>&) -> bool {
+    file.write(KillTestText(0));  // more than the writer collects: it reaches the disk
+    for (;;) pause();             // the kill comes here
+  });
+  MinimumFilesSettle();
+}
+
+std::vector<std::string> Listing(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Minimum files are numbered per fit, so a killed fit's half-written file is
+// no later fit's target: the next fit writing in that folder removes every
+// minimum file's leftover, and never the file another running copy is
+// writing, nor a file of any other name.
+TEST(MinimumFileCommitter, TheNextFitRemovesKilledFitsLeftoversButNoLiveWritersFile) {
+  testing::TempDir dir;
+  const FolderWatch writes(dir.path(), IN_MODIFY);
+  ASSERT_TRUE(writes.watching());
+  const pid_t child = testing::ThisTestExecutableStarted(kKilledFitTest, {{kKilledFitFolder, dir.path().string()}});
+  ASSERT_GT(child, 0);
+  const bool writing =
+      writes.Await(child, [](const std::string& name) { return name.rfind(".expA_01Min001.txt.", 0) == 0; });
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(writing) << "the fit ended by itself";
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::vector<std::string> killed = Listing(dir.path());
+  ASSERT_EQ(killed.size(), 1u);
+  ASSERT_EQ(killed[0].rfind(".expA_01Min001.txt.", 0), 0u) << killed[0];
+
+  // Another copy of the program is writing its own minimum file here, and a
+  // user keeps a hidden file that merely looks like a leftover; both are as
+  // old as the killed fit's leftover is by the time the next fit runs.
+  WholeFileWriter live(dir / "expB_02Min007.txt");
+  ASSERT_TRUE(live.write("a minimum in the making"));
+  std::ofstream(dir / ".notes_01Min001.doc.Ab12Cd") << "not ours";
+  std::ofstream(dir / ".expC_03.min.Zz99yy") << "an unnumbered minimum file's leftover";
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const std::string& name : Listing(dir.path())) std::filesystem::last_write_time(dir / name, old);
+
+  MinimumFilesSweepLater({dir / "expA_01Min002.txt"});
+  EXPECT_TRUE(MinimumFilesSettle().empty());
+  std::vector<std::string> kept = {".notes_01Min001.doc.Ab12Cd", live.temporaryPath().filename()};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Listing(dir.path()), kept);
+  EXPECT_TRUE(live.commit()) << "the live writer's file is still its own";
 }
 
 }  // namespace
