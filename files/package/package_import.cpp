@@ -7,7 +7,8 @@
 // CRC, and only when all of them passed are they renamed into place. Every
 // refusal names the entry and the reason. The placed control file names the
 // placed files in place of the sender's, so that nothing run from it reads
-// the sender's paths.
+// the sender's paths. A placed dc/dt control file joins the dc/dt screen's
+// recent control files, the road by which that screen opens one.
 #include "files/package/package_import.h"
 
 #include <minizip/unzip.h>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -28,6 +30,7 @@
 #include "files/package/package_control_paths.h"
 #include "files/package/package_staging.h"
 #include "files/read_diagnostics.h"
+#include "files/recent_file_list.h"
 #include "models/model_file.h"
 #include "models/model_record_io.h"
 
@@ -453,9 +456,24 @@ int EntriesStage(unzFile zip, const std::vector<PackageEntry>& entries, const Pa
   return 0;
 }
 
-// Tells the user what was placed and where, and which folders were made.
+// The analysis letter of a dc/dt control file's identification line
+// ("Brunvel 5 794 W ..."): W for a wide distribution analysis, else D.
+char DcdtKindOf(const fs::path& control) {
+  std::ifstream file(control);
+  std::string line;
+  std::getline(file, line);
+  char product[8] = {};
+  int format = 0;
+  int program = 0;
+  char letter = 0;
+  const bool read = std::sscanf(line.c_str(), "%7s %d %d %c", product, &format, &program, &letter) == 4;
+  return read && std::string(product) == "Brunvel" && letter == 'W' ? 'W' : 'D';
+}
+
+// Tells the user what was placed and where, and which folders were made; for
+// a dc/dt session also how to open it (dcdtControl, empty for a fit).
 void PlacedShow(const std::string& packagePath, const std::vector<const PackageEntry*>& placed,
-                const std::vector<std::string>& createdFolders) {
+                const std::vector<std::string>& createdFolders, const std::string& dcdtControl) {
   std::string text;
   if (!createdFolders.empty()) {
     text = "Created new directories:\n";
@@ -464,6 +482,9 @@ void PlacedShow(const std::string& packagePath, const std::vector<const PackageE
   }
   text += "Imported from the package " + packagePath + ":\n";
   for (const PackageEntry* entry : placed) text += entry->target.string() + "\n";
+  if (!dcdtControl.empty())
+    text += "\nThe dc/dt control file is now the newest of the dc/dt screen's recent control files: \"Last\" on "
+            "the dc/dt screen opens it.";
   CoreMessageShow(PromptIcon::Information, text);
 }
 
@@ -577,7 +598,10 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
                                            "; the entries before it were imported, the others were not.");
     return kPackageImportNotCreated;
   }
-  if (!staged.empty()) PlacedShow(packagePath, staged, staging.createdFolders());
+  const std::string dcdtControl = results.dcdt ? results.controlFilePath : std::string();
+  if (!dcdtControl.empty())
+    RecentFilesUpdate(kRecentDcdtControlFilesList, "", dcdtControl, DcdtKindOf(dcdtControl), 0, nullptr);
+  if (!staged.empty()) PlacedShow(packagePath, staged, staging.createdFolders(), dcdtControl);
   if (!modelMerged) return kPackageImportDone;
   return ModelMerge(places, *models, results);
 }

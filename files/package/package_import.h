@@ -61,7 +61,10 @@ struct PackageImportResults {
 
 // Lists (listing: a line per entry, every entry's data read through for its
 // check, nothing written) or imports the package at packagePath. models may
-// be null for a dc/dt import or a listing.
+// be null for a dc/dt import or a listing. A dc/dt control file placed by an
+// import becomes the newest entry of the dc/dt recent control files
+// (kRecentDcdtControlFilesList), so that the dc/dt screen's "Last" opens it,
+// and the import's message says so.
 int PackageImport(const std::string& packagePath, bool listing, const PackagePlaces& places,
                   const PackageImportLimits& limits, PackageModelList* models, PackageImportResults& results);
 

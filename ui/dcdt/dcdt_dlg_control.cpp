@@ -91,6 +91,7 @@ void CdcdtDlg::ControlFileLoad(const std::string& path) {
       QString::fromStdString(PathInsideFolder(experimentPath_, thePreferences.actualPathData).value_or("")));
   CFileInfo chosen;
   chosen.PathSplit(v.cellDataFile);
+  chosen.TypeSet(8);  // a cell data file
   CellDataComboShowPicked(*cellCombo_, chosen, data.filename().string());
   logPlot_ = v.logPlot;
   screen_.LogBase10Set(v.logBase10);

@@ -15,6 +15,7 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
 #include "platform/app_profile.h"
+#include "screens/dcdt/cell_data_pick.h"
 #include "screens/dcdt/dcdt_paths.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/folder_tree.h"
@@ -114,6 +115,15 @@ int CdcdtDlg::CellDataBrowse(const std::string& folder) {
   const int result = RunFilesBrowse("Cell data files to open", folder, "abr", "", kCellDataFileFilter, pick,
                                     experiments, chosen, false);
   if (result != 1) return 0;
+  const std::string picked = (std::filesystem::path(chosen.directory) / pick.pickedFileName).string();
+  if (const std::string refusal = CellDataPickRefusal(picked); !refusal.empty()) {
+    CoreMessageShow(PromptIcon::Error, refusal);
+    return 0;
+  }
+  // The file by its own name, also when the folder's list of cell data files
+  // (its names filtered by the preferences' pattern) does not show it.
+  chosen.PathSplit(picked);
+  chosen.TypeSet(8);  // a cell data file
   CellDataComboShowPicked(*cellCombo_, chosen, pick.pickedFileName);
   SessionLogWrite(true, "dc/dt browsed to cell data file");
   CorePipeSend("Browsing -> DatafileCellSelected");

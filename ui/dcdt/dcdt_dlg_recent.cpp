@@ -1,11 +1,11 @@
 // The dc/dt screen's recent control files as a drop-down over its file
-// choice, and "Package ...", which keeps the session in a .dbc first.
+// choice, and "Package ...", which keeps the session in a .dbc first and
+// opens an imported one.
 #include <QComboBox>
 #include <QPushButton>
 
 #include <string>
 
-#include "core/data/services/prompt_services.h"
 #include "files/package/package_export.h"
 #include "files/recent_file_list.h"
 #include "ui/controls/recent_files_combo.h"
@@ -49,17 +49,22 @@ void CdcdtDlg::RecentListClose() {
 
 void CdcdtDlg::OnPackage() {
   SessionLogWrite(true, "dc/dt Package");
-  if (!dataLoaded_) {
-    CoreMessageShow(PromptIcon::Information, "You have to load a cell data file before you can create a package.");
-    return;
-  }
-  if (!ControlFileSave()) return;
   PackageExportInput input;
   input.dcdt = true;
-  input.controlFilePath = controlFilePath_;
-  input.runs.push_back(cellDataFile_);
-  CPackageDlg dialog(std::move(input), nullptr, this);
+  // Without an analysis there is nothing to send, but a colleague's package
+  // can still be brought in: the dialog opens for the import alone.
+  std::string exportRefusal;
+  if (!dataLoaded_) {
+    exportRefusal = "You have to load a cell data file before you can create a package.";
+  } else {
+    if (!ControlFileSave()) return;
+    input.controlFilePath = controlFilePath_;
+    input.runs.push_back(cellDataFile_);
+  }
+  CPackageDlg dialog(std::move(input), nullptr, this, exportRefusal);
   dialog.exec();
+  // An imported dc/dt session is opened at once, as "Last" would open it.
+  if (dialog.imported() && dialog.importResults().dcdt) ControlFileLoad(dialog.importResults().controlFilePath);
   SessionLogWrite(true, "Done dc/dt package");
 }
 

@@ -97,7 +97,8 @@ void BackgroundSet(QWidget* widget, const QColor& colour) {
 
 }  // namespace
 
-CPackageDlg::CPackageDlg(PackageExportInput input, PackageModelList* models, QWidget* parent)
+CPackageDlg::CPackageDlg(PackageExportInput input, PackageModelList* models, QWidget* parent,
+                         std::string exportRefusal)
     : QDialog(parent), input_(std::move(input)), models_(models) {
   setObjectName(QStringLiteral("206"));
   setWindowTitle(QStringLiteral("Import or export a package file"));
@@ -185,7 +186,14 @@ CPackageDlg::CPackageDlg(PackageExportInput input, PackageModelList* models, QWi
   const std::string& control = input_.controlFilePath;
   packagePath_ = control.size() >= 5 ? PackageControlBase(control) + "_Package.zip"
                                      : places_.userDataDir + "/NoControlFile_Package.zip";
-  OnCreatePackage();
+  if (exportRefusal.empty()) {
+    OnCreatePackage();
+    return;
+  }
+  // Nothing to send, but a package can still be brought in.
+  exportRadio_->setEnabled(false);
+  exportRadio_->setToolTip(QString::fromStdString(exportRefusal));
+  OnImportPackage();
 }
 
 PackageImportLimits CPackageDlg::ImportLimits() {

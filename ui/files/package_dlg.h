@@ -39,8 +39,11 @@ class CPackageDlg : public QDialog {
   // input: what the opener's set-up holds (input.dcdt chooses the package's
   // kind); models: the fitting control screen's model list for the model
   // merge (null for a dc/dt package). The dialog opens in export mode with
-  // the export list built.
-  CPackageDlg(PackageExportInput input, PackageModelList* models, QWidget* parent = nullptr);
+  // the export list built. exportRefusal, when not empty, says why the
+  // opener has nothing to export: the dialog then opens in import mode and
+  // the export choice is disabled, with that reason as its tip.
+  CPackageDlg(PackageExportInput input, PackageModelList* models, QWidget* parent = nullptr,
+              std::string exportRefusal = {});
 
   // Export mode: builds the export list and shows it; the list is built
   // again whenever a box changes what the package holds.

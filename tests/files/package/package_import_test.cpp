@@ -9,9 +9,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "files/recent_file_list.h"
 #include "models/model_file.h"
 #include "models/model_record_io.h"
 #include "tests/files/package/package_fixture.h"
+#include "tests/support/files/control_file_history.h"
 
 namespace brunvel::testing {
 namespace {
@@ -227,8 +229,10 @@ TEST_F(PackageImportTest, TheModelLimitRefusesANewModel) {
 // A dc/dt session, its experiment box filled or left empty, made by this
 // writer or an older one: the package places the control file and the cell
 // data file, and the placed control file names the placed cell data file and
-// its folder.
+// its folder. The placed control file is the newest of the dc/dt recent
+// control files, which the dc/dt screen's "Last" opens, and the message says so.
 TEST_F(PackageImportTest, DcdtPackagesArePlacedWithOrWithoutAnExperimentFolder) {
+  const ScopedControlFileHistory history(temp_.path());
   const fs::path data(sender_.currentDataDir);
   const fs::path control = data / "Exp1" / "run1.dbc";
   const auto dcdtControl = [](const std::string& self, const std::string& folder, const std::string& cell) {
@@ -272,8 +276,14 @@ TEST_F(PackageImportTest, DcdtPackagesArePlacedWithOrWithoutAnExperimentFolder) 
     EXPECT_EQ(FileGet(placed / "Exp1" / "run1.dbc"),
               dcdtControl((placed / "Exp1" / "run1.dbc").string(), c.folderNamed ? (placed / "Exp1").string() : "",
                           (placed / "Exp1" / "cell1.abr").string()));
-    EXPECT_NE(answerer_.messages().back().text.find("Imported from the package " + c.package.string()),
-              std::string::npos);
+    const std::string& told = answerer_.messages().back().text;
+    EXPECT_NE(told.find("Imported from the package " + c.package.string()), std::string::npos);
+    EXPECT_NE(told.find("\"Last\" on the dc/dt screen opens it"), std::string::npos) << told;
+    std::vector<RecentFileEntry> recent;
+    RecentFilesRead(kRecentDcdtControlFilesList, recent);
+    ASSERT_FALSE(recent.empty());
+    EXPECT_EQ(recent.back().path, (placed / "Exp1" / "run1.dbc").string());
+    EXPECT_EQ(recent.back().kind, 'D');
     EXPECT_FALSE(fs::exists(fs::path(receiver_.modelDir) / kModelFileName));
   }
 }

@@ -52,6 +52,7 @@
 #include "ui/controls/tool_tip_ctrl_ex.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/wda_plot_table_dlg.h"
+#include "ui/files/package_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
 #include "ui/preprocessor/file_select_dlg.h"
@@ -1031,10 +1032,21 @@ TEST_F(DcdtDlgTest, RecentListLoadsAControlFileAndPackageKeepsTheSessionFirst) {
     CdcdtDlg dialog(&profile_);
     dialog.resize(1000, 700);
     dialog.show();
-    // No package before a file is loaded.
+    // Before a file is loaded there is nothing to send: the package dialog
+    // opens for an import alone, its export choice disabled with the reason.
+    bool importOnly = false;
+    std::string refusal;
+    WhenShown<CPackageDlg>([&](CPackageDlg& package) {
+      auto* exportChoice = Child<QRadioButton>(package, CPackageDlg::kExportRadio);
+      importOnly = !exportChoice->isEnabled() && Child<QRadioButton>(package, CPackageDlg::kImportRadio)->isChecked();
+      refusal = exportChoice->toolTip().toStdString();
+      package.reject();
+    });
     Child<QPushButton>(dialog, CdcdtDlg::kPackageButton)->click();
-    ASSERT_EQ(MessageTexts().size(), 1u);
-    EXPECT_EQ(MessageTexts()[0], "You have to load a cell data file before you can create a package.");
+    EXPECT_TRUE(importOnly);
+    EXPECT_EQ(refusal, "You have to load a cell data file before you can create a package.");
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_FALSE(std::filesystem::exists(dbc)) << "nothing is kept for a package that was not made";
     ModeChoose(dialog, false);
     Browse(dialog, path);
     ASSERT_TRUE(WaitIdle(dialog));
