@@ -11,7 +11,7 @@
 #include "config/preference_set.h"
 #include "config/preference_table.h"
 #include "models/model_file.h"
-#include "ui/fitting/fit_params_dlg.h"
+#include "ui/control/fit_params_dlg.h"
 
 namespace control_screen_startup_bench {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "bench/offscreen_application.h"
 #include "screens/fit/fit_plot_snapshot.h"
-#include "ui/fitting/fit_panes.h"
+#include "ui/fit/fit_panes.h"
 
 namespace fit_panes_bench {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "config/preference_ranges.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "util/text_helpers.h"
 #include "util/value_text_formats.h"
 

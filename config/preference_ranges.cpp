@@ -12,7 +12,7 @@
 #include <limits>
 
 #include "config/control_screen_preferences.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/analysis/quorbin_analyze.h"
 #include "core/claverie/writers/scan_files_write.h"
 

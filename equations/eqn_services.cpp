@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/refusal_ledger.h"
 #include "core/data/text/blank_trim.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/text/number_text.h"
 
 namespace brunvel {

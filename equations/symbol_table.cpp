@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "equations/expr_builtins.h"
 
 namespace brunvel {

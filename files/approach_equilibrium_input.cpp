@@ -5,7 +5,7 @@
 
 #include <fmt/printf.h>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 namespace brunvel {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_extra.h"
 #include "files/cell_data_file_format.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/data/numerics/physical_constants.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "files/cell_data_file_format.h"
 #include "files/cell_scan_data.h"
 #include "platform/trace.h"

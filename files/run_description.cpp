@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "files/cell_scan_data.h"
 #include "util/program_texts.h"
 #include "util/text_helpers.h"

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 namespace brunvel {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/data/numerics/grid_interpolation.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "util/line_file.h"
 
 namespace brunvel {

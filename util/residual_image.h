@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/records/residuals_snapshot.h"
+#include "core/data/values/residuals_snapshot.h"
 
 namespace brunvel {
 

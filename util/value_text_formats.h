@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 // NO_VALUE (core_capacities.h) marks an unset double everywhere in the system;
 // an unset float holds the float nearest to it. Compared by exact equality. An

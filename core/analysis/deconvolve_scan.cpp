@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/analysis/deconvolution_arrays.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/prompt_services.h"

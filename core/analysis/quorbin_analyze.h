@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/analysis/quorbin_drawing.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 namespace QUORBIN {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/chemistry/dense_lu.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/text/fortran_format.h"
 
 namespace EQUILIBRIUMSOLVERS {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/model_records.h"
 #include "core/data/records/species_records.h"

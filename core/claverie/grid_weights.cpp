@@ -2,7 +2,7 @@
 #include "core/claverie/grid_weights.h"
 
 #include "core/data/records/claverie_records.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/objective_records.h"
 
 namespace CLAVERIEGRIDMODULE {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <type_traits>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 namespace CLAVSIM_SUBS {
 

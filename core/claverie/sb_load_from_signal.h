@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 namespace CLAVSIM_SUBS {
 

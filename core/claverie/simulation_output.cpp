@@ -8,7 +8,7 @@
 
 #include "core/claverie/writers/simulated_output_files.h"
 #include "core/data/records/control_handover_records.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/objective_records.h"

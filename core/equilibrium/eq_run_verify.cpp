@@ -11,7 +11,7 @@
 #include "core/chemistry/equilibrium_tables.h"
 #include "core/claverie/debug_radii.h"
 #include "core/data/records/common_unclassified.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/species_records.h"

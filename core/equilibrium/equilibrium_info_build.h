@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 // Stoichiometry as the model record holds it: [reaction][species].
 using StoichiometryBytes = std::array<std::array<int8_t, brunvel::kMaxSpecies>, brunvel::kMaxReactions>;

@@ -17,7 +17,7 @@
 #include "core/claverie/debug_radii.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_setup_records.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/chemistry/dense_lu.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/data/records/common_unclassified.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_status.h"

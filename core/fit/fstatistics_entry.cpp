@@ -1,7 +1,7 @@
 // The installed F-statistics entry and its result tables.
 #include "core/fit/fstatistics_entry.h"
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 namespace brunvel {
 

@@ -8,7 +8,7 @@
 #include <numeric>
 #include <span>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 // The status word of one evaluation: 0 while it goes on; any run may store
 // kObjectiveStop, after which later runs are skipped. It starts as the species

@@ -13,7 +13,7 @@
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/objective_records.h"
 #include "core/data/records/run_data_arrays.h"

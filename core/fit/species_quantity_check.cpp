@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_evaluation_records.h"

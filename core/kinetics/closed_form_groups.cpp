@@ -9,7 +9,7 @@
 #include "core/chemistry/isodesmic_distribution.h"
 #include "core/chemistry/root_searches.h"
 #include "core/data/records/claverie_records.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"

@@ -10,7 +10,7 @@
 #include "core/chemistry/equilibrium_slot.h"
 #include "core/chemistry/stoichiometry_transforms.h"
 #include "core/data/records/claverie_records.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/simulation_clock.h"

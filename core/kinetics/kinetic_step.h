@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/data/numerics/arrays.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 namespace KINETICSTEPMODULE {
 

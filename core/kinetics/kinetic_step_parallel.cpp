@@ -9,7 +9,7 @@
 
 #include "core/chemistry/stoichiometry_transforms.h"
 #include "core/data/parallel/team_size.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/simulation_clock.h"
 #include "core/data/records/species_records.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "config/preference_record.h"
 #include "core/data/records/data_transfer_control.h"
 #include "files/cell_scan_data.h"

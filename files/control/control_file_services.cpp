@@ -1,7 +1,7 @@
 // Small services of the control data shared by the control-file reader and the screen.
 #include "files/control/control_file_services.h"
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 namespace brunvel {
 

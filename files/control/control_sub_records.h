@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/data/numerics/fraction.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 namespace brunvel {
 

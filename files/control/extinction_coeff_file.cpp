@@ -6,7 +6,7 @@
 
 #include <fmt/printf.h>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/services/log_services.h"
 #include "util/line_file.h"
 #include "util/text_helpers.h"

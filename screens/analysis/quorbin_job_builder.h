@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/analysis/quorbin_analyze.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "files/file_job_settings.h"
 #include "screens/analysis/quorbin_dialog_model.h"
 

@@ -12,7 +12,7 @@
 
 #include <fmt/printf.h>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "core/output/output_names.h"
 #include "files/report_library.h"

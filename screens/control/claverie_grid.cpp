@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/text/number_text.h"
 
 namespace brunvel {

@@ -7,7 +7,7 @@
 
 #include <fmt/printf.h>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "files/control/control_file_record.h"
 #include "util/value_text_formats.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/text/number_text.h"
 
 namespace brunvel {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "files/experiment_database.h"
 
 namespace brunvel {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/data/numerics/physical_constants.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_read.h"
 #include "core/claverie/writers/scan_files_write.h"

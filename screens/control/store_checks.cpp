@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "core/fit/setup/fit_parameter_list.h"
 #include "files/control/data_set_geometry.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/data/numerics/physical_constants.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "files/dcdt_report.h"
 #include "util/value_text_formats.h"
 

@@ -12,7 +12,7 @@
 #include "config/key_value_writer.h"
 #include "config/preference_ranges.h"
 #include "core/data/numerics/physical_constants.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/text/number_text.h"
 #include "files/control/bit_set_text.h"
 #include "files/control/control_file_format.h"

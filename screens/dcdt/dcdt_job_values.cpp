@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/dcdt_compute.h"
 #include "core/dcdt/dcdt_results.h"

@@ -16,7 +16,7 @@
 
 #include "config/plot_options.h"
 #include "core/data/numerics/physical_constants.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/dcdt/weight_averages.h"
 #include "files/cell_scan_data.h"
 #include "screens/dcdt/dcdt_averaging_range.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {

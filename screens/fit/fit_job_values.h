@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "core/data/records/fit_screen_style_record.h"
+#include "core/data/values/fit_screen_style_record.h"
 #include "files/file_job_settings.h"
 
 namespace brunvel {

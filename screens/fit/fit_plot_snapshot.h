@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "screens/control/plot_appearance.h"
 #include "screens/fit/fit_pane_scales.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "files/approach_equilibrium_input.h"
 #include "files/cell_info.h"
 #include "files/cell_scan_data.h"

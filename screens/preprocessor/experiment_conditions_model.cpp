@@ -10,7 +10,7 @@
 #include <fmt/printf.h>
 
 #include "config/preference_set.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "files/experiment_info_section.h"
 #include "util/text_helpers.h"

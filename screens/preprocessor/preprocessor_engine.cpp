@@ -18,7 +18,7 @@
 #include <fmt/printf.h>
 
 #include "config/preference_set.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "files/binary_scan_files.h"
 #include "files/blank_scan_count_check.h"

@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "files/cell_scan_data.h"
 #include "files/run_id_names.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/data/records/claverie_records.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_info.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 namespace brunvel {
 namespace {

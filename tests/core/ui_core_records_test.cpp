@@ -7,9 +7,10 @@
 // reset and races the job's worker; one that reads a record ties its drawing
 // to the core's layout and to the job's timing. So this test reads the
 // sources of ui/ and lists every file and line that includes a header of
-// core/data/records/ that declares a record, or names a record. Headers there
-// that declare none (the capacities, the fit screen's style type, the
-// residuals snapshot a window draws from) are not records.
+// core/data/records/ that declares a record, or names a record. What windows
+// may share with the core without reaching a record (the capacities, the fit
+// screen's style type, the residuals snapshot a window draws from) lives in
+// core/data/values/, which declares no record.
 //
 // The records are found in core/'s headers, not in a list: the variables (not
 // constants) that a header declares inline at namespace scope, by the
@@ -330,7 +331,7 @@ TEST(UiCoreRecords, EveryUseAndEveryIncludedRecordHeaderIsListed) {
   const std::string text =
       "#include \"core/data/records/run_info.h\"\n"
       "#include \"core/data/services/job_gate.h\"\n"
-      "  #  include <core/data/records/core_capacities.h>\n"
+      "  #  include <core/data/values/core_capacities.h>\n"
       "// #include \"core/data/records/fit_info.h\"\n"
       "int n = RUNINFO::NRUNS + RUNINFO::kRuns;\n"
       "void F() { using namespace DCDT; if (wdaChosen) RUNINFO::REPLOT(n); }\n"
@@ -378,13 +379,29 @@ TEST(UiCoreRecords, NoWindowWritesACoreRecord) {
   EXPECT_TRUE(offenders.empty()) << Listed("windows that write the core's records:", offenders);
 }
 
+// The shared constants and value types hold no process-wide record, so a
+// window may include them.
+TEST(UiCoreRecords, TheCoresValueTypesDeclareNoRecord) {
+  const fs::path root = BRUNVEL_SOURCE_DIR;
+  std::vector<std::string> declaring;
+  int headers = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "core/data/values")) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
+    ++headers;
+    CoreRecords declared;
+    RecordsDeclaredIn(SourceCode(entry.path()), declared);
+    if (!declared.empty()) declaring.push_back(fs::relative(entry.path(), root).generic_string());
+  }
+  EXPECT_GT(headers, 0);
+  EXPECT_TRUE(declaring.empty()) << Listed("headers of core/data/values/ that declare a record:", declaring);
+}
+
 TEST(UiCoreRecords, NoWindowIncludesARecordHeaderOrNamesARecord) {
   const fs::path root = BRUNVEL_SOURCE_DIR;
   const CoreRecords records = CoreRecordsHeld(root);
   const std::set<std::string> recordHeaders = RecordHeadersOfTree(root);
-  // The rule must have something to hold: a header of module records, and not the capacities.
+  // The rule must have something to hold: a header of module records.
   EXPECT_TRUE(recordHeaders.contains("core/data/records/run_info.h"));
-  EXPECT_FALSE(recordHeaders.contains("core/data/records/core_capacities.h"));
   std::vector<std::string> offenders;
   for (const std::string& file : WindowSources(root)) {
     for (const std::string& read : RecordHeadersIncludedIn(FileText(root / file), recordHeaders))

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/services/equation_services.h"
 #include "core/data/services/job_gate.h"
 #include "core/data/services/prompt_services.h"

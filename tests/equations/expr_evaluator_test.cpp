@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "tests/equations/expr_test_support.h"
 
 namespace brunvel::testing {

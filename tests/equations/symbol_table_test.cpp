@@ -2,7 +2,7 @@
 // offsets, typed elements and the text form of values.
 #include "equations/symbol_table.h"
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "tests/equations/expr_test_support.h"
 
 namespace brunvel::testing {

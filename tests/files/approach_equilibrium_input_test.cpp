@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 namespace brunvel {
 namespace {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

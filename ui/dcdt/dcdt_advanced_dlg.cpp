@@ -18,7 +18,7 @@
 #include <fmt/printf.h>
 
 #include "config/preference_set.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "screens/dcdt/companion_reads.h"
 #include "ui/framework/private_message.h"
 

@@ -13,7 +13,7 @@
 
 #include "config/preference_set.h"
 #include "config/run_dates.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "screens/dcdt/dcdt_control_tips.h"
 #include "screens/dcdt/dcdt_plot_tips.h"
 #include "screens/dcdt/screen_image_number.h"

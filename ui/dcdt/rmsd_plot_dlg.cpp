@@ -19,7 +19,7 @@
 #include <fmt/printf.h>
 
 #include "config/preference_set.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "files/approach_equilibrium_input.h"
 #include "files/cell_scan_data.h"

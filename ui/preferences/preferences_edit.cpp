@@ -18,7 +18,7 @@
 #include "ui/preferences/preferences_preprocessor.h"
 #include "ui/preferences/preferences_sheet.h"
 #include "ui/preferences/preferences_updates.h"
-#include "ui/fitting/self_assoc_prop_page.h"
+#include "ui/control/self_assoc_prop_page.h"
 #include "config/preference_set.h"
 #include "config/preferences_file.h"
 #include "files/experiment_database.h"

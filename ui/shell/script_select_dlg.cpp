@@ -15,7 +15,7 @@
 #include "files/recent_file_list.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/dialog_units.h"
-#include "ui/fitting/fit_screen.h"
+#include "ui/fit/fit_screen.h"
 #include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/window_fit.h"

@@ -9,7 +9,7 @@
 
 #include "core/claverie/writers/simulated_output_files.h"
 #include "core/data/records/claverie_records.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"

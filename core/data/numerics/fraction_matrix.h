@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/data/numerics/arrays.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/text/fixed_text.h"
 #include "core/data/numerics/fraction.h"
 

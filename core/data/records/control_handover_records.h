@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/data/numerics/arrays.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/run_info.h"

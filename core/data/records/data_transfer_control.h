@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "core/data/numerics/arrays.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/text/fixed_text.h"
 #include "core/data/numerics/fraction.h"
 #include "core/data/records/parameter_table.h"

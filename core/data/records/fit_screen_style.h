@@ -2,7 +2,7 @@
 // driver reads: a fit's input, handed over when the fit starts.
 #pragma once
 
-#include "core/data/records/fit_screen_style_record.h"
+#include "core/data/values/fit_screen_style_record.h"
 #include "core/data/services/record_families.h"
 
 namespace brunvel {

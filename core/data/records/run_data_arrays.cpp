@@ -2,7 +2,7 @@
 #include "core/data/records/run_data_arrays.h"
 
 #include "core/data/records/claverie_records.h"
-#include "core/data/records/residuals_snapshot.h"
+#include "core/data/values/residuals_snapshot.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/services/alloc_status_check.h"
 

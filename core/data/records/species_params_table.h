@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/data/numerics/arrays.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 namespace brunvel {
 

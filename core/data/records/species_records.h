@@ -7,7 +7,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/numerics/zero_storage.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/model_records.h"
 #include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"

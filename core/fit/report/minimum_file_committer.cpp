@@ -14,7 +14,7 @@
 #include <thread>
 #include <utility>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/fit/report/minimum_file_name.h"
 #include "core/fit/report/sync_crew.h"
 

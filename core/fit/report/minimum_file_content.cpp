@@ -12,7 +12,7 @@
 
 #include "core/data/parallel/team_size.h"
 #include "core/data/records/claverie_records.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"

@@ -18,7 +18,7 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_thread_inputs.h"
 #include "core/data/records/parameter_table.h"
-#include "core/data/records/residuals_snapshot.h"
+#include "core/data/values/residuals_snapshot.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/services/alloc_status_check.h"

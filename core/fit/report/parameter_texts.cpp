@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/data/records/control_handover_records.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/model_records.h"
 #include "core/data/records/run_info.h"

@@ -2,7 +2,7 @@
 // names.
 #include "core/fit/setup/fit_parameter_list.h"
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/model_records.h"

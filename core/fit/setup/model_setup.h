@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 namespace brunvel {
 

@@ -9,7 +9,7 @@
 
 #include "core/analysis/deconvolve_scan.h"
 #include "core/analysis/quorbin_data.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/job_gate.h"
 

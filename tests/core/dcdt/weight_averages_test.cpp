@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/dcdt/dcdt_arrays.h"
 
 namespace {

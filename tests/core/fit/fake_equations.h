@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/parameter_table.h"
 #include "core/data/services/equation_services.h"
 #include "tests/support/scoped_table.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/fit_status.h"
 #include "core/fit/fstat_bracket.h"
 #include "core/fit/fstat_root_search.h"

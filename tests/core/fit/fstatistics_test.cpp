@@ -9,7 +9,7 @@
 #include <random>
 #include <sstream>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/fit_status.h"
 #include "core/fit/fit_criterion.h"
 #include "core/fit/lm_fit.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "core/analysis/deconvolution_arrays.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/services/run_data_services.h"
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_reader.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "files/cell_scan_data.h"
 
 namespace brunvel {

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 
 namespace brunvel {
 namespace {

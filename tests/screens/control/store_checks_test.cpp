@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "files/cell_data_file_writer.h"
 #include "files/recent_file_list.h"
 #include "screens/control/control_screen_model.h"

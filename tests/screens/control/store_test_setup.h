@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "files/recent_file_list.h"
 #include "screens/control/control_screen_model.h"
 #include "screens/control/store_checks.h"

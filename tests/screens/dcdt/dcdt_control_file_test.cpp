@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "tests/support/scripted_answerer.h"
 
 namespace brunvel {

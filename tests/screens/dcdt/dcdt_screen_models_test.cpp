@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "screens/dcdt/dcdt_averaging_range.h"
 #include "screens/dcdt/dcdt_progress.h"
 #include "screens/dcdt/dcdt_wtavg_rows.h"

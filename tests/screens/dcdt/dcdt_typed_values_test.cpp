@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/wda/wda_settings.h"
 #include "screens/dcdt/dcdt_averaging_range.h"
 #include "screens/dcdt/sstar_grid_texts.h"

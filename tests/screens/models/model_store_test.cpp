@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "screens/models/model_editor_rules.h"
 #include "tests/screens/models/model_editor_test_support.h"
 

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/grid_ctrl.h"
 

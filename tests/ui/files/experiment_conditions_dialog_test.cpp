@@ -19,7 +19,7 @@
 #include <map>
 
 #include "config/preference_set.h"
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "tests/support/file_text.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"

@@ -17,9 +17,9 @@
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/fitting/fit_analyze_page.h"
-#include "ui/fitting/fit_params_dlg.h"
-#include "ui/fitting/fit_screen.h"
+#include "ui/control/fit_analyze_page.h"
+#include "ui/control/fit_params_dlg.h"
+#include "ui/fit/fit_screen.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/shell/main_menu.h"
 

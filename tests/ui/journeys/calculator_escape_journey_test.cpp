@@ -13,7 +13,7 @@
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/fitting/fit_params_dlg.h"
+#include "ui/control/fit_params_dlg.h"
 
 namespace brunvel {
 namespace {

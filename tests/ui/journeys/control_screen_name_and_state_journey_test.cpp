@@ -27,9 +27,9 @@
 #include "tests/support/gui/journey_models.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "screens/control/analysis_rows.h"
-#include "ui/fitting/fit_analyze_page.h"
-#include "ui/fitting/fit_params_dlg.h"
-#include "ui/fitting/new_control_file_dlg.h"
+#include "ui/control/fit_analyze_page.h"
+#include "ui/control/fit_params_dlg.h"
+#include "ui/control/new_control_file_dlg.h"
 #include "ui/models/model_editor_dlg.h"
 #include "ui/shell/main_menu.h"
 

@@ -27,7 +27,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/files/package_dlg.h"
-#include "ui/fitting/fit_params_dlg.h"
+#include "ui/control/fit_params_dlg.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel::testing {

@@ -27,9 +27,9 @@
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/journey_models.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/fitting/fit_analyze_page.h"
-#include "ui/fitting/fit_params_dlg.h"
-#include "ui/fitting/fit_screen.h"
+#include "ui/control/fit_analyze_page.h"
+#include "ui/control/fit_params_dlg.h"
+#include "ui/fit/fit_screen.h"
 #include "ui/models/model_editor_dlg.h"
 #include "ui/shell/main_menu.h"
 

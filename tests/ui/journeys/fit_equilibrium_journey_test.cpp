@@ -14,7 +14,7 @@
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/fitting/fit_screen.h"
+#include "ui/fit/fit_screen.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {

@@ -32,11 +32,11 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/colour_swatch.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
-#include "ui/fitting/ext_coeff_file_dlg.h"
-#include "ui/fitting/fit_params_dlg.h"
-#include "ui/fitting/fit_screen.h"
-#include "ui/fitting/fit_simulate_page.h"
-#include "ui/fitting/fit_tool_bar.h"
+#include "ui/control/ext_coeff_file_dlg.h"
+#include "ui/control/fit_params_dlg.h"
+#include "ui/fit/fit_screen.h"
+#include "ui/control/fit_simulate_page.h"
+#include "ui/fit/fit_tool_bar.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {

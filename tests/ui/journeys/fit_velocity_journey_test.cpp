@@ -13,7 +13,7 @@
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/colour_ref.h"
-#include "ui/fitting/fit_screen.h"
+#include "ui/fit/fit_screen.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {

@@ -18,7 +18,7 @@
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/files/package_dlg.h"
-#include "ui/fitting/fit_params_dlg.h"
+#include "ui/control/fit_params_dlg.h"
 #include "ui/shell/main_menu.h"
 #include "util/session_files.h"
 

@@ -25,7 +25,7 @@
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/journey_models.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/fitting/fit_params_dlg.h"
+#include "ui/control/fit_params_dlg.h"
 #include "ui/models/model_editor_dlg.h"
 #include "ui/models/model_editor_names.h"
 #include "ui/models/model_editor_species.h"

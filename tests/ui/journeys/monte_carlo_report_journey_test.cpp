@@ -20,10 +20,10 @@
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/fitting/advanced_parameters.h"
-#include "ui/fitting/error_est_params.h"
-#include "ui/fitting/fit_params_dlg.h"
-#include "ui/fitting/fit_screen.h"
+#include "ui/control/advanced_parameters.h"
+#include "ui/control/error_est_params.h"
+#include "ui/control/fit_params_dlg.h"
+#include "ui/fit/fit_screen.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {

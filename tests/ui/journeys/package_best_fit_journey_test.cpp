@@ -19,9 +19,9 @@
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/files/package_dlg.h"
-#include "ui/fitting/fit_params_dlg.h"
-#include "ui/fitting/fitting_outputs.h"
-#include "ui/fitting/fitting_outputs_minimum.h"
+#include "ui/control/fit_params_dlg.h"
+#include "ui/control/fitting_outputs.h"
+#include "ui/control/fitting_outputs_minimum.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {

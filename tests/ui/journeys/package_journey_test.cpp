@@ -19,8 +19,8 @@
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/files/package_dlg.h"
-#include "ui/fitting/fit_params_dlg.h"
-#include "ui/fitting/fit_screen.h"
+#include "ui/control/fit_params_dlg.h"
+#include "ui/fit/fit_screen.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {

@@ -33,9 +33,9 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/files/experiment_conditions_dialog.h"
-#include "ui/fitting/fit_params_dlg.h"
-#include "ui/fitting/fit_screen.h"
-#include "ui/fitting/fit_simulate_page.h"
+#include "ui/control/fit_params_dlg.h"
+#include "ui/fit/fit_screen.h"
+#include "ui/control/fit_simulate_page.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {

@@ -17,10 +17,10 @@
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/fitting/fit_params_dlg.h"
-#include "ui/fitting/fit_params_pages.h"
-#include "ui/fitting/fit_screen.h"
-#include "ui/fitting/fit_simulate_page.h"
+#include "ui/control/fit_params_dlg.h"
+#include "ui/control/fit_params_pages.h"
+#include "ui/fit/fit_screen.h"
+#include "ui/control/fit_simulate_page.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {

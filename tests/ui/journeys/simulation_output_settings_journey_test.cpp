@@ -21,11 +21,11 @@
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/fitting/fit_clavsim_window.h"
-#include "ui/fitting/fit_params_dlg.h"
-#include "ui/fitting/fit_running_windows.h"
-#include "ui/fitting/fit_screen.h"
-#include "ui/fitting/fit_simulate_page.h"
+#include "ui/fit/fit_clavsim_window.h"
+#include "ui/control/fit_params_dlg.h"
+#include "ui/fit/fit_running_windows.h"
+#include "ui/fit/fit_screen.h"
+#include "ui/control/fit_simulate_page.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {

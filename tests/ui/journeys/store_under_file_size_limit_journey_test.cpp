@@ -22,7 +22,7 @@
 #include "tests/support/gui/child_test_process.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/fitting/fit_params_dlg.h"
+#include "ui/control/fit_params_dlg.h"
 
 namespace brunvel {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "config/preferences_file.h"
 #include "tests/ui/preferences/page_test_support.h"
-#include "ui/fitting/self_assoc_prop_page.h"
+#include "ui/control/self_assoc_prop_page.h"
 #include "ui/preferences/page_controls.h"
 #include "ui/preferences/preference_control.h"
 #include "ui/preferences/preference_control_ext.h"

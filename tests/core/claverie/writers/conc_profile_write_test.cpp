@@ -6,7 +6,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "core/data/records/core_capacities.h"
+#include "core/data/values/core_capacities.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/model_records.h"

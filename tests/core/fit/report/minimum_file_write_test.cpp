@@ -24,7 +24,7 @@
 #include "core/data/records/model_records.h"
 #include "core/data/records/objective_records.h"
 #include "core/data/records/parameter_table.h"
-#include "core/data/records/residuals_snapshot.h"
+#include "core/data/values/residuals_snapshot.h"
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"

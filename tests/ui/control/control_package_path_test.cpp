@@ -1,0 +1,69 @@
+// The package dialog opened from the control screen (Package...), importing:
+// a package path typed into the path field and left with Tab lists what the
+// package holds, as Enter and Browse do; a click elsewhere lists nothing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <string>
+
+#include "tests/support/files/control_file_history.h"
+#include "tests/support/files/model_test_records.h"
+#include "tests/support/files/zip_archive_build.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/ui/control/control_screen_fixture.h"
+#include "ui/files/package_dlg.h"
+#include "ui/control/fit_params_dlg.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+
+class ControlPackagePathTest : public ControlScreenFixture {
+ protected:
+  void SetUp() override {
+    ControlScreenFixture::SetUp();
+    ModelsWrite({DimerModelRecord("Dimer")});
+  }
+  static QStringList Lines(const CPackageDlg& dialog) {
+    QStringList lines;
+    const QListWidget* list = Child<QListWidget>(dialog, CPackageDlg::kFileList);
+    for (int row = 0; row < list->count(); ++row) lines << list->item(row)->text();
+    return lines;
+  }
+
+  ScopedControlFileHistory history_{dir_.path()};
+};
+
+TEST_F(ControlPackagePathTest, ATypedPathLeftWithTabListsThePackage) {
+  const std::string package = (dir_ / "sent.zip").string();
+  ArchiveBuild(package, {{"Data/Exp1/run1.abc", "FITC", "control"}, {"Data/Exp1/cell1.abr", "CELL", "cell"}});
+  auto screen = ScreenOpen("Dimer");
+  QStringList afterClick, afterTab;
+  WhenShown<CPackageDlg>([&](CPackageDlg& dialog) {
+    Child<QRadioButton>(dialog, CPackageDlg::kImportRadio)->click();
+    QApplication::setActiveWindow(&dialog);  // the keys reach the dialog the user looks at
+    QLineEdit* path = Child<QLineEdit>(dialog, CPackageDlg::kPathEdit);
+    // Typed, then a click on the list: nothing is listed yet.
+    WindowClick(dialog, WindowPointOf(*path));
+    WindowType(dialog, QString::fromStdString(package));
+    WindowClick(dialog, WindowPointOf(*Child<QListWidget>(dialog, CPackageDlg::kFileList)));
+    afterClick = Lines(dialog);
+    WindowClick(dialog, WindowPointOf(*path));
+    WindowKeyClick(dialog, Qt::Key_Tab);
+    afterTab = Lines(dialog);
+    Child<QPushButton>(dialog, 2)->click();  // Exit without importing anything
+  });
+  Child<QPushButton>(*screen, CFitParamsDlg::kPackageButton)->click();
+  Settle();
+  EXPECT_TRUE(afterClick.isEmpty()) << "a click elsewhere lists nothing";
+  EXPECT_EQ(afterTab, (QStringList{"Data/Exp1/run1.abc", "Data/Exp1/cell1.abr"}));
+}
+
+}  // namespace
+}  // namespace brunvel
