@@ -146,16 +146,24 @@ void ActiveWait(QWidget& window) {
 
 void UserClick(QWidget& control) { UserClickAt(control, ClickPoint(control)); }
 
-void UserClickAt(QWidget& control, QPoint at) {
+namespace {
+
+// A click of the mouse button xdotool numbers `button` (1 left, 3 right).
+void ButtonClickAt(QWidget& control, QPoint at, const char* button) {
   QWidget& window = *control.window();
   ShownByWindowManagerWait(window);
   // A control may show only once the events its window posted are served.
   ASSERT_TRUE(SettleUntil([&control] { return control.isVisible(); }, kWindowWaitMilliseconds))
       << Named(&control) << " is hidden";
   ASSERT_TRUE(control.isEnabled()) << Named(&control) << " is greyed";
-  // A control in a scrolling part of its window is scrolled to, as a user does.
+  // The point of a control in a scrolling part of its window is scrolled to,
+  // as a user does (a large control, a field of check boxes say, may be in
+  // sight while the point clicked is not).
   for (QWidget* outer = control.parentWidget(); outer != nullptr; outer = outer->parentWidget())
-    if (auto* scroll = qobject_cast<QScrollArea*>(outer)) scroll->ensureWidgetVisible(&control);
+    if (auto* scroll = qobject_cast<QScrollArea*>(outer); scroll != nullptr && scroll->widget() != nullptr) {
+      const QPoint inContent = control.mapTo(scroll->widget(), at);
+      scroll->ensureVisible(inContent.x(), inContent.y());
+    }
   Settle();
   const QPoint point = ServerPoint(window, control.mapToGlobal(QPointF(at)));
   const QScreen& screen = *window.screen();
@@ -175,13 +183,19 @@ void UserClickAt(QWidget& control, QPoint at) {
       << " (X window " << pointerWindow << ")";
 
   const PressRecorder recorder(control);
-  Xdotool({"click", "1"});
+  Xdotool({"click", button});
   const QWidget* modal = QApplication::activeModalWidget();
   EXPECT_TRUE(recorder.Reached()) << "the click did not reach " << Named(&control) << "; it reached "
                                   << Named(recorder.FirstReceiver())
                                   << (modal != nullptr && modal != &window ? "; the modal window open is " + Named(modal)
                                                                            : std::string());
 }
+
+}  // namespace
+
+void UserClickAt(QWidget& control, QPoint at) { ButtonClickAt(control, at, "1"); }
+
+void UserRightClick(QWidget& control) { ButtonClickAt(control, control.rect().center(), "3"); }
 
 void UserChoose(QComboBox& combo, const QString& text) {
   const int index = combo.findText(text);

@@ -42,6 +42,8 @@ void ActiveWait(QWidget& window);
 // A left click at the control's middle, or at a point of the control.
 void UserClick(QWidget& control);
 void UserClickAt(QWidget& control, QPoint at);
+// A right click at the control's middle.
+void UserRightClick(QWidget& control);
 // The combo box's item of this text chosen: the box clicked open, the item
 // clicked in its list.
 void UserChoose(QComboBox& combo, const QString& text);
