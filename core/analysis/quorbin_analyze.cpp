@@ -70,11 +70,13 @@ std::string RunRead(const QuorbinAnalyzeArgs& args) {
   return reader ? reader() : std::string();
 }
 
-// Step 3's checks; comparisons with a not-a-number count as false.
+// Step 3's checks; comparisons with a not-a-number count as false. A speed
+// whose meniscus and base were never placed is told so, not sent back to a
+// range to fit that the user did set: the cell is checked first.
 const char* GeometryRefusal() {
   const double r0 = RUNINFO::RRANGE0(1), r1 = RUNINFO::RRANGE1(1), rm = RUNINFO::RM(1), rb = RUNINFO::RB(1);
-  if (!(r0 > 0.0 && r0 >= rm && r1 > r0 && r1 <= rb)) return kQuorbinNoRange;
   if (!(rm > 0.0 && rb > rm)) return kQuorbinNoMeniscus;
+  if (!(r0 > 0.0 && r0 >= rm && r1 > r0 && r1 <= rb)) return kQuorbinNoRange;
   return nullptr;
 }
 

@@ -264,6 +264,11 @@ TEST_F(QuorbinAnalyze, RefusalsGiveTheirMessages) {
   RUNINFO::RRANGE0(1) = 0.5;
   QUORBIN_ANALYZE(args);
   EXPECT_EQ(args.message, kQuorbinNoMeniscus);
+  // A speed whose meniscus and base were never placed, its range to fit set:
+  // the message names what is missing, not the range.
+  RUNINFO::RB(1) = 0.0;
+  QUORBIN_ANALYZE(args);
+  EXPECT_EQ(args.message, kQuorbinNoMeniscus);
 
   Feed([](double x) { return 0.1 * std::exp(x); }, 16);  // 6 points in the range
   args = Args(true);
