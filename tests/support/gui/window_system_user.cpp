@@ -28,6 +28,9 @@ namespace {
 // Far longer than any window takes to show on a busy machine: the wait ends
 // as soon as the window is there, and only a window that never shows meets it.
 constexpr int kWindowWaitMilliseconds = 60000;
+// How long a window that should have the keyboard is given before the user
+// activates it: not a check, only when to act.
+constexpr int kActivationGraceMilliseconds = 1000;
 
 std::string Named(const QWidget* widget) {
   if (widget == nullptr) return "nothing of this program";
@@ -138,8 +141,13 @@ void ShownByWindowManagerWait(QWidget& window) {
 
 void ActiveWait(QWidget& window) {
   ShownByWindowManagerWait(window);
-  const bool active = SettleUntil(
-      [&window] { return QGuiApplication::focusWindow() == window.windowHandle(); }, kWindowWaitMilliseconds);
+  const auto hasKeyboard = [&window] { return QGuiApplication::focusWindow() == window.windowHandle(); };
+  // When a window closes, the window manager may give the keyboard to no
+  // window at all; a user then brings the window to the front, as this does
+  // through the window manager.
+  if (!SettleUntil(hasKeyboard, kActivationGraceMilliseconds))
+    Xdotool({"windowactivate", QString::number(window.winId())});
+  const bool active = SettleUntil(hasKeyboard, kWindowWaitMilliseconds);
   EXPECT_TRUE(active) << Named(&window) << " does not get the keyboard; the active window is "
                       << Named(QApplication::activeWindow());
 }
@@ -220,9 +228,13 @@ void UserType(QWidget& window, const QString& text) {
 }
 
 ::testing::AssertionResult OnScreen(const QWidget& window) {
+  // The window manager decorates and places a window after it is mapped, and
+  // the frame Qt reports may lag a step behind: the placement it settles on
+  // is the one a user sees.
+  const auto within = [&window] { return window.screen()->availableGeometry().contains(window.frameGeometry()); };
+  if (SettleUntil(within, kWindowWaitMilliseconds)) return ::testing::AssertionSuccess();
   const QRect frame = window.frameGeometry();
   const QRect screen = window.screen()->availableGeometry();
-  if (screen.contains(frame)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << Named(&window) << " at " << frame.x() << "," << frame.y() << " "
                                        << frame.width() << "x" << frame.height() << " is not within the screen's "
                                        << screen.width() << "x" << screen.height();
