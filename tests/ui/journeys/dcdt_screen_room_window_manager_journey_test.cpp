@@ -54,13 +54,22 @@ void ScrolledTo(CdcdtDlg& dialog, QWidget& control) {
 
 QRect OnScreenRect(const QWidget& control) { return {control.mapToGlobal(QPoint(0, 0)), control.size()}; }
 
-// Each control, scrolled to, shows whole and lies off the other window.
-void WholeAndUncovered(CdcdtDlg& dialog, const std::vector<int>& ids, const QRect& otherWindow) {
+std::string Placed(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
+// Each control, scrolled to, shows whole and lies off the other window (none
+// when `other` is null).
+void WholeAndUncovered(CdcdtDlg& dialog, const std::vector<int>& ids, const QWidget* other) {
   for (const int id : ids) {
     auto* control = Child<QWidget>(dialog, id);
     ScrolledTo(dialog, *control);
     EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << "control " << id << " is not whole in sight";
-    EXPECT_FALSE(otherWindow.intersects(OnScreenRect(*control))) << "control " << id << " lies under another window";
+    if (other == nullptr) continue;
+    const QRect frame = other->frameGeometry(), at = OnScreenRect(*control);
+    EXPECT_FALSE(frame.intersects(at)) << "control " << id << " at " << Placed(at) << " lies under the window at "
+                                       << Placed(frame) << "; the screen is at " << Placed(dialog.frameGeometry());
   }
 }
 
@@ -115,12 +124,15 @@ TEST_F(DcdtScreenRoomWindowManagerJourney, JourneyThePlotsTheAveragesRowAndTheRa
     ShownByWindowManagerWait(*panel);
     EXPECT_TRUE(OnScreen(*panel));
     EXPECT_TRUE(OnScreen(dialog));
-    const QRect panelFrame = panel->frameGeometry();
+    // Where the window manager settles the two windows.
+    const auto apart = [&] { return !panel->frameGeometry().intersects(dialog.frameGeometry()); };
+    EXPECT_TRUE(SettleUntil(apart, 10000)) << "the radial points at " << Placed(panel->frameGeometry())
+                                           << " lie over the dc/dt screen at " << Placed(dialog.frameGeometry());
     PlotReadable(dialog, CdcdtDlg::kRightPlot);
     WholeAndUncovered(dialog,
                       {CdcdtDlg::kAveragesButton, CdcdtDlg::kAverageFromEdit, CdcdtDlg::kAverageToEdit,
                        CdcdtDlg::kWeightAverageList, 1, 2},  // 1 OK, 2 Cancel
-                      panelFrame);
+                      panel);
     Screenshot(dialog, "journey_window_manager_dcdt_room_wda_" + ScreenName());
 
     // dc/dt: both plots readable, the radial points gone.
@@ -130,7 +142,7 @@ TEST_F(DcdtScreenRoomWindowManagerJourney, JourneyThePlotsTheAveragesRowAndTheRa
     EXPECT_FALSE(panel->isVisible());
     PlotReadable(dialog, CdcdtDlg::kLeftPlot);
     PlotReadable(dialog, CdcdtDlg::kRightPlot);
-    WholeAndUncovered(dialog, {CdcdtDlg::kAveragesButton, CdcdtDlg::kWeightAverageList, 1, 2}, QRect());
+    WholeAndUncovered(dialog, {CdcdtDlg::kAveragesButton, CdcdtDlg::kWeightAverageList, 1, 2}, nullptr);
 
     // The range typed with the keys: From, Enter (the keys go on to To), To, Enter.
     UserClick(*Child<QLineEdit>(dialog, CdcdtDlg::kAverageFromEdit));
