@@ -43,9 +43,8 @@ void ExpectClearLayout(CdcdtDlg& dialog, const std::string& name) {
   std::vector<QWidget*> shown;
   for (QWidget* widget : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (widget->isVisible() && !widget->isWindow()) shown.push_back(widget);
-  EXPECT_TRUE(Child<QPushButton>(dialog, 1)->visibleRegion().boundingRect() ==
-              Child<QPushButton>(dialog, 1)->rect())
-      << name << ": OK is not whole in sight";
+  const QPushButton* ok = Child<QPushButton>(dialog, 1);
+  EXPECT_EQ(ok->visibleRegion().boundingRect(), ok->rect()) << name << ": OK is not whole in sight";
   for (size_t i = 0; i < shown.size(); ++i)
     for (size_t j = i + 1; j < shown.size(); ++j)
       EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
