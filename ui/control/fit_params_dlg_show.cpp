@@ -225,7 +225,7 @@ void CFitParamsDlg::DataRowsShow() {
     // read says, as reading the screen back counts it: its loading shows.
     if (d < c.numDataSets || (d == 0 && equilibriumCalculator_)) {
       const CFileInfo& file = c.cellFile[i];
-      if (!file.baseName.empty() && !(d == 0 && (file.ScanFileName(0) == "simulated" || file.baseName == "simulated"))) {
+      if (!file.baseName.empty() && !SimulatedRunStandIn(d, file)) {
         const std::string name = file.ScanFileName(0).empty() ? file.baseName : file.ScanFileName(0);
         const QString text = Q(name + "." + file.extension);
         // The file is one of the row's choices, or the box shows it alone.

@@ -34,6 +34,7 @@
 #include "config/preference_set.h"
 #include "core/data/values/core_capacities.h"
 #include "models/model_file.h"
+#include "screens/control/control_screen_tips.h"
 #include "screens/control/parameter_colours.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/files/model_test_records.h"
@@ -240,6 +241,44 @@ TEST_F(FitParamsDlgTest, EquilibriumCalculatorRefusesAModelFileWithoutEquilibriu
     EXPECT_EQ(messages.back().icon, PromptIcon::Error);
     EXPECT_FALSE(screen->isVisible()) << "the screen closes as cancelled";
   }
+}
+
+// On a first start the model file holds no model: the model list says where
+// models come from instead of opening on nothing.
+TEST_F(FitParamsDlgTest, AnEmptyModelListSaysWhereModelsComeFrom) {
+  std::filesystem::remove(dir_ / kModelFileName);
+  auto empty = Open();
+  auto* list = Child<QComboBox>(*empty, kModelCombo);
+  EXPECT_EQ(list->count(), 0);
+  EXPECT_EQ(list->placeholderText().toStdString(), kNoModelHint);
+  EXPECT_EQ(list->currentText(), "");
+  empty.reset();
+  ModelsWrite({TrimerModel()});
+  EXPECT_EQ(Child<QComboBox>(*Open(), kModelCombo)->placeholderText(), "") << "a list of models needs no hint";
+}
+
+// A fitted value emptied to be typed anew keeps the "Fit" colour while the
+// user types in its box, and shows "Constant", as it would be stored, once
+// the user leaves the box empty.
+TEST_F(FitParamsDlgTest, TheBoxBeingTypedInShowsItsOwnFlag) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  screen->Record().molParHeld[0][0] = false;
+  screen->Record().molPar[0][0] = 50000.0;
+  screen->ShowControlData();
+  screen->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+  const auto shown = [&](int id) { return Screen(*screen, id)->palette().color(QPalette::Base); };
+  const QColor fitted = shown(CFitParamsDlg::kFitLegend), constant = shown(CFitParamsDlg::kConstantLegend);
+  QLineEdit* box = Screen(*screen, CFitParamsDlg::kMolParEditFirst);
+  Type(box, "");
+  QTest::keyClick(box, Qt::Key_Backspace);
+  ASSERT_TRUE(box->hasFocus());
+  ASSERT_EQ(box->text(), "");
+  EXPECT_EQ(shown(CFitParamsDlg::kMolParEditFirst), fitted) << "typed in";
+  Screen(*screen, CFitParamsDlg::kControlFileNameEdit)->setFocus();
+  Settle();
+  EXPECT_EQ(shown(CFitParamsDlg::kMolParEditFirst), constant) << "left empty";
 }
 
 // A size preference far below the layout leaves the screen at its layout's
