@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -30,7 +29,9 @@
 #include "tests/support/file_text.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/journey_dcdt.h"
 #include "tests/support/gui/journey_models.h"
+#include "tests/support/gui/journey_runs.h"
 #include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_manager_journey.h"
 #include "tests/support/gui/window_system_leaving.h"
@@ -103,16 +104,8 @@ TEST_F(LeavingScreensWindowManagerJourney, JourneyQuorbinAsksBeforeAResultNotWri
   ASSERT_TRUE(Start());
   const fs::path experiment = DataFolder() / "expF";
   fs::create_directories(experiment);
-  const EquilibriumGradient gradient;
-  InstrumentAbsorbanceRun run;
-  run.description = "Channel 2 equilibrium";
-  run.rpm = gradient.rpm;
-  run.firstRadius = 6.80;
-  run.lastRadius = 7.25;
-  run.times = {72000, 79200, 86400};
-  run.absorbance = gradient;
-  const fs::path stored =
-      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {true, "6.9", "7.2", "6.92", "7.18", "channel2"});
+  const fs::path stored = Preprocess(InstrumentAbsorbanceScansWrite(experiment, EquilibriumRun({}, "Channel 2")),
+                                     {true, "6.9", "7.2", "6.92", "7.18", "channel2"});
   ASSERT_FALSE(stored.empty());
   const std::vector<std::string> before = FolderListing(experiment);
 
@@ -175,10 +168,7 @@ TEST_F(LeavingScreensWindowManagerJourney, JourneyDcdtAsksBeforeALoadedRunGoes) 
   bool stillLoaded = false;
   WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
     ShownByWindowManagerWait(dialog);
-    UserClick(*Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio));
-    answerer_.nextFileAnswer(stored.string());
-    UserClick(*Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton));
-    SettleUntil([&] { return !dialog.Busy(); }, 120000);
+    DcdtBrowse(dialog, answerer_, stored);
     ASSERT_TRUE(dialog.DataLoaded());
     const RealBoxes boxes;
     BoxAnswer(QDialogButtonBox::No, kept);
