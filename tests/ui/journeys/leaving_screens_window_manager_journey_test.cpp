@@ -44,6 +44,8 @@
 #include "ui/fit/fit_screen.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/models/model_editor_dlg.h"
+#include "ui/preprocessor/deconvolution_dlg.h"
+#include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/models/model_editor_names.h"
 #include "ui/models/model_editor_species.h"
 #include "ui/preferences/preference_quorbin.h"
@@ -371,6 +373,50 @@ TEST_F(LeavingScreensWindowManagerJourney, JourneyTheControlScreenAndTheFitScree
       << "reopened " << reopened << ", mode " << menu.mode;
   EXPECT_EQ(MessagesSinceStart().size(), messages) << MessagesSinceStart().back();
   KeysReachAgain(menu);
+}
+
+// The deconvolution screen beside the preprocessor leaves by Escape with the
+// species typed on it kept, and the preprocessor, not a companion that was
+// active before, takes the keys again; the preprocessor's own Escape asks
+// before the run read goes unstored.
+TEST_F(LeavingScreensWindowManagerJourney, JourneyTheDeconvolutionScreenLeavesItsSpeciesWithThePreprocessor) {
+  ASSERT_TRUE(Start());
+  const fs::path folder = DataFolder() / "mixture";
+  fs::create_directories(folder);
+  const EquilibriumGradient gradient;
+  const std::vector<fs::path> scans =
+      InstrumentRunIdScansWrite(folder, EquilibriumRun(gradient, "Mixture"), {260, 280, 300},
+                                [&](int nm, double r, double t) { return (1.0 + 0.01 * (nm - 280)) * gradient(r, t); });
+  const std::vector<std::string> before = FolderListing(folder);
+
+  BoxSeen asked;
+  QString kept;
+  bool hidden = false;
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& preprocessor) {
+    ShownByWindowManagerWait(preprocessor);
+    ScansOpen(preprocessor, scans, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* deconvolution = preprocessor.findChild<CDeconvolutionDlg*>();
+    ASSERT_NE(deconvolution, nullptr) << "the multi-wavelength run offers its deconvolution";
+    auto* name = Child<QLineEdit>(*deconvolution, CDeconvolutionDlg::kSpeciesNameFirst);
+    UserClick(*name);
+    UserType(*deconvolution, "A");
+    UserKeys(*deconvolution, "Escape");
+    hidden = SettleUntil([&] { return !deconvolution->isVisible(); });
+    kept = name->text();
+    KeysReachAgain(preprocessor);
+    const RealBoxes boxes;
+    BoxAnswer(QDialogButtonBox::No, asked);
+    UserKeys(preprocessor, "Escape");
+  });
+  MenuKey("p");
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(hidden) << "Escape leaves the deconvolution screen";
+  EXPECT_EQ(kept, "A") << "the species typed stay with the preprocessor";
+  EXPECT_TRUE(asked.text.ends_with("Do you want to write out the data you just processed before exiting?"))
+      << asked.text;
+  EXPECT_EQ(FolderListing(folder), before) << "No stores nothing";
+  KeysReachAgain(Menu());
 }
 
 }  // namespace
