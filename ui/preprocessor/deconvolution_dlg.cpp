@@ -314,6 +314,10 @@ void DeconvolutionScreenUpdate(CDeconvolutionDlg*& screen, QWidget& owner, Prepr
     if (!multi) return;
     screen = new CDeconvolutionDlg(&owner);
     screen->currentRun = [&engine] { return static_cast<const PreprocessorEngine&>(engine).CurrentRun(); };
+    // Left by Escape or its close, the screen gives the keyboard back to the
+    // preprocessor it serves; the window manager would give it to whichever
+    // companion was active last.
+    QObject::connect(screen, &QDialog::rejected, &owner, [&owner] { owner.activateWindow(); });
     engine.DeconvolutionPanelSet(screen);
     screen->adjustSize();
     const QScreen* display = owner.screen();
