@@ -17,16 +17,14 @@
 
 #include <cstdint>
 
+#include "core/linalg/real_solves.h"  // SOL, SOLH, SOLB
+
 namespace DC_DECSOL {
 
 void DEC(const int32_t& N, const int32_t& NDIM, double* A, int32_t* IP, int32_t& IER);
-void SOL(const int32_t& N, const int32_t& NDIM, const double* A, double* B, const int32_t* IP);
 void DECH(const int32_t& N, const int32_t& NDIM, double* A, const int32_t& LB, int32_t* IP, int32_t& IER);
-void SOLH(const int32_t& N, const int32_t& NDIM, const double* A, const int32_t& LB, double* B, const int32_t* IP);
 void DECB(const int32_t& N, const int32_t& NDIM, double* A, const int32_t& ML, const int32_t& MU, int32_t* IP,
           int32_t& IER);
-void SOLB(const int32_t& N, const int32_t& NDIM, const double* A, const int32_t& ML, const int32_t& MU, double* B,
-          const int32_t* IP);
 void ELMHES(const int32_t& NM, const int32_t& N, const int32_t& LOW, const int32_t& IGH, double* A, int32_t* INT);
 
 void DECC(const int32_t& N, const int32_t& NDIM, double* AR, double* AI, int32_t* IP, int32_t& IER);

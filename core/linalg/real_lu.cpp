@@ -1,5 +1,5 @@
-// Real LU decompositions and solves (full, Hessenberg, band) and the
-// stabilised elementary reduction to Hessenberg form.
+// Real LU decompositions (full, Hessenberg, band; their solves are inline in
+// real_solves.h) and the stabilised elementary reduction to Hessenberg form.
 //
 // The elimination follows Moler's organisation: the interchange of stage K is
 // applied to column K and the columns right of it, never to earlier multiplier
@@ -61,28 +61,6 @@ void DecomposeWithinBand(int32_t N, int32_t NDIM, double* a, int32_t LB, int32_t
   }
 }
 
-void SolveWithinBand(int32_t N, int32_t NDIM, const double* a, int32_t LB, double* b, const int32_t* ip) {
-  ArrayView<const double, 2> A(a, NDIM, N);
-  ArrayView<double, 1> B(b, N);
-  ArrayView<const int32_t, 1> IP(ip, N);
-  if (N != 1) {
-    for (int32_t K = 1; K <= N - 1; ++K) {
-      const int32_t NA = std::min(N, LB + K);
-      const int32_t M = IP(K);
-      const double T = B(M);
-      B(M) = B(K);
-      B(K) = T;
-      for (int32_t I = K + 1; I <= NA; ++I) B(I) += A(I, K) * T;
-    }
-    for (int32_t K = N; K >= 2; --K) {
-      B(K) = B(K) / A(K, K);
-      const double T = -B(K);
-      for (int32_t I = 1; I <= K - 1; ++I) B(I) += A(I, K) * T;
-    }
-  }
-  B(1) = B(1) / A(1, 1);
-}
-
 // Debug output 8: a heading line, then each row i with its N elements, ten
 // to a line.
 constexpr int32_t kDecsolDebugOutput = 8;
@@ -109,16 +87,8 @@ void DEC(const int32_t& N, const int32_t& NDIM, double* A, int32_t* IP, int32_t&
   if (listing && IER != 0) ListMatrix("DEC error=", IER, N, NDIM, A);
 }
 
-void SOL(const int32_t& N, const int32_t& NDIM, const double* A, double* B, const int32_t* IP) {
-  SolveWithinBand(N, NDIM, A, N - 1, B, IP);
-}
-
 void DECH(const int32_t& N, const int32_t& NDIM, double* A, const int32_t& LB, int32_t* IP, int32_t& IER) {
   DecomposeWithinBand(N, NDIM, A, LB, IP, IER);
-}
-
-void SOLH(const int32_t& N, const int32_t& NDIM, const double* A, const int32_t& LB, double* B, const int32_t* IP) {
-  SolveWithinBand(N, NDIM, A, LB, B, IP);
 }
 
 void DECB(const int32_t& N, const int32_t& NDIM, double* a, const int32_t& ML, const int32_t& MU, int32_t* ip,
@@ -173,33 +143,6 @@ void DECB(const int32_t& N, const int32_t& NDIM, double* a, const int32_t& ML, c
     IER = N;
     IP(N) = 0;
   }
-}
-
-void SOLB(const int32_t& N, const int32_t& NDIM, const double* a, const int32_t& ML, const int32_t& MU, double* b,
-          const int32_t* ip) {
-  ArrayView<const double, 2> A(a, NDIM, N);
-  ArrayView<double, 1> B(b, N);
-  ArrayView<const int32_t, 1> IP(ip, N);
-  const int32_t MD = ML + MU + 1;
-  if (N != 1) {
-    if (ML != 0) {
-      for (int32_t K = 1; K <= N - 1; ++K) {
-        const int32_t M = IP(K);
-        const double T = B(M);
-        B(M) = B(K);
-        B(K) = T;
-        const int32_t MDL = std::min(ML, N - K) + MD;
-        for (int32_t I = MD + 1; I <= MDL; ++I) B(I + K - MD) += A(I, K) * T;
-      }
-    }
-    for (int32_t K = N; K >= 2; --K) {
-      B(K) = B(K) / A(MD, K);
-      const double T = -B(K);
-      const int32_t KMD = MD - K;
-      for (int32_t I = std::max(1, KMD + 1); I <= MD - 1; ++I) B(I - KMD) += A(I, K) * T;
-    }
-  }
-  B(1) = B(1) / A(MD, 1);
 }
 
 void ELMHES(const int32_t& NM, const int32_t& N, const int32_t& LOW, const int32_t& IGH, double* a, int32_t* iint) {
