@@ -301,7 +301,6 @@ void CFitScreen::Finished(long long wParam) {
   main_.raise();
   main_.mode = 2;
   const FitJobResult& end = record_->result;
-  engine_.PlotsRead();
   StatusShow(end.finalStatus, wParam, 0);
   header_[0] = FitHeaderEndLine(end.ending, header_[0]);
   CountersShow(end.finalProgress);
