@@ -6,7 +6,6 @@
 // mass-action law and the mass balance give it.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -15,6 +14,7 @@
 
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_control_screen.h"
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_analyze_page.h"
@@ -40,9 +40,7 @@ TEST_F(EquilibriumCalculatorGramsJourney, JourneyGramsPerLitreWithoutAMolarMassA
   std::filesystem::create_directories(DataFolder() / "dimer");
 
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    auto* models = Child<QComboBox>(screen, kModelCombo);
-    models->setCurrentIndex(models->findText("Dimer"));
-    Settle();
+    ModelChoose(screen, "Dimer");
     Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
     QWidget& rows = *screen.AnalysisPage();
     auto* heading = Child<QPushButton>(rows, kLoadConcHeadingId);
