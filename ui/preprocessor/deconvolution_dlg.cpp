@@ -245,7 +245,6 @@ bool CDeconvolutionDlg::OnDeconvolve() {
   state.debug = debug_->isChecked();
   state.detail = thePreferences.debugOutputFiles[1];
   state.userDataDirectory = thePreferences.defPathData;
-  state.settings = CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase);
   auto job = std::make_shared<DeconvolutionJob>();
   const std::string refused = DeconvolutionJobPrepare(state, *job);
   if (!refused.empty()) {
