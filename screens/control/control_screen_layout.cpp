@@ -82,8 +82,10 @@ std::vector<int> KineticCalculatorHiddenIds() {
   return ids;
 }
 
+// "New" stays enabled: starting a new control file is the calculator's own
+// first step, and the new file keeps the calculator's layout.
 std::vector<int> RateConstantIds() {
-  std::vector<int> ids = {1310, 1311, 1224};
+  std::vector<int> ids = {1310, 1311};
   AppendRange(ids, 1277, 1288);
   return ids;
 }

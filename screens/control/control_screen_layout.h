@@ -40,7 +40,7 @@ std::vector<int> FittingControlIds();
 // and the criterion group.
 std::vector<int> KineticCalculatorHiddenIds();
 // What the equilibrium calculator disables besides the fitting controls: the
-// kf and kr labels, "New" and the kf and kr boxes.
+// kf and kr labels and the kf and kr boxes.
 std::vector<int> RateConstantIds();
 
 // A designed dimension times a size preference, the product taken in single

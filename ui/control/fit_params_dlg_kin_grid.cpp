@@ -2,6 +2,7 @@
 // with its Keq, kf and kr in one table, where the six reaction rows show a few
 // at a time.
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -26,6 +27,12 @@ constexpr int kKinGridRowsLeast = 4;  // the header and three reactions, whateve
 // scrolls sideways.
 void GridFit(KinConstGridCtrl& grid) {
   grid.resizeColumnsToContents();
+  // A constant's column is as wide as a number in full precision even while
+  // empty, so that what is typed into it can be read as it is typed.
+  const int valueWidth = grid.fontMetrics().horizontalAdvance(QStringLiteral("-0.0000000E+000")) +
+                         2 * grid.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &grid) + 8;
+  for (int column = kKinGridKeqColumn; column < kKinGridColumns; ++column)
+    grid.setColumnWidth(column, std::max(grid.columnWidth(column), valueWidth));
   const auto rowsHeight = [&grid](int rows) {
     int height = 2 * grid.frameWidth();
     for (int row = 0; row < rows; ++row) height += grid.rowHeight(row);

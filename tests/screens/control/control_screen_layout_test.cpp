@@ -46,7 +46,8 @@ TEST(ControlScreenLayoutTest, KineticCalculatorHidesMoreThanTheFittingControls) 
   for (int id : {2947, 3125, 3565, 1375, 1381, 1048, 1049, 1046, 1047})
     EXPECT_NE(std::find(hidden.begin(), hidden.end(), id), hidden.end()) << id;
   const std::vector<int> rates = RateConstantIds();
-  for (int id : {1310, 1311, 1224, 1277, 1288}) EXPECT_NE(std::find(rates.begin(), rates.end(), id), rates.end());
+  for (int id : {1310, 1311, 1277, 1288}) EXPECT_NE(std::find(rates.begin(), rates.end(), id), rates.end());
+  EXPECT_EQ(std::find(rates.begin(), rates.end(), 1224), rates.end()) << "New starts the calculator's control file";
   EXPECT_EQ(std::find(rates.begin(), rates.end(), 1271), rates.end()) << "Keq stays editable";
 }
 
