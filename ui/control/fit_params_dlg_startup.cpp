@@ -220,6 +220,9 @@ void CFitParamsDlg::MolecularRowsLayout() {
   } else {
     ShownSet(ControlPage::kScreen, kExtByCellButton, false);
   }
+  // Rows and species columns shown for a model chosen on the open screen
+  // may ask for more room.
+  if (isVisible()) MinimumSizeKeep();
   if (!kineticCalculator_) {
     const bool points = c.simulation || !c.fitType;
     ShownSet(ControlPage::kScreen, kPointsLabel, points);
