@@ -63,8 +63,8 @@ TEST_F(EquilibriumCalculatorGramsJourney, JourneyGramsPerLitreWithoutAMolarMassA
     ASSERT_FALSE(MessagesSinceStart().empty());
     EXPECT_EQ(MessagesSinceStart().back(),
               "The loading concentration of component 1 (A) is in g/L, but the molar mass of A is not known, so it "
-              "cannot be converted to mol/L.\n\nType the molar mass of A in the M row, or enter the loading concentration "
-              "in mol/L: the square at the lower right of its heading switches the units.");
+              "cannot be converted to mol/L.\n\nType the molar mass of A in the M row, or enter the loading "
+              "concentration in mol/L: the square at the lower right of its heading switches the units.");
     EXPECT_FALSE(std::filesystem::exists(DataFolder() / "dimer" / "dimer_grams.abc"));
 
     // The remedy the message names.
