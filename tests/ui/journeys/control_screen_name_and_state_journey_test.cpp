@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -116,17 +115,7 @@ class ControlScreenNameAndStateJourney : public FitJourneyTest {
 TEST_F(ControlScreenNameAndStateJourney, JourneyANameTypedBeforeTheModelIsChosenIsTheNameStored) {
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     // A fresh profile has no models: the user makes one in the editor the screen opens.
-    Child<QPushButton>(screen, CFitParamsDlg::kModelEditorButton)->click();
-    QPointer<CModelEditorNewDlg> editor;
-    SettleUntil([&] {
-      for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<CModelEditorNewDlg*>(window); found && found->isVisible()) editor = found;
-      return editor != nullptr;
-    });
-    ASSERT_FALSE(editor.isNull()) << "the model editor opens";
-    MonoDimerMake(*editor, "Mono-dimer", false);
-    Child<QPushButton>(*editor, CModelEditorNewDlg::kExitButton)->click();
-    SettleUntil([&] { return !editor || !editor->isVisible(); });
+    ASSERT_NO_FATAL_FAILURE(MonoDimerMakeFromControlScreen(screen, "Mono-dimer", false));
 
     NewInTrial(screen);
     QLineEdit* name = Child<QLineEdit>(screen, CFitParamsDlg::kControlFileNameEdit);

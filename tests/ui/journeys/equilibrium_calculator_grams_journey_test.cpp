@@ -8,7 +8,6 @@
 // started with "New", and the dimer's follows from the reaction.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -18,6 +17,7 @@
 
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_control_screen.h"
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_analyze_page.h"
@@ -45,9 +45,7 @@ TEST_F(EquilibriumCalculatorGramsJourney, JourneyGramsPerLitreWithoutAMolarMassA
   std::filesystem::create_directories(DataFolder() / "dimer");
 
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    auto* models = Child<QComboBox>(screen, kModelCombo);
-    models->setCurrentIndex(models->findText("Dimer"));
-    Settle();
+    ModelChoose(screen, "Dimer");
     Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
     QWidget& rows = *screen.AnalysisPage();
     auto* heading = Child<QPushButton>(rows, kLoadConcHeadingId);
@@ -115,9 +113,7 @@ TEST_F(EquilibriumCalculatorGramsJourney, JourneyAMolarMassTypedOnTheNewFileConv
     // Back on the screen once the folder is chosen, as a user is.
     screen.activateWindow();
     SettleUntil([&] { return screen.isActiveWindow(); });
-    auto* models = Child<QComboBox>(screen, kModelCombo);
-    models->setCurrentIndex(models->findText("Dimer"));
-    Settle();
+    ModelChoose(screen, "Dimer");
     Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
     // The molar-mass row takes typing; the other boxes of the fit stay disabled.
     auto* monomerMass = Child<QLineEdit>(screen, CFitParamsDlg::kMolParEditFirst);
