@@ -220,7 +220,8 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
 // The molar mass is typed on the calculator's own screen, in the model's
 // first molecular-parameter row; the dimer's follows from the reaction, so
 // the report's total in g/L stays what was loaded while the mixture
-// dimerises, and the course ends where mass action puts it.
+// dimerises, and the course ends where mass action puts it. The grid of
+// constants is wide enough to read a constant written out in full.
 TEST_F(KineticsJourney, JourneyTheMolarMassTypedKeepsTheTotalMassAndTheCourseEndsAtEquilibrium) {
   constexpr double kMonomerMass = 20000.0;  // g/mol, typed over the model's 14,300
   ASSERT_TRUE(Start());
@@ -244,6 +245,10 @@ TEST_F(KineticsJourney, JourneyTheMolarMassTypedKeepsTheTotalMassAndTheCourseEnd
     Type(screen, CFitParamsDlg::kKfEditFirst, "1000");
     Type(screen, CFitKineticsDialog::kConcentrationEditFirst, "1e-5");
     dimerMassShown = dimerMass->text().toStdString();
+    // The grid of constants shows a constant in full precision whole, typed or not.
+    const KinConstGridCtrl& constants = *screen.KinConstGrid();
+    const int fullPrecision = constants.fontMetrics().horizontalAdvance(QStringLiteral("-1.2345678E+005"));
+    for (int column = 2; column <= 4; ++column) EXPECT_GT(constants.columnWidth(column), fullPrecision) << column;
     Type(screen, CFitParamsDlg::kControlFileNameEdit, (DataFolder() / "dimer" / "dimer_mass").c_str());
     Settle();
     ControlScreenStart(screen);
