@@ -77,9 +77,12 @@ void CFitParamsDlg::KinConstGridRowsShow(bool fromModel, bool keepValues) {
     grid.SetCellText(row, kKinGridNameColumn,
                      QString::fromStdString(modelLabel ? model_.ControlTextItemGet(i) : c.rxnName[r]));
     grid.SetCellReadOnly(row, kKinGridNameColumn, true);
-    // A constant the model or a user equation gives a source is not the user's to type.
-    const bool derived[3] = {c.KeqDerived[r] || model.copyFrom[0][r] >= 0, c.kfDerived[r] || model.copyFrom[1][r] >= 0,
-                             c.krDerived[r] || model.copyFrom[2][r] >= 0};
+    // A constant the model or a user equation gives a source is not the user's
+    // to type, nor a rate constant on the equilibrium calculator, whose kf and
+    // kr boxes are disabled.
+    const bool derived[3] = {c.KeqDerived[r] || model.copyFrom[0][r] >= 0,
+                             equilibriumCalculator_ || c.kfDerived[r] || model.copyFrom[1][r] >= 0,
+                             equilibriumCalculator_ || c.krDerived[r] || model.copyFrom[2][r] >= 0};
     for (int k = 0; k < 3; ++k) {
       grid.SetCellReadOnly(row, kKinGridKeqColumn + k, derived[k]);
       if (!keepValues) grid.SetCellText(row, kKinGridKeqColumn + k, QString());

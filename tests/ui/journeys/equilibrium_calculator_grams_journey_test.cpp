@@ -22,6 +22,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_analyze_page.h"
 #include "ui/control/fit_params_dlg.h"
+#include "ui/control/kin_const_grid_ctrl.h"
 #include "ui/control/new_control_file_dlg.h"
 #include "ui/fit/fit_screen.h"
 #include "ui/shell/main_menu.h"
@@ -119,6 +120,8 @@ TEST_F(EquilibriumCalculatorGramsJourney, JourneyAMolarMassTypedOnTheNewFileConv
     auto* monomerMass = Child<QLineEdit>(screen, CFitParamsDlg::kMolParEditFirst);
     ASSERT_TRUE(monomerMass->isVisible() && monomerMass->isEnabled());
     EXPECT_FALSE(Child<QWidget>(screen, CFitParamsDlg::kKfEditFirst)->isEnabled());
+    EXPECT_FALSE(screen.KinConstGrid()->CellReadOnly(1, 2)) << "Keq is typed in the grid too";
+    for (int rate : {3, 4}) EXPECT_TRUE(screen.KinConstGrid()->CellReadOnly(1, rate)) << "no rate constants here";
     Type(screen, CFitParamsDlg::kMolParEditFirst, "14300");
     QWidget& rows = *screen.AnalysisPage();
     EXPECT_EQ(Child<QPushButton>(rows, kLoadConcHeadingId)->text(), "Loading conc of A,\ng/L");
