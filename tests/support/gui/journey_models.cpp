@@ -12,6 +12,10 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cstdio>
+
+#include "models/model_file.h"
+#include "models/model_record_io.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_params_dlg.h"
@@ -67,6 +71,19 @@ void MonoDimerMakeFromControlScreen(CFitParamsDlg& screen, const char* name, boo
   MonoDimerMake(*editor, name, kinetic);
   Child<QPushButton>(*editor, CModelEditorNewDlg::kExitButton)->click();  // EXIT
   SettleUntil([&] { return !editor || !editor->isVisible(); });
+}
+
+std::unique_ptr<ModelRecord> StoredModel(const std::filesystem::path& file, const std::string& name) {
+  std::FILE* stream = std::fopen(file.c_str(), "rb");
+  if (stream == nullptr) return nullptr;
+  ModelFileScanResult scan;
+  ModelFileScan(100, stream, false, scan);
+  auto model = std::make_unique<ModelRecord>();
+  const int found = ModelListFind(-1, name, scan.list);
+  const bool read = found >= 0 && ModelRecordRead(*model, scan.list[static_cast<size_t>(found)].start, scan.version,
+                                                  found + 1, stream) == kModelReadDone;
+  std::fclose(stream);
+  return read ? std::move(model) : nullptr;
 }
 
 }  // namespace brunvel::testing

@@ -2,6 +2,12 @@
 // user makes it, and stored.
 #pragma once
 
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "models/model_record.h"
+
 class CModelEditorNewDlg;
 
 namespace brunvel {
@@ -19,5 +25,9 @@ void MonoDimerMake(CModelEditorNewDlg& editor, const char* name, bool kinetic);
 // mono-dimer made there (MonoDimerMake) and the editor left with EXIT; fails
 // the test when the editor does not open.
 void MonoDimerMakeFromControlScreen(CFitParamsDlg& screen, const char* name, bool kinetic);
+
+// The model of that name in the model file, read as the program reads it;
+// null when the file or the model is not there.
+std::unique_ptr<ModelRecord> StoredModel(const std::filesystem::path& file, const std::string& name);
 
 }  // namespace brunvel::testing

@@ -51,20 +51,6 @@ void CountType(QWidget& page, int box, const char* count) {
   QTest::keyClicks(spin, count);
 }
 
-// The model of that name in the model file, read as the program reads it.
-std::unique_ptr<ModelRecord> StoredModel(const fs::path& file, const std::string& name) {
-  std::FILE* stream = std::fopen(file.c_str(), "rb");
-  if (stream == nullptr) return nullptr;
-  ModelFileScanResult scan;
-  ModelFileScan(100, stream, false, scan);
-  auto model = std::make_unique<ModelRecord>();
-  const int found = ModelListFind(-1, name, scan.list);
-  const bool read = found >= 0 && ModelRecordRead(*model, scan.list[static_cast<size_t>(found)].start, scan.version,
-                                                  found + 1, stream) == kModelReadDone;
-  std::fclose(stream);
-  return read ? std::move(model) : nullptr;
-}
-
 class ModelEditorJourney : public JourneyTest {};
 
 TEST_F(ModelEditorJourney, JourneyAMonomerDimerMadeInTheEditorIsStoredAndOffered) {
