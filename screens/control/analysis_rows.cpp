@@ -31,6 +31,10 @@ void ShiftUpPerSpecies(Array& a, int cell, int n) {
 
 }  // namespace
 
+bool SimulatedRunStandIn(int dataSet, const CFileInfo& file) {
+  return dataSet == 0 && (file.ScanFileName(0) == "simulated" || file.baseName == "simulated");
+}
+
 bool DataFileList::Append(DataFileEntry entry) {
   if (!entry.file || entries.size() >= static_cast<size_t>(kMaxDataFiles)) return false;
   entries.push_back(std::move(entry));

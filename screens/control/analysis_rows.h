@@ -23,6 +23,11 @@ inline constexpr int kAnalysisPageColumns = 4;
 inline constexpr int kMaxDataFiles = 999;
 inline constexpr int kDataRowsFirstMax = kControlDataSets - kAnalysisPageRows;  // 22
 
+// Data set 1 of a simulation names the run the simulation makes
+// ("simulated.abr" in a folder of the run's date and time) before it exists:
+// no data row shows it, and a fit set up from the simulation drops it.
+bool SimulatedRunStandIn(int dataSet, const CFileInfo& file);
+
 // Edit identifiers of visible row r.
 inline constexpr int kRowMeniscusEdit = 1088, kRowNumber = 1098, kRowFitFromEdit = 1108, kRowFitToEdit = 1118,
                      kRowBaseEdit = 1140, kRowFileBox = 1172, kRowDescriptionEdit = 1194, kRowYOffsetEdit = 3035,

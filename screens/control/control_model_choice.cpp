@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/data/services/prompt_services.h"
+#include "screens/control/analysis_rows.h"
 #include "screens/control/control_screen_model.h"
 #include "screens/control/simulation_page_rules.h"
 #include "util/value_text_formats.h"
@@ -62,6 +63,13 @@ void ControlScreenModel::ControlFileNameTake(const std::string& path) {
 
 void ControlScreenModel::AnalyzeModeSet(bool resetFlags) {
   ControlFileRecord& c = *record_;
+  // A simulation turned into a fit by the user: the run it would make is no
+  // file to fit, so data set 1 waits for the one the user chooses.
+  if (resetFlags && c.simulation && SimulatedRunStandIn(0, c.cellFile[0])) {
+    c.cellFile[0].Clear();
+    c.cellRun[0].reset();
+    c.numDataSets = 0;
+  }
   c.simulation = false;
   Run(ControlScreenOperation::kAnalysisModeShow);
   if (!resetFlags) return;

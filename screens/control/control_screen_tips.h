@@ -33,6 +33,9 @@ std::string ExtinctionLabelTip(int numDataSets);
 // The model box: the fixed text, and for a model of the file its name and the
 // date it was last stored (month, day, year, hour, minute, second).
 std::string ModelTip(const std::string* modelName, const std::array<int32_t, 6>& storedDate);
+// What the model list shows while the model file holds no model, as on a
+// first start: where a model comes from.
+inline constexpr char kNoModelHint[] = "No model yet: make one with \"Model editor\"";
 
 // The tip of the best-fit button for the control file shown.
 std::string BestFitTip(const std::string& controlFileName);

@@ -28,6 +28,7 @@
 #include "platform/app_profile.h"
 #include "screens/preprocessor/cell_file_name_rules.h"
 #include "screens/preprocessor/stored_run_view.h"
+#include "screens/preprocessor/unplaced_speeds.h"
 #include "screens/preprocessor/wavelengths_check.h"
 
 namespace brunvel {
@@ -774,6 +775,7 @@ bool PreprocessorEngine::RunFileNameMake(std::string& path, bool keepDeconvoluti
           PromptIcon::Question) != PromptAnswer::Yes) {
     return false;
   }
+  if (view_ != nullptr && !SpeedsPlacedCheck(*run)) return false;
   CFileInfo target = currentSet;
   if (currentSet.sourceKind == kSourceRun) {
     // A cell data file goes back to its own path.
@@ -795,6 +797,19 @@ bool PreprocessorEngine::RunFileNameMake(std::string& path, bool keepDeconvoluti
   path = choice->directory + "/" + choice->fileName;
   ExperimentInfoAfterName(*run);
   return true;
+}
+
+bool PreprocessorEngine::SpeedsPlacedCheck(const CellScanData2& run) {
+  if ((run.cellInfo.flags & kCellEquilibrium) == 0) return true;
+  const std::vector<UnplacedSpeed> unplaced = UnplacedSpeedsFind(run.cellInfo);
+  if (unplaced.empty()) return true;
+  CoreMessageShow(PromptIcon::Warning, UnplacedSpeedsText(unplaced, CellInfoStageCount(run.cellInfo)));
+  // The user places them where they are missing: the first such speed shows.
+  speedIndex = unplaced.front().stage;
+  plotRanges = PlotRangesCompute();
+  editedLimits = plotRanges;
+  view_->RunShow();
+  return false;
 }
 
 void PreprocessorEngine::ExperimentInfoAfterName(CellScanData2& run) {

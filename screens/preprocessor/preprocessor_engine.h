@@ -265,6 +265,10 @@ class PreprocessorEngine {
   int ScanFilesRead(CellScanData2& run, CFileInfo& set, const std::vector<ScanFileEntry>& files);
   int ReferencePair(CellScanData2& run, const CFileInfo& set, const std::vector<ScanFileEntry>& files);
   void ExperimentInfoAfterName(CellScanData2& run);
+  // An equilibrium run stored from the screen: every speed has its meniscus
+  // and cell base, or the user is told which lack them, the first of those
+  // speeds is shown for placing them, and false.
+  bool SpeedsPlacedCheck(const CellScanData2& run);
   void SpeedQuestion(CellScanData2& run);
   void WavelengthChoice(CellScanData2& run, CFileInfo& set, const CFileInfo& kept);
   void ProfileWrite();

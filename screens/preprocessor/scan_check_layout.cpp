@@ -45,15 +45,19 @@ CheckCell BlankCellOf(int set, int firstNumber, int k) {
 }
 
 std::string CheckInstructions(const std::string& callerText, int setCount, int activeSet, int speed, int firstNumber,
-                              int lastNumber) {
+                              int lastNumber, SpeedSetNote note) {
   const std::string base = "Right-click on a data scan to mark it bad, or to change it from bad to good.";
   std::string speedText;
   if (setCount > 1 && activeSet >= 0 && activeSet < 20) {
     char range[96];
     std::snprintf(range, sizeof range, "%d RPM, scans %d-%d", speed, firstNumber, lastNumber);
-    speedText = std::string("\n\nYou can only choose scans in the active speed set (") + range +
-                "). To access all speed sets at once, set Preferences/Preprocessor/For selecting scans to plot to "
-                "\"Use grid always\".";
+    speedText = note == SpeedSetNote::DcdtAnalysedSpeed
+                    ? std::string("\n\nYou can only choose scans of the speed that dc/dt analyses (") + range +
+                          "): dc/dt pairs scans taken at one speed. To analyse another speed, choose the cell data "
+                          "file again and select that speed; Wide distribution analyses all speeds together."
+                    : std::string("\n\nYou can only choose scans in the active speed set (") + range +
+                          "). To access all speed sets at once, set Preferences/Preprocessor/For selecting scans to "
+                          "plot to \"Use grid always\".";
   }
   if (callerText.empty()) return base + speedText;
   std::string text;

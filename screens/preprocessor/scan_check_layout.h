@@ -41,9 +41,15 @@ void CheckCellCorner(const CheckGeometry& geometry, int block, int row, int colu
 // fills its own block j + 1, so a set's header, labels and boxes stay together.
 CheckCell BlankCellOf(int set, int firstNumber, int k);
 
+// Why the choice keeps to one speed set of a run of several: the
+// preprocessor's plotting choice works on its active set (the grid reaches
+// every set at once), a dc/dt analysis on the speed it analyses, whose scans
+// alone it pairs.
+enum class SpeedSetNote { PreprocessorActiveSet, DcdtAnalysedSpeed };
+
 // The instructions of the check-box dialog.
 std::string CheckInstructions(const std::string& callerText, int setCount, int activeSet, int speed, int firstNumber,
-                              int lastNumber);
+                              int lastNumber, SpeedSetNote note = SpeedSetNote::PreprocessorActiveSet);
 // The blank information of an equilibrium run.
 std::string BlankInformationText(bool fromPreprocessor, int blankScans);
 // The right-click question on a scan.

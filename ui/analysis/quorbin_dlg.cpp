@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "config/cell_data_listing.h"
+#include "config/experiment_folder_names.h"
 #include "config/preference_set.h"
 #include "config/run_folder_scan.h"
 #include "core/analysis/quorbin_analyze.h"
@@ -259,13 +260,10 @@ void CQuorbinDlg::OnInitDialog() {
   const std::string dataDir =
       thePreferences.actualPathData.empty() ? thePreferences.defPathData : thePreferences.actualPathData;
   experiments_->ResetContent();
-  RunScanOptions options;
-  options.useFilter = true;
-  options.filter = RunFileFilter(4, thePreferences.validNamePattern);
-  options.wantFolders = true;
   RunFileList list;
-  std::string unused;
-  if (RunFilesScan(dataDir, options, &list, nullptr, unused) == 0) list = {{NoFilesFoundText, nullptr}};
+  if (ExperimentFolderNamesList(dataDir, RunFileFilter(4, thePreferences.validNamePattern), thePreferences.actPathModel,
+                                list) == 0)
+    list = {{NoFilesFoundText, nullptr}};
   experiments_->ListSet(list);
   experiments_->setCurrentIndex(-1);
 
@@ -537,7 +535,7 @@ void CQuorbinDlg::reject() {
   job_.cancel();
   if (results_.LeavingAsks()) {
     const PromptAnswer answer =
-        PromptService::Show({kSaveQuestion, "Brunvel", PromptButtons::YesNoCancel, PromptIcon::Error, 1});
+        PromptService::Show({kSaveQuestion, "Brunvel", PromptButtons::YesNoCancel, PromptIcon::Question, 1});
     if (answer == PromptAnswer::Cancel) return;
     // Yes: the files are written, and the dialog ends when they are.
     if (answer == PromptAnswer::Yes) {

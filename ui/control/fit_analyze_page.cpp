@@ -693,6 +693,13 @@ bool CFitAnalyzeDialog::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::ContextMenu: return true;
+    // Entered or left, a loading concentration without a number shows its
+    // flag or the held state it will be stored in.
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+      if (id >= kRowLoadConcEdit && id < kRowLoadConcEdit + 4 * kAnalysisRows)
+        LoadConcPaint((id - kRowLoadConcEdit) / 4, (id - kRowLoadConcEdit) % 4);
+      break;
     default: break;
   }
   return QWidget::eventFilter(watched, event);

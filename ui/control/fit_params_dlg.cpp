@@ -2,6 +2,7 @@
 // and the view it gives its engine.
 #include "ui/control/fit_params_dlg.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 
 #include "files/control/data_set_geometry.h"
 #include "files/control/ext_coeff_wavelengths.h"
+#include "screens/control/control_screen_tips.h"
 #include "screens/control/parameter_colours.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/window_text.h"
@@ -53,6 +55,9 @@ CFitParamsDlg::CFitParamsDlg(const ControlScreenRequest& request, QPoint launchP
 }
 
 CFitParamsDlg::~CFitParamsDlg() {
+  // A box left with the focus repaints from the record as it loses it: it
+  // loses it now, while the record is still there.
+  if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && isAncestorOf(focused)) focused->clearFocus();
   // The editor closes with the screen; its closing must not reach the screen's engine, already gone by then.
   if (modelEditor_) {
     disconnect(modelEditor_, nullptr, this, nullptr);
@@ -317,6 +322,9 @@ void CFitParamsDlg::ComboItemsSet(ControlPage page, int id, const std::vector<Co
   combo->clear();
   for (const ControlComboItem& item : items) combo->addItem(QString::fromStdString(item.text), item.data);
   combo->setCurrentIndex(selected);
+  // An empty model list says where models come from, rather than opening on nothing.
+  if (page == ControlPage::kScreen && id == kModelCombo)
+    combo->setPlaceholderText(items.empty() ? QString::fromUtf8(kNoModelHint) : QString());
 }
 
 void CFitParamsDlg::Redraw(ControlPage page, int id) {

@@ -126,7 +126,8 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   const std::vector<std::string>& TimingLines() const { return timingLines_; }
   CFitAnalyzeDialog* AnalysisPage() const { return analysisPage_; }
   // The store's check holds a value left out, so a box with no number in it
-  // shows as held at once, as it will be stored.
+  // shows as held, as it will be stored, once the user has left it; the box
+  // being typed in shows its own flag.
   static bool HeldAsStored(bool held, const QLineEdit& box);
   CFitSimulateDialog* SimulationPage() const { return simulationPage_; }
   CFitKineticsDialog* KineticsPage() const { return kineticsPage_; }

@@ -68,7 +68,9 @@ void CFitParamsDlg::ParameterBoxPaint(int id) {
 }
 
 bool CFitParamsDlg::HeldAsStored(bool held, const QLineEdit& box) {
-  return held || TextToDouble(box.text().toStdString()) == NO_VALUE;
+  // The box being typed in shows what its value will be once typed: a
+  // parameter fitted stays "Fit" while the user empties it to type anew.
+  return held || (!box.hasFocus() && TextToDouble(box.text().toStdString()) == NO_VALUE);
 }
 
 void CFitParamsDlg::ParameterBoxesPaint() {

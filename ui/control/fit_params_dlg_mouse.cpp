@@ -1,7 +1,8 @@
 // The mouse on the control screen's parameter boxes: right click for fit or
 // hold, Shift with right click for linear or logarithmic, Shift with left
 // click for the limits, the Ks and BM1 rows' matrix menu, a double click that
-// empties a kinetic model's reaction, and Delete on the dropped-down recent list.
+// empties a kinetic model's reaction, Delete on the dropped-down recent list,
+// and a box's colour again as the keyboard enters or leaves it.
 #include "ui/control/fit_params_dlg.h"
 
 #include <QAbstractItemView>
@@ -72,6 +73,9 @@ bool CFitParamsDlg::ParamBoxMouse(QWidget* box, QEvent* event) {
       return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && KineticRowEmpty(id);
     // The boxes' own edit menus would hide what a right click means here.
     case QEvent::ContextMenu: return ParamBoxAt(id).has_value();
+    // Entered or left, a box without a number shows its flag or the held state it will be stored in.
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: ParameterBoxPaint(id); return false;
     default: return false;
   }
 }

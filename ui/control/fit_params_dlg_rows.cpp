@@ -16,6 +16,7 @@
 #include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_reader.h"
 #include "files/control/data_set_geometry.h"
+#include "screens/control/analysis_rows.h"
 #include "screens/preprocessor/preprocessor_texts.h"
 #include "screens/preprocessor/scan_selection.h"
 #include "ui/controls/keyboard_list.h"
@@ -242,7 +243,7 @@ void CFitParamsDlg::FileChoicesShow() {
       combo->addItem(QString::fromStdString(entry.text));
     }
     const CFileInfo& own = c.cellFile[static_cast<size_t>(d)];
-    if (selected < 0 && d < c.numDataSets && !own.baseName.empty()) {
+    if (selected < 0 && d < c.numDataSets && !own.baseName.empty() && !SimulatedRunStandIn(d, own)) {
       selected = combo->count();
       combo->addItem(QString::fromStdString(ShownFileName(own)));
     }

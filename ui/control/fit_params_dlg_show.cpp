@@ -147,7 +147,7 @@ void CFitParamsDlg::SpeciesNamesShow() {
     QLineEdit* name = ScreenEdit(kSpeciesNameFirst + k);
     const QSignalBlocker blocker(name);
     name->setText(s < species ? Q(c.speciesName[static_cast<size_t>(s)]) : QString());
-    name->setVisible(s < species && !kineticCalculator_);
+    name->setVisible(s < species);
   }
 }
 
@@ -225,7 +225,7 @@ void CFitParamsDlg::DataRowsShow() {
     // read says, as reading the screen back counts it: its loading shows.
     if (d < c.numDataSets || (d == 0 && equilibriumCalculator_)) {
       const CFileInfo& file = c.cellFile[i];
-      if (!file.baseName.empty() && !(d == 0 && (file.ScanFileName(0) == "simulated" || file.baseName == "simulated"))) {
+      if (!file.baseName.empty() && !SimulatedRunStandIn(d, file)) {
         const std::string name = file.ScanFileName(0).empty() ? file.baseName : file.ScanFileName(0);
         const QString text = Q(name + "." + file.extension);
         // The file is one of the row's choices, or the box shows it alone.

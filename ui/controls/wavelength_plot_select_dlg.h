@@ -102,6 +102,10 @@ class CWavelengthPlotSelectDlg : public QDialog {
   // Configures the grid and lays out the dialog; the dialog's new size, or
   // (0, 0) after the missing-wavelengths message.
   QSize WavelengthGridDraw();
+  // The choices set since the last layout, drawn on the grid as it stands,
+  // for the same items: the window keeps its size and place (an owner may
+  // have given it a room smaller than its design).
+  void ChoicesDraw();
   void RunComboFill();
   // Radius mode 650; wavelength mode the wavelength (0.1 nm) of the first
   // selected column, 0 when none is selected.

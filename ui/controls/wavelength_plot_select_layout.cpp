@@ -144,6 +144,11 @@ QSize CWavelengthPlotSelectDlg::WavelengthGridDraw() {
   return size_;
 }
 
+void CWavelengthPlotSelectDlg::ChoicesDraw() {
+  GridConfigure(GridPixelsFor(scale_));
+  grid_->repaint();
+}
+
 // Radius mode sizes the box to its text, widening the dialog when the box
 // would reach past its right edge.
 void CWavelengthPlotSelectDlg::InstructionsSet() {

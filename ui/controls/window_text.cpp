@@ -21,7 +21,14 @@ QString ControlText(QWidget& control) {
 }
 
 void ControlTextSet(QWidget& control, const QString& text) {
-  if (auto* edit = qobject_cast<QLineEdit*>(&control)) return edit->setText(text);
+  if (auto* edit = qobject_cast<QLineEdit*>(&control)) {
+    edit->setText(text);
+    // A value the program puts in a box is read from its start: a number
+    // longer than its box keeps its sign and leading digits in sight. The box
+    // the user is typing in keeps its cursor where the typing goes on.
+    if (!edit->hasFocus()) edit->setCursorPosition(0);
+    return;
+  }
   if (auto* label = qobject_cast<QLabel*>(&control)) return label->setText(text);
   if (auto* button = qobject_cast<QAbstractButton*>(&control)) return button->setText(text);
   if (auto* combo = qobject_cast<QComboBox*>(&control)) return combo->setCurrentText(text);

@@ -249,13 +249,20 @@ void CdcdtDlg::ControlsCreate() {
   barAndImage->addWidget(screenShotButton_);
   end->addLayout(barAndImage);
   connect(screenShotButton_, &QPushButton::clicked, this, &CdcdtDlg::OnScreenShot);
+  bottom->addLayout(end, 1);
+  // OK and Cancel in a row of their own under the button column: on a small
+  // screen, where the rows above scroll, this slim row alone stays in sight
+  // below them, and the plots keep the height of the screen for themselves.
   okButton_ = new QPushButton("OK", this);
   okButton_->setObjectName("1");
   cancelButton_ = new QPushButton("Cancel", this);
   cancelButton_->setObjectName("2");
-  end->addWidget(okButton_);
-  end->addWidget(cancelButton_);
-  bottom->addLayout(end, 1);
+  auto* endButtons = new QHBoxLayout;
+  endButtons->addStretch(3);
+  auto* okAndCancel = new QHBoxLayout;
+  okAndCancel->addWidget(okButton_);
+  okAndCancel->addWidget(cancelButton_);
+  endButtons->addLayout(okAndCancel, 1);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -265,6 +272,7 @@ void CdcdtDlg::ControlsCreate() {
   layout->addLayout(span);
   layout->addLayout(speeds);
   layout->addLayout(bottom);
+  layout->addLayout(endButtons);
 
   // The experiment tree drops down over the plots.
   tree_ = Named<CMyTreeCtrl>(this, kExperimentTree);

@@ -275,6 +275,8 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void DcdtAveragesCompute();
   void WtAvgShow();
   void RadialPointsPanelShow(bool show);
+  // The radial-point panel shows exactly these radii.
+  bool RadialPanelShowsRadii(const std::vector<double>& radii) const;
   void RadialPanelFlagsSet();
   void WavelengthPanelShow(bool show);
   void OnWavelengthSelectionChanged();

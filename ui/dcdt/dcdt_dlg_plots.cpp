@@ -513,8 +513,19 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
   std::array<uint8_t, kMaxGridRadii> plot{};
   screen_.RadialPanelCells(points.radii.size(), compute, plot);
   const QRect d = frameGeometry();
-  CWavelengthPlotSelectDlg::PanelShow(radialPanel_, this, {d.left(), d.bottom() - 30}, show, points.radii, compute,
-                                      plot);
+  if (show && radialPanel_ != nullptr && RadialPanelShowsRadii(points.radii)) {
+    // The same radii: only their choices change, and the panel keeps its
+    // size and place until it is placed below (laid out anew, its window
+    // would first take its design's size, and the window manager's answer to
+    // that can come after the room beside the screen is given back).
+    radialPanel_->ChoicesSet(points.radii, compute, plot);
+    radialPanel_->ChoicesDraw();
+    radialPanel_->show();
+    radialPanel_->raise();
+  } else {
+    CWavelengthPlotSelectDlg::PanelShow(radialPanel_, this, {d.left(), d.bottom() - 30}, show, points.radii, compute,
+                                        plot);
+  }
   if (!show) {
     // The strip given up to the panel comes back to the plots and the values.
     if (roomBeforeRadialPanel_.isValid()) setGeometry(roomBeforeRadialPanel_);
@@ -542,6 +553,11 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
   });
 }
 
+bool CdcdtDlg::RadialPanelShowsRadii(const std::vector<double>& radii) const {
+  const size_t n = static_cast<size_t>(std::max(radialPanel_->radiusCount, 0));
+  return radii.size() == n && std::equal(radii.begin(), radii.end(), radialPanel_->radii.begin());
+}
+
 void CdcdtDlg::RadialPanelFlagsSet() {
   if (radialPanel_ == nullptr) return;
   const size_t n = static_cast<size_t>(std::max(radialPanel_->radiusCount, 0));
@@ -550,12 +566,9 @@ void CdcdtDlg::RadialPanelFlagsSet() {
   std::array<uint8_t, kMaxGridRadii> plot{};
   screen_.RadialPanelCells(n, compute, plot);
   radialPanel_->ChoicesSet(radii, compute, plot);
-  // The grid's layout and drawing size the panel to its design; it keeps the
-  // room it was given beside the screen, which on a small screen is less.
-  const QRect room = radialPanel_->geometry();
-  radialPanel_->WavelengthGridLayout();
-  radialPanel_->WavelengthGridDraw();
-  radialPanel_->setGeometry(room);
+  // Drawn on the grid as laid out: the panel keeps the room it was given
+  // beside the screen, which on a small screen is less than its design.
+  radialPanel_->ChoicesDraw();
 }
 
 void CdcdtDlg::PeakWindowShow(bool show, bool keep) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "config/experiment_folder_names.h"
 #include "config/path_helpers.h"
 #include "config/preference_set.h"
 #include "config/run_file_kinds.h"
@@ -89,6 +90,14 @@ bool OneCellKeep(std::vector<std::string>& names) {
   return true;
 }
 
+// The scan number a picked file name starts with (after a leading channel
+// letter); none for a name that starts with no number.
+std::optional<int32_t> PickedScanNumber(const std::string& name) {
+  const size_t start = !name.empty() && std::isalpha(static_cast<unsigned char>(name[0])) ? 1 : 0;
+  if (start >= name.size() || !std::isdigit(static_cast<unsigned char>(name[start]))) return std::nullopt;
+  return LeadingNumber(name, start);
+}
+
 }  // namespace
 
 int RunFilesBrowse(const std::string& title, const std::string& initialFolder, const std::string& defaultExtension,
@@ -108,7 +117,9 @@ int RunFilesBrowse(const std::string& title, const std::string& initialFolder, c
   // files, their folder and then their names in ascending byte order. The
   // layout is recognised from the folder of the files in either case.
   std::string chosen = paths->front();
-  set.names.clear();
+  // A pick is a new set: nothing of the set picked before stays with it (its
+  // scan range would name files this pick does not hold).
+  set.Clear();
   if (multiSelect && paths->size() == 1) {
     set.NameAdd(chosen);
   } else if (multiSelect) {
@@ -137,12 +148,8 @@ int RunFilesBrowse(const std::string& title, const std::string& initialFolder, c
   experiments.selected = -1;
   if (recognised) {
     thePreferences.actualPathData = layout.dataRoot;
-    RunScanOptions options;
-    options.useFilter = true;
-    options.filter = RunFileFilter(4, thePreferences.validNamePattern);
-    options.wantFolders = true;
-    std::string unused;
-    RunFilesScan(layout.dataRoot, options, &experiments.entries, nullptr, unused);
+    ExperimentFolderNamesList(layout.dataRoot, RunFileFilter(4, thePreferences.validNamePattern),
+                              thePreferences.actPathModel, experiments.entries);
     for (size_t i = 0; i < experiments.entries.size(); ++i)
       if (experiments.entries[i].text == layout.experiment) experiments.selected = static_cast<int>(i);
     pick.experimentPath = layout.dataRoot + "/" + layout.experiment;
@@ -168,12 +175,18 @@ void ScanFilesPickListAdd(CFileInfo& set, RunFileChoice& setList) {
   }
   set.DirAndNameSet(folder, name);
   set.runDate = static_cast<int64_t>(std::time(nullptr));
-  // The first name gave the set its first scan; the box shows the range of
-  // the files picked, so the last one gives its last.
+  // The box shows the range of the scan files picked. A file of another kind
+  // picked with them (the information file "XLIinfo.IPS" that a simulation
+  // leaves beside its scans matches their pattern) numbers no scan.
   if (set.names.size() > 1) {
-    const std::string& last = set.names.back();
-    const bool letter = !last.empty() && std::isalpha(static_cast<unsigned char>(last[0]));
-    set.ScanRangeSet(set.firstScan, LeadingNumber(last, letter ? 1 : 0));
+    std::optional<int32_t> first, last;
+    for (const std::string& picked : set.names) {
+      const std::optional<int32_t> number = PickedScanNumber(picked);
+      if (!number) continue;
+      first = std::min(first.value_or(*number), *number);
+      last = std::max(last.value_or(*number), *number);
+    }
+    if (first) set.ScanRangeSet(*first, *last);
   }
 
   auto copy = std::make_shared<CFileInfo>(set);

@@ -127,6 +127,9 @@ int WrappedHeight(const QString& lines, const QPlainTextEdit& view, int width) {
   document.setDefaultTextOption(option);
   document.setPlainText(lines);
   document.setTextWidth(width);
+  // The document lays its lines out when first asked for its size: counted
+  // before that, every block would be one unwrapped line.
+  document.size();
   int count = 0;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
     count += std::max(1, block.layout()->lineCount());

@@ -31,9 +31,8 @@ namespace {
 constexpr char kScrollName[] = "windowFitScroll";
 constexpr char kRefitPending[] = "windowFitPending";
 constexpr char kShrinkOnly[] = "windowFitShrinkOnly";
-// Placed on an estimated frame: placed again once the real one is known.
-constexpr char kFrameEstimated[] = "windowFitFrameEstimated";
 constexpr char kHandPlacement[] = "windowFitHandPlacement";
+constexpr char kFittedFrame[] = "windowFitFittedFrame";
 
 // Holds, as a child of the window, the placement its owner made by hand,
 // to be made again once the window system knows the window's frame.
@@ -50,6 +49,24 @@ class HandPlacement : public QObject {
 
 HandPlacement* HandPlacementOf(const QWidget& window) {
   return window.findChild<HandPlacement*>(kHandPlacement, Qt::FindDirectChildrenOnly);
+}
+
+// Holds, as a child of a shown window, the frame its fitting reckoned with:
+// an estimate until the window system knows the frame, then the frame it
+// reported. A window system may decorate a window in steps (its borders,
+// then its title bar), so the frame can change again after it is known.
+class FittedFrame : public QObject {
+ public:
+  FittedFrame(QWidget& window, const QMargins& margins, bool estimated)
+      : QObject(&window), margins(margins), estimated(estimated) {
+    setObjectName(kFittedFrame);
+  }
+  QMargins margins;
+  bool estimated = false;
+};
+
+FittedFrame* FittedFrameOf(const QWidget& window) {
+  return window.findChild<FittedFrame*>(kFittedFrame, Qt::FindDirectChildrenOnly);
 }
 
 FrameReport& Reporter() {
@@ -344,8 +361,9 @@ class WindowFitFilter : public QObject {
       WindowSizeFit(window);
     } else if (type == QEvent::ShowToParent) {
       WindowPlaceFit(window);
-      const bool estimated = KnownFrameOf(window).isNull() && !(window.windowFlags() & Qt::FramelessWindowHint);
-      window.setProperty(kFrameEstimated, estimated);
+      delete FittedFrameOf(window);
+      if (!(window.windowFlags() & Qt::FramelessWindowHint))
+        new FittedFrame(window, FrameOf(window), KnownFrameOf(window).isNull());
     } else if (window.isVisible()) {
       RefitLater(window);
     }
@@ -354,27 +372,41 @@ class WindowFitFilter : public QObject {
 };
 
 // A window system decorates a window once it is mapped, and either moves it
-// then or leaves its client where it was (the window is then only painted):
-// a window fitted on an estimated frame is fitted again on the real one, so
-// that a frame larger than the estimate does not run past the area's foot.
+// then or leaves its client where it was (the window is then only painted);
+// it may decorate it in steps. A window fitted on an estimated frame is fitted
+// again on the real one, and again whenever the real one changes from the one
+// it was fitted on, so that a frame larger than the fitting reckoned with
+// does not run past the area's foot.
 class FrameKnownFilter : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if ((event->type() != QEvent::Move && event->type() != QEvent::Paint) || !watched->isWidgetType()) return false;
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Move && type != QEvent::Paint && type != QEvent::Hide) || !watched->isWidgetType())
+      return false;
     auto& window = static_cast<QWidget&>(*watched);
-    if (!window.isWindow() || !window.property(kFrameEstimated).toBool() || KnownFrameOf(window).isNull()) return false;
-    window.setProperty(kFrameEstimated, false);
-    QTimer::singleShot(0, &window, [guarded = QPointer<QWidget>(&window)] {
+    if (!window.isWindow()) return false;
+    FittedFrame* fitted = FittedFrameOf(window);
+    if (fitted == nullptr) return false;
+    if (type == QEvent::Hide) {
+      delete fitted;
+      return false;
+    }
+    const QMargins known = KnownFrameOf(window);
+    if (known.isNull() || (!fitted->estimated && known == fitted->margins)) return false;
+    const bool firstKnown = fitted->estimated;
+    fitted->margins = known;
+    fitted->estimated = false;
+    QTimer::singleShot(0, &window, [guarded = QPointer<QWidget>(&window), firstKnown] {
       if (guarded == nullptr || !guarded->isVisible() || !Fittable(*guarded)) return;
       // The client's own place, not its frame's: Qt sends a window placed by
       // its frame with a static gravity, which puts the client where the
       // frame was meant to go and the title bar above the screen.
       if (QWindow* handle = guarded->windowHandle()) handle->setGeometry(guarded->geometry());
       // Taken from the window before it runs: the placement is made once more only.
-      std::unique_ptr<HandPlacement> placement(HandPlacementOf(*guarded));
+      std::unique_ptr<HandPlacement> placement(firstKnown ? HandPlacementOf(*guarded) : nullptr);
       if (placement == nullptr) {
         Refit(*guarded);
         return;

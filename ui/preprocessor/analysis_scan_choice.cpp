@@ -25,6 +25,9 @@ int AnalysisScanChoice(QWidget* parent, ScanSelection& selection, const QString&
     dialog.instructions =
         "^\nBad scan marks will NOT be stored in cell data file; use Preprocessor to permanently mark a scan bad.";
     dialog.scale = scale;
+    // Of the analysis screens only dc/dt keeps to one speed set (the fits
+    // and the WDA offer every set): the one it analyses.
+    dialog.speedSetNote = SpeedSetNote::DcdtAnalysedSpeed;
     return dialog.DoModal();
   }
   CScanSelectDlg dialog(parent);

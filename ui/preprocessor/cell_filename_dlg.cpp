@@ -71,6 +71,10 @@ CCellFilenameDlg::CCellFilenameDlg(int mode, const std::string& kindWord, const 
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   OnSuffixChange();
+  // The remembered suffix is offered selected, so that typing a new one
+  // replaces it rather than extending it ("c08c04").
+  suffix_->setFocus();
+  suffix_->selectAll();
 }
 
 void CCellFilenameDlg::OnSuffixChange() {

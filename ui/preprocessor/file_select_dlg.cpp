@@ -231,7 +231,8 @@ bool CFileSelectDlg::Setup() {
   const int active = s.activeSet;
   const auto [activeFirst, activeLast] = model_.SpeedSetScanRange(active);
   instructions_->setText(QString::fromStdString(CheckInstructions(
-      instructions.toStdString(), model_.SetCount(), active, model_.Speed(active), activeFirst, activeLast)));
+      instructions.toStdString(), model_.SetCount(), active, model_.Speed(active), activeFirst, activeLast,
+      speedSetNote)));
 
   // The field's geometry: label column, ten columns and a gap per block.
   headerHeight_ = Equilibrium() ? ScaledPixels(30, scale) : 0;

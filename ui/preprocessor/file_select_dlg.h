@@ -31,6 +31,8 @@ class CFileSelectDlg : public ScanSelectClass {
 
   bool openedFromPreprocessor = false;  // enables the blank sets' check boxes
   QString dataRoot;                     // left out of the blank sets' source names
+  // Why a run of several speeds is chosen from in one speed set only.
+  SpeedSetNote speedSetNote = SpeedSetNote::PreprocessorActiveSet;
 
   int DoModal() override;
   void AllScansSelect(int scanSet) override;

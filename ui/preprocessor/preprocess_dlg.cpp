@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "config/experiment_folder_names.h"
 #include "config/preference_set.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
@@ -102,6 +103,7 @@ PreprocessDlgSettings PreprocessDlgSettingsFromPreferences(const PreferenceSet& 
   settings.cellDataFilter = RunFileFilter(2, preferences.abrFileNamePattern);
   settings.scanFileFilter = RunFileFilter(1, preferences.scanFileNamePattern);
   settings.folderFilter = RunFileFilter(4, preferences.validNamePattern);
+  settings.modelFolder = preferences.actPathModel;
   settings.scanSelectChoice = preferences.scanSelectChoice;
   settings.rescaleAfterScanSelect = preferences.rescaleAfterScanSelect;
   settings.displayScale = preferences.displayScale > 0 ? preferences.displayScale : 1.0;
@@ -296,13 +298,8 @@ void CPreprocessDlg::CellFilePreset(const CFileInfo& file) {
 }
 
 void CPreprocessDlg::LastDataReload() {
-  RunScanOptions options;
-  options.useFilter = true;
-  options.filter = screen_.folderFilter;
-  options.wantFolders = true;
   RunFileChoice experiments;
-  std::string unused;
-  if (RunFilesScan(screen_.userDataDir, options, &experiments.entries, nullptr, unused) == 0)
+  if (ExperimentFolderNamesList(screen_.userDataDir, screen_.folderFilter, screen_.modelFolder, experiments.entries) == 0)
     experiments.entries = {{NoFilesFoundText, nullptr}};
   for (size_t i = 0; i < experiments.entries.size(); ++i)
     if (experiments.entries[i].text == engine_.experimentName) experiments.selected = static_cast<int>(i);
@@ -311,14 +308,36 @@ void CPreprocessDlg::LastDataReload() {
   ExperimentFilesList(engine_.experimentFolder);
   experimentName_->setText(QString::fromStdString(engine_.experimentName));
   if (!engine_.lastCellData.empty()) {
-    const std::string name = std::filesystem::path(engine_.lastCellData).filename().string();
-    cellData_->setCurrentIndex(cellData_->findText(QString::fromStdString(name), Qt::MatchExactly));
+    cellData_->setCurrentIndex(LastCellDataListed());
     CellDataReadStart();  // nothing selected: the question sound, nothing read
   } else if (engine_.lastCentrifuge >= 0 && engine_.lastCentrifuge < centrifuge_->count()) {
     centrifuge_->setCurrentIndex(engine_.lastCentrifuge);
     engine_.NewDataPrepare(centrifuge_->ItemRecord(engine_.lastCentrifuge), centrifuge_->currentText().toStdString(),
                            false);
   }
+}
+
+int CPreprocessDlg::LastCellDataListed() {
+  const std::string& path = engine_.lastCellData;
+  for (int i = 0; i < cellData_->count(); ++i) {
+    if (const CFileInfo* record = cellData_->ItemRecord(i); record != nullptr && record->ScanFilePath(0) == path)
+      return i;
+  }
+  // A file browsed to outside the experiment: its own folder's list names it,
+  // or, when its name passes no listing, an entry of its own.
+  if (!std::filesystem::is_regular_file(path)) return -1;
+  CFileInfo file;
+  file.PathSplit(path);
+  file.TypeSet(kSourceRun);
+  const std::string name = std::filesystem::path(path).filename().string();
+  RunFileChoice list;
+  RunFilesComboFill(list, file, name);
+  if (list.selected < 0) {
+    list.entries.push_back({name, std::make_shared<CFileInfo>(file)});
+    list.selected = static_cast<int>(list.entries.size()) - 1;
+  }
+  CellDataListSet(list);
+  return list.selected;
 }
 
 void CPreprocessDlg::ExperimentFilesList(const std::string& folder) {

@@ -69,6 +69,7 @@ struct PreprocessDlgSettings {
   std::array<COLORREF, 10> legendBackgrounds{}, legendTexts{};
   // Names listed: cell data files, scan files, experiment folders (default: none).
   RunFileFilter cellDataFilter, scanFileFilter, folderFilter;
+  std::string modelFolder;  // the program's own folder, never listed as an experiment
   int32_t scanSelectChoice = 2;        // 0 check boxes, 1 grid, 2 check boxes up to 1000 scans
   int32_t rescaleAfterScanSelect = 0;  // 0 keep the ranges, 1 rescale, 2 rescale unless the user scaled
   double displayScale = 1.0;
@@ -205,6 +206,10 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void Build();
   QMenu* ViewMenuBuild(QMenu* menu);
   void OnExperimentPicked();
+  // The index of the cell data file read last in the cell data list, by its
+  // path; a file outside the experiment shown is listed with its folder's
+  // files first. -1 when the file is gone.
+  int LastCellDataListed();
   void OnRunType(bool equilibrium);
   // The run-type radios as the engine holds the type: none before a choice.
   void RunTypeRadiosShow();

@@ -42,9 +42,9 @@ TEST(RunConditionsText, EachOpticalSystem) {
        "\\TSpeed = 42000 RPM     Optics = fluorescence; wavelength = 488.0 nm     Temperature =  4.00 deg C"},
       {'P', 60000, 675.0, 25.0, "\\TSpeed = 60000 RPM     Optics = interference     Temperature = 25.00 deg C"},
       {'E', 60000, 0.0, 25.0, "\\TSpeed = 60000 RPM     Optics = interference     Temperature = 25.00 deg C"},
-      // A simulated absorbance run has no wavelength.
-      {'R', 1000, 0.0, 20.0,
-       "\\TSpeed = 1000 RPM     Optics = absorbance; wavelength =   0.0 nm     Temperature  =  20.00 deg C"},
+      // A simulated run has no wavelength, and its line names none.
+      {'R', 1000, 0.0, 20.0, "\\TSpeed = 1000 RPM     Optics = absorbance     Temperature  =  20.00 deg C"},
+      {'F', 1000, 0.0, 20.0, "\\TSpeed = 1000 RPM     Optics = fluorescence     Temperature = 20.00 deg C"},
       {'X', 1000, 0.0, 20.0, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(RunConditionsText(c.letter, c.speed, c.wavelength, c.temperature), c.line);

@@ -172,6 +172,15 @@ void JourneyTest::ScansOpen(CPreprocessDlg& dialog, const std::vector<std::files
   EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), expected);
 }
 
+void JourneyTest::StoredRunOpen(CPreprocessDlg& dialog, const std::filesystem::path& stored) {
+  answerer_.nextFilesAnswer(std::vector<std::string>{stored.string()});
+  Child<QPushButton>(dialog, CPreprocessDlg::kCellDataBrowseButton)->click();
+  SettleUntil(
+      [&] { return dialog.Engine().CurrentRun() != nullptr && !dialog.ReadUnderWay() && !dialog.PlotRunning(); },
+      20000);
+  ASSERT_NE(dialog.Engine().CurrentRun(), nullptr) << stored;
+}
+
 void JourneyTest::RunStore(CPreprocessDlg& dialog, const Placements& placements) {
   Child<QRadioButton>(dialog, placements.equilibrium ? 3316 : 3126)->click();
   Child<QPushButton>(dialog, 3105)->click();  // Skip: no jitter to adjust

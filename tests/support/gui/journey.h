@@ -89,6 +89,9 @@ class JourneyTest : public ::testing::Test {
   // chooses the run type, skips the jitter step, types the placements (each
   // finished with Enter, as the help says) and stores the run under the name.
   void ScansOpen(CPreprocessDlg& dialog, const std::vector<std::filesystem::path>& scans, int scansKept = 0);
+  // Opens a stored cell data file with the preprocessor's cell data Browse
+  // and waits until the run is read and drawn.
+  void StoredRunOpen(CPreprocessDlg& dialog, const std::filesystem::path& stored);
   void RunStore(CPreprocessDlg& dialog, const Placements& placements);
   // A run of several speeds, as the preprocessor takes it: the scans read
   // (a question the read asks answered beforehand by the caller), the run

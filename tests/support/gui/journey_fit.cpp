@@ -2,7 +2,6 @@
 #include "tests/support/gui/journey_fit.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -15,11 +14,13 @@
 #include "config/preference_set.h"
 #include "platform/app_profile.h"
 #include "tests/support/files/instrument_scans.h"
+#include "tests/support/gui/journey_control_screen.h"
+#include "tests/support/gui/journey_runs.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/developer/developer_options_dlg.h"
 #include "ui/control/ext_coeff_file_dlg.h"
 #include "ui/control/fit_analyze_page.h"
 #include "ui/control/fit_params_dlg.h"
+#include "ui/developer/developer_options_dlg.h"
 #include "ui/fit/fit_screen.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/preferences/preference_general.h"
@@ -49,9 +50,7 @@ std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
   menu.resize(1366, 768);
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     screen.resize(1366, 768);
-    auto* models = Child<QComboBox>(screen, 1233);
-    models->setCurrentIndex(models->findText(QString::fromStdString(setUp.model)));
-    Settle();
+    ModelChoose(screen, setUp.model.c_str());
     Child<QRadioButton>(screen, 1390)->click();  // Analyze data
     Settle();
     QWidget& page = *screen.AnalysisPage();
@@ -135,13 +134,8 @@ std::filesystem::path FitJourneyTest::EquilibriumRunPreprocessed(const std::file
   gradient.densityIncrement = 0.27;
   gradient.atReference = 0.1;
   gradient.baseline = 0.02;
-  InstrumentAbsorbanceRun run;
-  run.description = "Equilibrium " + std::to_string(static_cast<int>(M / 1000.0)) + " kDa";
-  run.rpm = gradient.rpm;
-  run.firstRadius = 6.80;
-  run.lastRadius = 7.25;
-  run.times = {72000, 79200, 86400};
-  run.absorbance = gradient;
+  const InstrumentAbsorbanceRun run =
+      EquilibriumRun(gradient, "Equilibrium " + std::to_string(static_cast<int>(M / 1000.0)) + " kDa");
   return Preprocess(InstrumentAbsorbanceScansWrite(folder, run), {true, "6.9", "7.2", "6.92", "7.18", cellName.c_str()});
 }
 

@@ -1,7 +1,6 @@
 // The session's jobs, run from their stored inputs.
 #include "tests/support/gui/journey_jobs.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,15 +19,16 @@
 #include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/journey_control_screen.h"
+#include "tests/support/gui/journey_runs.h"
 #include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/analysis/quorbin_dlg.h"
+#include "ui/control/fit_params_dlg.h"
+#include "ui/control/fit_simulate_page.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
-#include "ui/control/fit_kinetics_page.h"
-#include "ui/control/fit_params_dlg.h"
 #include "ui/fit/fit_screen.h"
-#include "ui/control/fit_simulate_page.h"
 #include "ui/preprocessor/deconvolution_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/shell/main_menu.h"
@@ -116,15 +116,9 @@ void JourneyJobs::JobInputsPrepare(const fs::path& folder) {
   gradient.M = 20000.0;
   gradient.atReference = 0.1;
   gradient.baseline = 0.02;
-  InstrumentAbsorbanceRun equilibrium;
-  equilibrium.description = "Equilibrium 20 kDa";
-  equilibrium.rpm = gradient.rpm;
-  equilibrium.firstRadius = 6.80;
-  equilibrium.lastRadius = 7.25;
-  equilibrium.times = {72000, 79200, 86400};
-  equilibrium.absorbance = gradient;
-  const fs::path equilibriumRun = Preprocess(InstrumentAbsorbanceScansWrite(inputs.equilibriumScans, equilibrium),
-                                             {true, "6.9", "7.2", "6.92", "7.18", "equilibrium"});
+  const fs::path equilibriumRun = Preprocess(
+      InstrumentAbsorbanceScansWrite(inputs.equilibriumScans, EquilibriumRun(gradient, "Equilibrium 20 kDa")),
+      {true, "6.9", "7.2", "6.92", "7.18", "equilibrium"});
   ASSERT_FALSE(equilibriumRun.empty());
 
   // The velocity run fitted twice, from different control files: the second
@@ -200,12 +194,7 @@ void JourneyJobs::JobInputsPrepare(const fs::path& folder) {
 
   // The dimerisation's course from pure monomer.
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    auto* models = Child<QComboBox>(screen, kModelCombo);
-    models->setCurrentIndex(models->findText("Dimer"));
-    Settle();
-    Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
-    Type(screen, CFitParamsDlg::kKfEditFirst, "1000");
-    Type(screen, CFitKineticsDialog::kConcentrationEditFirst, "1e-5");
+    DimerKineticCalculationType(screen);
     Type(screen, CFitParamsDlg::kControlFileNameEdit, inputs.kineticsControl.c_str());
     Settle();
     ControlScreenStart(screen);

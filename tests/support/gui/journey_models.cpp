@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -12,6 +14,7 @@
 
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/control/fit_params_dlg.h"
 #include "ui/models/model_editor_dlg.h"
 #include "ui/models/model_editor_names.h"
 #include "ui/models/model_editor_species.h"
@@ -49,6 +52,21 @@ void MonoDimerMake(CModelEditorNewDlg& editor, const char* name, bool kinetic) {
   const auto* list = Child<QComboBox>(editor, CModelEditorNewDlg::kModelList);
   SettleUntil([&] { return list->findText(name) != -1; });
   EXPECT_NE(list->findText(name), -1) << name << " is stored";
+}
+
+void MonoDimerMakeFromControlScreen(CFitParamsDlg& screen, const char* name, bool kinetic) {
+  Child<QPushButton>(screen, CFitParamsDlg::kModelEditorButton)->click();
+  // The editor deletes itself once it is left: the guard reads null then.
+  QPointer<CModelEditorNewDlg> editor;
+  SettleUntil([&] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* found = qobject_cast<CModelEditorNewDlg*>(window); found && found->isVisible()) editor = found;
+    return editor != nullptr;
+  });
+  ASSERT_FALSE(editor.isNull()) << "the model editor opens";
+  MonoDimerMake(*editor, name, kinetic);
+  Child<QPushButton>(*editor, CModelEditorNewDlg::kExitButton)->click();  // EXIT
+  SettleUntil([&] { return !editor || !editor->isVisible(); });
 }
 
 }  // namespace brunvel::testing

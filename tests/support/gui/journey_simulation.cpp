@@ -1,7 +1,6 @@
 // The simulation the journeys type, and the scan files it writes.
 #include "tests/support/gui/journey_simulation.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -14,6 +13,7 @@
 #include <utility>
 
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_control_screen.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_params_dlg.h"
 #include "ui/control/fit_simulate_page.h"
@@ -23,9 +23,7 @@ namespace brunvel::testing {
 namespace fs = std::filesystem;
 
 void SimulationType(CFitParamsDlg& screen, const fs::path& controlFile) {
-  auto* models = Child<QComboBox>(screen, 1233);
-  models->setCurrentIndex(models->findText("Ideal"));
-  Settle();
+  ModelChoose(screen, "Ideal");
   Child<QRadioButton>(screen, 1391)->click();  // Simulate data
   Settle();
   JourneyTest::Type(screen, 1312, "400000");     // M of A

@@ -7,21 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
-#include <QPushButton>
 
 #include <filesystem>
 #include <string>
 
-#include "screens/control/analysis_rows.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_control_screen.h"
 #include "tests/support/gui/window_fit_checks.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/control/fit_analyze_page.h"
-#include "ui/fit/fit_grid_window.h"
-#include "ui/control/fit_kinetics_page.h"
 #include "ui/control/fit_params_dlg.h"
+#include "ui/fit/fit_grid_window.h"
 #include "ui/fit/fit_running_windows.h"
 
 namespace brunvel {
@@ -55,16 +51,7 @@ TEST_F(WorkflowWindowsFitCalculatorsTest, TheEquilibriumCalculatorsResultFits) {
   ASSERT_TRUE(Start());
   DimerModelAdd();
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    auto* models = Child<QComboBox>(screen, kModelCombo);
-    models->setCurrentIndex(models->findText("Dimer"));
-    Settle();
-    Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
-    QWidget& rows = *screen.AnalysisPage();
-    // The units square at the heading's lower right switches A to mol/L.
-    auto* heading = Child<QPushButton>(rows, kLoadConcHeadingId);
-    MouseClick(heading, QPoint(heading->width() - 3, heading->height() - 3));
-    Settle();
-    Type(rows, kRowLoadConcEdit, "1e-5");
+    DimerEquilibriumCalculationType(screen);
     Type(screen, CFitParamsDlg::kControlFileNameEdit, "dimer/dimer_equilibrium");
     ControlScreenStart(screen);
   });
@@ -77,12 +64,7 @@ TEST_F(WorkflowWindowsFitCalculatorsTest, TheKineticCalculatorsCourseAndItsPlotA
   ASSERT_TRUE(Start());
   DimerModelAdd();
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    auto* models = Child<QComboBox>(screen, kModelCombo);
-    models->setCurrentIndex(models->findText("Dimer"));
-    Settle();
-    Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
-    Type(screen, CFitParamsDlg::kKfEditFirst, "1000");
-    Type(screen, CFitKineticsDialog::kConcentrationEditFirst, "1e-5");
+    DimerKineticCalculationType(screen);
     Type(screen, CFitParamsDlg::kControlFileNameEdit, (DataFolder() / "dimer" / "dimer_kinetics").c_str());
     ControlScreenStart(screen);
   });

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <filesystem>
 #include <string>
@@ -144,6 +145,29 @@ TEST_F(FitParamsDlgRowsTest, NewControlDataReadTheirFiles) {
   FirstDataSetShow("cell1.abr");
   EXPECT_EQ(screen_->Record().runDescription[0], "rewritten");
   EXPECT_EQ(ShownDescription(), "rewritten");
+}
+
+// A simulation's data set 1 names the run it will make ("simulated.abr" in a
+// folder of its date and time), which no row offers; turned into a fit by the
+// user, the screen leaves data set 1 to the file the user chooses.
+TEST_F(FitParamsDlgRowsTest, TheRunASimulationWillMakeIsNoRowsFile) {
+  Child<QRadioButton>(*screen_, CFitParamsDlg::kSimulateRadio)->click();
+  Settle();
+  ControlFileRecord& c = screen_->Record();
+  c.cellFile[0].PathSet((dir_ / "121726" / "133211" / "simulated.abr").string());
+  c.numDataSets = 1;
+  screen_->ShowControlData();
+  screen_->FileChoicesShow();
+  Settle();
+  QComboBox* box = screen_->AnalysisPage()->FileCombo(0);
+  EXPECT_EQ(box->findText("simulated.abr"), -1) << "offered in row 1";
+
+  Child<QRadioButton>(*screen_, CFitParamsDlg::kAnalyzeRadio)->click();
+  Settle();
+  EXPECT_EQ(c.numDataSets, 0);
+  EXPECT_TRUE(c.cellFile[0].baseName.empty());
+  EXPECT_EQ(box->currentText(), "");
+  EXPECT_EQ(box->findText("simulated.abr"), -1) << "offered in row 1 of the fit";
 }
 
 }  // namespace

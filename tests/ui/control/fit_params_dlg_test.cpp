@@ -34,6 +34,7 @@
 #include "config/preference_set.h"
 #include "core/data/values/core_capacities.h"
 #include "models/model_file.h"
+#include "screens/control/control_screen_tips.h"
 #include "screens/control/parameter_colours.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/files/model_test_records.h"
@@ -154,24 +155,29 @@ TEST_F(FitParamsDlgTest, OpensForEachKindOfWork) {
   };
   for (const Case& c : cases) {
     auto screen = Open(c.equilibrium, c.kinetic);
+    // The screen opens at the preference's size, or wider when its controls need it.
+    const int openedMinimum = screen->minimumSize().width();
     Choose(*screen, "Trimer");
     EXPECT_TRUE(screen->windowTitle().startsWith(c.title)) << screen->windowTitle().toStdString();
     EXPECT_EQ(Child<QPushButton>(*screen, CFitParamsDlg::kOkButton)->text(), c.okCaption);
-    EXPECT_EQ(screen->width(), std::max(static_cast<int>(std::lround(screen->DesignedSize().width() * 0.8f)),
-                                        screen->minimumSize().width()));
+    EXPECT_EQ(screen->width(),
+              std::max(static_cast<int>(std::lround(screen->DesignedSize().width() * 0.8f)), openedMinimum));
     EXPECT_EQ(screen->pos(), QPoint(20, 30));
     QLineEdit* massOfA = Screen(*screen, CFitParamsDlg::kMolParEditFirst);
     QLineEdit* kf = Screen(*screen, CFitParamsDlg::kKfEditFirst);
     if (c.kinetic) {
-      EXPECT_FALSE(massOfA->isVisible()) << "the fitting area is hidden";
-      EXPECT_FALSE(Child<QGroupBox>(*screen, CFitParamsDlg::kMolecularParametersGroup)->isVisible());
+      EXPECT_TRUE(massOfA->isVisible()) << "the molar masses are typed in the first row";
+      EXPECT_FALSE(Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7)->isVisible()) << "the only row";
+      EXPECT_FALSE(Child<QWidget>(*screen, CFitParamsDlg::kPointsEdit)->isVisible()) << "the fitting area is hidden";
       EXPECT_TRUE(screen->KineticsPage()->isVisible());
       EXPECT_FALSE(screen->AnalysisPage()->isVisible());
       EXPECT_EQ(Child<QLineEdit>(*screen->KineticsPage(), CFitKineticsDialog::kSpeciesLabelFirst + 2)->text(), "A3");
       EXPECT_FALSE(Child<QLineEdit>(*screen->KineticsPage(), CFitKineticsDialog::kSpeciesLabelFirst + 3)->isVisible());
     } else {
       EXPECT_TRUE(massOfA->isVisible());
-      EXPECT_EQ(massOfA->isEnabled(), !c.equilibrium) << "disabled, not hidden, on the equilibrium calculator";
+      EXPECT_TRUE(massOfA->isEnabled()) << "the equilibrium calculator takes a molar mass";
+      EXPECT_EQ(Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7)->isEnabled(), !c.equilibrium)
+          << "disabled, not hidden, on the equilibrium calculator";
       EXPECT_EQ(kf->isEnabled(), !c.equilibrium);
       EXPECT_TRUE(screen->AnalysisPage()->isVisible());
       EXPECT_EQ(Child<QLabel>(*screen, CFitParamsDlg::kParamLabelFirst + 3)->text(), "Ext coeff\n");
@@ -240,6 +246,44 @@ TEST_F(FitParamsDlgTest, EquilibriumCalculatorRefusesAModelFileWithoutEquilibriu
     EXPECT_EQ(messages.back().icon, PromptIcon::Error);
     EXPECT_FALSE(screen->isVisible()) << "the screen closes as cancelled";
   }
+}
+
+// On a first start the model file holds no model: the model list says where
+// models come from instead of opening on nothing.
+TEST_F(FitParamsDlgTest, AnEmptyModelListSaysWhereModelsComeFrom) {
+  std::filesystem::remove(dir_ / kModelFileName);
+  auto empty = Open();
+  auto* list = Child<QComboBox>(*empty, kModelCombo);
+  EXPECT_EQ(list->count(), 0);
+  EXPECT_EQ(list->placeholderText().toStdString(), kNoModelHint);
+  EXPECT_EQ(list->currentText(), "");
+  empty.reset();
+  ModelsWrite({TrimerModel()});
+  EXPECT_EQ(Child<QComboBox>(*Open(), kModelCombo)->placeholderText(), "") << "a list of models needs no hint";
+}
+
+// A fitted value emptied to be typed anew keeps the "Fit" colour while the
+// user types in its box, and shows "Constant", as it would be stored, once
+// the user leaves the box empty.
+TEST_F(FitParamsDlgTest, TheBoxBeingTypedInShowsItsOwnFlag) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  screen->Record().molParHeld[0][0] = false;
+  screen->Record().molPar[0][0] = 50000.0;
+  screen->ShowControlData();
+  screen->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+  const auto shown = [&](int id) { return Screen(*screen, id)->palette().color(QPalette::Base); };
+  const QColor fitted = shown(CFitParamsDlg::kFitLegend), constant = shown(CFitParamsDlg::kConstantLegend);
+  QLineEdit* box = Screen(*screen, CFitParamsDlg::kMolParEditFirst);
+  Type(box, "");
+  QTest::keyClick(box, Qt::Key_Backspace);
+  ASSERT_TRUE(box->hasFocus());
+  ASSERT_EQ(box->text(), "");
+  EXPECT_EQ(shown(CFitParamsDlg::kMolParEditFirst), fitted) << "typed in";
+  Screen(*screen, CFitParamsDlg::kControlFileNameEdit)->setFocus();
+  Settle();
+  EXPECT_EQ(shown(CFitParamsDlg::kMolParEditFirst), constant) << "left empty";
 }
 
 // A size preference far below the layout leaves the screen at its layout's

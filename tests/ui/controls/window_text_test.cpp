@@ -26,6 +26,19 @@ TEST(WindowTextGet, ExchangesBothWays) {
   EXPECT_EQ(label.text(), "caption");
 }
 
+// A value longer than its box (a loaded concentration of 0.791567446 in a box
+// seven characters wide) shows its leading digits, not its tail: ".791567446"
+// would read as another number.
+TEST(WindowTextGet, ALongValueShowsItsStartInANarrowBox) {
+  QLineEdit edit;
+  edit.setFixedWidth(edit.fontMetrics().horizontalAdvance("0.79156") + 8);
+  edit.show();
+  std::string text = "0.791567446";
+  WindowTextGet(false, edit, text);
+  edit.grab();  // the box scrolls its text as it paints
+  EXPECT_EQ(edit.cursorPositionAt(QPoint(edit.contentsRect().left() + 3, edit.height() / 2)), 0);
+}
+
 TEST(WindowTextString, TextAndItsLength) {
   QLineEdit edit;
   edit.setText("Cell 1");

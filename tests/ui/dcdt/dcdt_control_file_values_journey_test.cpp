@@ -7,7 +7,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,8 @@
 #include "files/recent_file_list.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_dcdt.h"
+#include "tests/support/gui/journey_runs.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/dcdt/dcdt_dlg.h"
 
@@ -44,12 +45,8 @@ TEST_F(DcdtControlFileValuesJourney, JourneyLastNamesEveryValueTheScreenCannotUs
   ASSERT_TRUE(Start());
   const fs::path experiment = DataFolder() / "hand-edited";
   fs::create_directories(experiment);
-  InstrumentAbsorbanceRun run;
-  run.description = "Lysozyme velocity";
-  for (int k = 0; k < 12; ++k) run.times.push_back(900 + 240 * k);
-  run.absorbance = MovingBoundary{};
-  const fs::path stored =
-      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {false, "5.95", "7.2", "6.0", "7.1", "run_edit"});
+  const fs::path stored = Preprocess(InstrumentAbsorbanceScansWrite(experiment, LysozymeVelocityRun()),
+                                     {false, "5.95", "7.2", "6.0", "7.1", "run_edit"});
   ASSERT_FALSE(stored.empty());
 
   struct Case {
@@ -74,14 +71,8 @@ TEST_F(DcdtControlFileValuesJourney, JourneyLastNamesEveryValueTheScreenCannotUs
   std::vector<Used> last;
   std::vector<std::vector<std::string>> messages;
   WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
-    const auto analysed = [&dialog] {
-      SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
-      Settle();
-    };
-    Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();
-    answerer_.nextFileAnswer(stored.string());
-    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
-    analysed();
+    DcdtBrowse(dialog, answerer_, stored);
+    Settle();
     browsed = UsedOn(dialog);
     for (size_t k = 0; k < cases.size(); ++k) {
       const fs::path file = experiment / ("edited " + std::to_string(k) + ".dbc");
@@ -91,7 +82,8 @@ TEST_F(DcdtControlFileValuesJourney, JourneyLastNamesEveryValueTheScreenCannotUs
       RecentFilesUpdate(kRecentDcdtControlFilesList, "", file.string(), 'D', 0, nullptr);
       const size_t before = MessagesSinceStart().size();
       Child<QPushButton>(dialog, CdcdtDlg::kLastControlFileButton)->click();
-      analysed();
+      DcdtAnalysisWait(dialog);
+      Settle();
       last.push_back(UsedOn(dialog));
       const std::vector<std::string> now = MessagesSinceStart();
       messages.emplace_back(now.begin() + static_cast<std::ptrdiff_t>(before), now.end());

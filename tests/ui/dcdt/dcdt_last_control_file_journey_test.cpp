@@ -12,7 +12,7 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "screens/dcdt/dcdt_control_file.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_dcdt.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
@@ -77,7 +78,7 @@ TEST_F(DcdtLastControlFileJourney, JourneyLastPutsTheTypedStepSmoothingAndRangeB
   AnalysisShown left;
   WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
     const auto settled = [&] {
-      SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+      DcdtAnalysisWait(dialog);
       Settle();
     };
     const auto enter = [&](int box, const char* text) {
@@ -85,10 +86,8 @@ TEST_F(DcdtLastControlFileJourney, JourneyLastPutsTheTypedStepSmoothingAndRangeB
       KeyClick(Child<QLineEdit>(dialog, box), Qt::Key_Return);
       settled();
     };
-    Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();
-    answerer_.nextFileAnswer(stored.string());
-    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
-    settled();
+    DcdtBrowse(dialog, answerer_, stored);
+    Settle();
     if (!dialog.DataLoaded()) {
       ADD_FAILURE() << "the run was not analysed";
       dialog.QDialog::done(QDialog::Rejected);
@@ -110,32 +109,27 @@ TEST_F(DcdtLastControlFileJourney, JourneyLastPutsTheTypedStepSmoothingAndRangeB
   EXPECT_NEAR(left.co.sw * 1e13, boundary.s * 1e13, 0.1 * boundary.s * 1e13);
 
   // The file as the program's own reader reads it.
-  fs::path controlFile;
-  for (const fs::directory_entry& entry : fs::directory_iterator(stored.parent_path()))
-    if (entry.path().extension() == ".dbc") controlFile = entry.path();
-  std::ifstream file(controlFile);
-  ASSERT_TRUE(file) << "no control file beside " << stored;
-  DcdtControlValues storedValues;
-  DcdtControlFileRead(file, controlFile.string(), storedValues);
-  EXPECT_TRUE(storedValues.userChoseDeltaS);
-  EXPECT_NEAR(storedValues.ds, 0.02e-13, 1e-6 * 0.02e-13);
-  EXPECT_EQ(storedValues.smoothPct, 10);
-  EXPECT_EQ(storedValues.xAvgRange0, 2);
-  EXPECT_EQ(storedValues.xAvgRange1, 7.5);
+  const std::optional<DcdtControlValues> storedValues = DcdtControlFileBeside(stored);
+  ASSERT_TRUE(storedValues);
+  EXPECT_TRUE(storedValues->userChoseDeltaS);
+  EXPECT_NEAR(storedValues->ds, 0.02e-13, 1e-6 * 0.02e-13);
+  EXPECT_EQ(storedValues->smoothPct, 10);
+  EXPECT_EQ(storedValues->xAvgRange0, 2);
+  EXPECT_EQ(storedValues->xAvgRange1, 7.5);
 
   ASSERT_TRUE(Restart());
   AnalysisShown last;
   std::string browsedDs;
   WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
     Child<QPushButton>(dialog, CdcdtDlg::kLastControlFileButton)->click();
-    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+    DcdtAnalysisWait(dialog);
     Settle();
     last = ShownOn(dialog);
     Screenshot(dialog, "journey_dcdt_last_typed_step");
     // The same run chosen afresh is a new analysis: the automatic step again.
     answerer_.nextFileAnswer(stored.string());
     Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
-    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+    DcdtAnalysisWait(dialog);
     Settle();
     browsedDs = Child<QLineEdit>(dialog, CdcdtDlg::kSStarStepEdit)->text().toStdString();
     answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave the analysis
@@ -207,16 +201,11 @@ TEST_F(DcdtLastControlFileJourney, JourneyLastPlotsTheWdaRadiiChosenAndGivesThei
   // log10 s* from 0.5 to 0.8 holds the boundary's s: its Sw lies near it.
   EXPECT_NEAR(left.co.sw, boundary.s, 0.1 * boundary.s);
 
-  fs::path controlFile;
-  for (const fs::directory_entry& entry : fs::directory_iterator(stored.parent_path()))
-    if (entry.path().extension() == ".dbc") controlFile = entry.path();
-  std::ifstream file(controlFile);
-  ASSERT_TRUE(file) << "no control file beside " << stored;
-  DcdtControlValues storedValues;
-  DcdtControlFileRead(file, controlFile.string(), storedValues);
-  EXPECT_TRUE(storedValues.doWide);
-  ASSERT_EQ(storedValues.nRadialPoints, static_cast<int32_t>(chosen.size()));
-  EXPECT_EQ(std::vector<bool>(storedValues.radialPlotOn.begin(), storedValues.radialPlotOn.begin() + chosen.size()),
+  const std::optional<DcdtControlValues> storedValues = DcdtControlFileBeside(stored);
+  ASSERT_TRUE(storedValues);
+  EXPECT_TRUE(storedValues->doWide);
+  ASSERT_EQ(storedValues->nRadialPoints, static_cast<int32_t>(chosen.size()));
+  EXPECT_EQ(std::vector<bool>(storedValues->radialPlotOn.begin(), storedValues->radialPlotOn.begin() + chosen.size()),
             chosen);
 
   ASSERT_TRUE(Restart());
@@ -224,7 +213,7 @@ TEST_F(DcdtLastControlFileJourney, JourneyLastPlotsTheWdaRadiiChosenAndGivesThei
   AnalysisShown last;
   WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
     Child<QPushButton>(dialog, CdcdtDlg::kLastControlFileButton)->click();
-    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+    DcdtAnalysisWait(dialog);
     Settle();
     plottedAgain = PlottedRadiiOn(dialog);
     last = ShownOn(dialog);

@@ -37,10 +37,14 @@ std::string NameOf(const QWidget* widget) {
 void ExpectClearLayout(CdcdtDlg& dialog, const std::string& name) {
   // The geometry checked below is the layouts' work: run the pending ones now.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  QWidget* content = Child<QPushButton>(dialog, 1)->parentWidget();
+  // The controls lie on the screen, or on the rows a small screen scrolls
+  // (its row of OK and Cancel stays on the screen below them).
+  QWidget* content = Child<QPushButton>(dialog, CdcdtDlg::kReportFileButton)->parentWidget();
   std::vector<QWidget*> shown;
   for (QWidget* widget : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (widget->isVisible() && !widget->isWindow()) shown.push_back(widget);
+  const QPushButton* ok = Child<QPushButton>(dialog, 1);
+  EXPECT_EQ(ok->visibleRegion().boundingRect(), ok->rect()) << name << ": OK is not whole in sight";
   for (size_t i = 0; i < shown.size(); ++i)
     for (size_t j = i + 1; j < shown.size(); ++j)
       EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))

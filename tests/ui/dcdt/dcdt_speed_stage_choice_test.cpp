@@ -39,7 +39,11 @@ TEST_F(DcdtDlgTest, DcdtOfTheSecondSpeedChoosesAmongThatSpeedsScans) {
   WhenShown<CFileSelectDlg>([&](CFileSelectDlg& choice) {
     shown = true;
     const std::string instructions = Child<QLabel>(choice, CFileSelectDlg::kInstructionsLabel)->text().toStdString();
-    EXPECT_NE(instructions.find("(50000 RPM, scans 21-40)"), std::string::npos) << instructions;
+    // The note says why: dc/dt pairs the scans of the speed it analyses. No
+    // preference reaches the other speed's scans here.
+    EXPECT_NE(instructions.find("the speed that dc/dt analyses (50000 RPM, scans 21-40)"), std::string::npos)
+        << instructions;
+    EXPECT_EQ(instructions.find("Use grid always"), std::string::npos) << instructions;
     for (int s = 0; s <= last; ++s) {
       const int p = PositionOfScan(choice, s);
       ASSERT_GE(p, 0) << s;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -136,6 +137,46 @@ TEST_F(DataFilesOpenTest, CancelLeavesTheScreenAsItWas) {
   screen_.calls.clear();
   CellDataFileBrowse(screen_);
   EXPECT_EQ(screen_.calls, "");
+}
+
+
+// The Centrifuge box names the files of the pick just made: nothing of an
+// earlier pick on the same screen stays with it, and a file picked with the
+// scans that numbers no scan (the information file a simulation writes
+// beside its scans matches their pattern) leaves the range to the scans.
+TEST_F(DataFilesOpenTest, EachPickShowsTheRangeOfItsOwnScanFiles) {
+  const auto numbered = [this](const std::string& folder, int count, const std::string& extension) {
+    std::vector<std::string> paths;
+    for (int n = 1; n <= count; ++n) {
+      char name[16];
+      std::snprintf(name, sizeof name, "%05d.", n);
+      paths.push_back(Touch(folder + "/" + name + extension));
+    }
+    return paths;
+  };
+  const std::vector<std::string> equilibrium = numbered("Data/Eq/121726/120000", 129, "RA1");
+  const std::vector<std::string> velocity = numbered("Data/Vel/121726/110000", 90, "RA1");
+  std::vector<std::string> simulated = numbered("Data/Sim/121726/114622", 79, "IPS");
+  simulated.push_back(Touch("Data/Sim/121726/114622/XLIinfo.IPS"));
+
+  struct Pick {
+    const char* name;
+    std::vector<std::string> files;
+    const char* shown;
+  };
+  const Pick picks[] = {
+      {"all 129 scans", equilibrium, "00001-00129"},
+      {"one file of 90, after 129", {velocity[0]}, "1 selected  "},
+      {"scans 5 to 9 of 90", {velocity.begin() + 4, velocity.begin() + 9}, "00005-00009"},
+      {"79 simulated scans and their information file", simulated, "00001-00079"},
+  };
+  for (const Pick& pick : picks) {
+    SCOPED_TRACE(pick.name);
+    answerer_.nextFilesAnswer(pick.files);
+    ScanFilesBrowse(screen_);
+    ASSERT_EQ(screen_.scanSets.entries.size(), 1u);
+    EXPECT_EQ(screen_.scanSets.entries[0].record->SelectionText(), pick.shown);
+  }
 }
 
 }  // namespace

@@ -55,10 +55,8 @@ TEST_F(EnterOnDisplayBoxJourney, JourneyEnterInThePreprocessorsReadOnlyBoxesStor
       Preprocess(SixScanVelocityRunWrite(DataFolder() / "bsa"), {false, "5.95", "7.2", "6.0", "7.1", "bsa"});
   ASSERT_FALSE(stored.empty());
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
-    answerer_.nextFilesAnswer(std::vector<std::string>{stored.string()});
-    Child<QPushButton>(dialog, CPreprocessDlg::kCellDataBrowseButton)->click();
+    ASSERT_NO_FATAL_FAILURE(StoredRunOpen(dialog, stored));
     auto* meniscus = Child<QLineEdit>(dialog, CPreprocessDlg::kMeniscusEdit);
-    SettleUntil([&] { return meniscus->text() == "5.950000" && !dialog.PlotRunning(); }, 20000);
     ASSERT_EQ(meniscus->text(), "5.950000") << "the stored file is open";
 
     Type(dialog, CPreprocessDlg::kMeniscusEdit, "6.001");

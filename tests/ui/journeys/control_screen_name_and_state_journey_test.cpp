@@ -2,7 +2,8 @@
 // "New" offers survives choosing the model the user has just made in the
 // model editor, and the one click that picks the model from the opened list
 // fills the parameter grid; a starting value emptied from a fitted box shows
-// as constant at once, as the stored file has it when "Last" reads it back;
+// as constant once the user leaves it, as the stored file has it when "Last"
+// reads it back;
 // a box the store holds shows as held as soon as it is stored.
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -116,17 +116,7 @@ class ControlScreenNameAndStateJourney : public FitJourneyTest {
 TEST_F(ControlScreenNameAndStateJourney, JourneyANameTypedBeforeTheModelIsChosenIsTheNameStored) {
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     // A fresh profile has no models: the user makes one in the editor the screen opens.
-    Child<QPushButton>(screen, CFitParamsDlg::kModelEditorButton)->click();
-    QPointer<CModelEditorNewDlg> editor;
-    SettleUntil([&] {
-      for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<CModelEditorNewDlg*>(window); found && found->isVisible()) editor = found;
-      return editor != nullptr;
-    });
-    ASSERT_FALSE(editor.isNull()) << "the model editor opens";
-    MonoDimerMake(*editor, "Mono-dimer", false);
-    Child<QPushButton>(*editor, CModelEditorNewDlg::kExitButton)->click();
-    SettleUntil([&] { return !editor || !editor->isVisible(); });
+    ASSERT_NO_FATAL_FAILURE(MonoDimerMakeFromControlScreen(screen, "Mono-dimer", false));
 
     NewInTrial(screen);
     QLineEdit* name = Child<QLineEdit>(screen, CFitParamsDlg::kControlFileNameEdit);
@@ -173,6 +163,8 @@ TEST_F(ControlScreenNameAndStateJourney, JourneyAnEmptiedStartingValueShowsConst
 
     Type(screen, box, "");
     QTest::keyClick(Child<QWidget>(screen, box), Qt::Key_Backspace);  // the selected value deleted
+    Child<QWidget>(screen, CFitParamsDlg::kControlFileNameEdit)->setFocus();  // the user moves on
+    Settle();
     emptied = Shown(screen, box);
     constant = Shown(screen, CFitParamsDlg::kConstantLegend);
     Child<QPushButton>(screen, CFitParamsDlg::kStoreOnlyButton)->click();
@@ -180,7 +172,7 @@ TEST_F(ControlScreenNameAndStateJourney, JourneyAnEmptiedStartingValueShowsConst
     screen.reject();
   });
   Press('F');
-  EXPECT_EQ(emptied, constant) << "an empty value shows as constant at once";
+  EXPECT_EQ(emptied, constant) << "an empty value shows as constant once the user leaves it";
 
   const ReadBack back = Last();
   ASSERT_EQ(back.path, (DataFolder() / "Trial" / "emptied.abc").string());
@@ -230,6 +222,8 @@ TEST_P(EmptiedAnalysisBoxJourney, JourneyAnEmptiedAnalysisValueShowsConstantAsIt
 
     Type(page, emptied.box, "");
     QTest::keyClick(Child<QWidget>(page, emptied.box), Qt::Key_Backspace);  // the selected value deleted
+    Child<QWidget>(screen, CFitParamsDlg::kControlFileNameEdit)->setFocus();  // the user moves on
+    Settle();
     atOnce = Shown(page, emptied.box);
     Child<QPushButton>(screen, CFitParamsDlg::kStoreOnlyButton)->click();
     Settle();
@@ -237,7 +231,7 @@ TEST_P(EmptiedAnalysisBoxJourney, JourneyAnEmptiedAnalysisValueShowsConstantAsIt
     screen.reject();
   });
   Press('F');
-  if (emptied.heldAtOnce) EXPECT_EQ(atOnce, constant) << "an empty value shows as constant at once";
+  if (emptied.heldAtOnce) EXPECT_EQ(atOnce, constant) << "an empty value shows as constant once the user leaves it";
   EXPECT_EQ(afterStore, constant) << "the stored state shows right after the store";
 
   const ReadBack back = Last(emptied.box, emptied.heldInFile);

@@ -22,6 +22,8 @@
 #include "platform/app_profile.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_dcdt.h"
+#include "tests/support/gui/journey_runs.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/dcdt/interference_velocity_run.h"
 #include "ui/controls/combo_box_file.h"
@@ -41,22 +43,14 @@ TEST_F(DcdtJourney, JourneyAPreprocessedVelocityRunGivesTheSOfItsBoundary) {
   const fs::path experiment = DataFolder() / "velocity";
   fs::create_directories(experiment);
   const MovingBoundary boundary;
-  InstrumentAbsorbanceRun run;
-  run.description = "Lysozyme velocity";
-  for (int k = 0; k < 12; ++k) run.times.push_back(900 + 240 * k);
-  run.absorbance = boundary;
-  const fs::path stored =
-      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {false, "5.95", "7.2", "6.0", "7.1", "velocity"});
+  const fs::path stored = Preprocess(InstrumentAbsorbanceScansWrite(experiment, LysozymeVelocityRun(boundary)),
+                                     {false, "5.95", "7.2", "6.0", "7.1", "velocity"});
   ASSERT_FALSE(stored.empty());
 
   double peak = NAN;
   size_t messages = 0;
   WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
-    Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();  // dc/dt
-    answerer_.nextFileAnswer(stored.string());
-    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
-    // The read and the dc/dt computation run one after the other; the curve is there once both have ended.
-    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+    DcdtBrowse(dialog, answerer_, stored);
     ASSERT_TRUE(dialog.DataLoaded());
     const std::vector<double>& x = dialog.RightCurveX();
     const std::vector<double>& y = dialog.RightCurveY();
@@ -89,10 +83,7 @@ TEST_F(DcdtJourney, JourneyTheReportOfAveragesOverATypedRangeNamesThatRange) {
 
   std::string report;
   WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
-    Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();
-    answerer_.nextFileAnswer(stored);
-    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
-    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+    DcdtBrowse(dialog, answerer_, stored);
     ASSERT_TRUE(dialog.DataLoaded());
     Type(dialog, CdcdtDlg::kAverageFromEdit, "1");
     Type(dialog, CdcdtDlg::kAverageToEdit, "13");
@@ -113,14 +104,11 @@ TEST_F(DcdtJourney, JourneyTheReportOfAveragesOverATypedRangeNamesThatRange) {
   Press('D');
   ASSERT_FALSE(report.empty());
   std::ifstream file(report);
-  std::string line, range;
+  std::string line;
   double sw = NAN;
-  while (std::getline(file, line)) {
-    if (const size_t at = line.find("Averages computed from"); at != std::string::npos) range = line.substr(at);
+  while (std::getline(file, line))
     if (line.rfind("Sw   =", 0) == 0 && std::isnan(sw)) sw = std::atof(line.c_str() + 6);
-  }
-  while (!range.empty() && (range.back() == '\r' || range.back() == ' ')) range.pop_back();
-  EXPECT_EQ(range, "Averages computed from 1.000 to 13.000 S");
+  EXPECT_EQ(ReportAveragedRange(report), "Averages computed from 1.000 to 13.000 S");
   EXPECT_NEAR(sw, spec.s * 1e13, 0.05 * spec.s * 1e13);
 }
 
@@ -132,20 +120,13 @@ TEST_F(DcdtJourney, JourneyARangeFromZeroReportsNoSnAndWdaStartsWithEmptyRangeBo
   ASSERT_TRUE(Start());
   const fs::path experiment = DataFolder() / "velocity";
   fs::create_directories(experiment);
-  InstrumentAbsorbanceRun run;
-  run.description = "Lysozyme velocity";
-  for (int k = 0; k < 12; ++k) run.times.push_back(900 + 240 * k);
-  run.absorbance = MovingBoundary{};
-  const fs::path stored =
-      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {false, "5.95", "7.2", "6.0", "7.1", "velocity"});
+  const fs::path stored = Preprocess(InstrumentAbsorbanceScansWrite(experiment, LysozymeVelocityRun()),
+                                     {false, "5.95", "7.2", "6.0", "7.1", "velocity"});
   ASSERT_FALSE(stored.empty());
 
   std::string report, snRow, from = "?", to = "?", wdaRow;
   WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
-    Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();
-    answerer_.nextFileAnswer(stored.string());
-    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
-    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+    DcdtBrowse(dialog, answerer_, stored);
     ASSERT_TRUE(dialog.DataLoaded());
     Type(dialog, CdcdtDlg::kAverageFromEdit, "0");
     Type(dialog, CdcdtDlg::kAverageToEdit, "8");
@@ -195,13 +176,8 @@ TEST_F(DcdtJourney, JourneyLastPutsTheStoredRangeBackAndTheAveragesAreTheReports
   const MovingBoundary boundary;
   std::vector<fs::path> stored;
   for (const auto& [cell, name] : {std::pair{1, "cellone"}, std::pair{2, "celltwo"}}) {
-    InstrumentAbsorbanceRun run;
-    run.description = "Lysozyme velocity";
-    run.cell = cell;
-    for (int k = 0; k < 12; ++k) run.times.push_back(900 + 240 * k);
-    run.absorbance = boundary;
-    stored.push_back(
-        Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {false, "5.95", "7.2", "6.0", "7.1", name}));
+    stored.push_back(Preprocess(InstrumentAbsorbanceScansWrite(experiment, LysozymeVelocityRun(boundary, cell)),
+                                {false, "5.95", "7.2", "6.0", "7.1", name}));
     ASSERT_FALSE(stored.back().empty());
   }
 
@@ -221,7 +197,7 @@ TEST_F(DcdtJourney, JourneyLastPutsTheStoredRangeBackAndTheAveragesAreTheReports
     }
     combo->setCurrentIndex(first);
     Q_EMIT combo->activated(first);
-    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+    DcdtAnalysisWait(dialog);
     if (!dialog.DataLoaded()) {
       ADD_FAILURE() << "the run was not analysed";
       dialog.QDialog::done(QDialog::Rejected);
@@ -244,12 +220,7 @@ TEST_F(DcdtJourney, JourneyLastPutsTheStoredRangeBackAndTheAveragesAreTheReports
   EXPECT_EQ(listed.size(), 2u) << (listed.empty() ? "" : listed[0]);
   EXPECT_EQ(typedRange, (std::array<double, 2>{1, 13}));
   ASSERT_FALSE(report.empty());
-  std::ifstream file(report);
-  std::string line, reportRange;
-  while (std::getline(file, line))
-    if (const size_t at = line.find("Averages computed from"); at != std::string::npos) reportRange = line.substr(at);
-  while (!reportRange.empty() && (reportRange.back() == '\r' || reportRange.back() == ' ')) reportRange.pop_back();
-  EXPECT_EQ(reportRange, "Averages computed from 1.000 to 13.000 S");
+  EXPECT_EQ(ReportAveragedRange(report), "Averages computed from 1.000 to 13.000 S");
   // The default pair of scans lies far apart in time: dc/dt's s* stays within a tenth of s.
   EXPECT_NEAR(storedSw, boundary.s * 1e13, 0.1 * boundary.s * 1e13);
 
@@ -259,7 +230,7 @@ TEST_F(DcdtJourney, JourneyLastPutsTheStoredRangeBackAndTheAveragesAreTheReports
   size_t asked = 0;
   WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
     Child<QPushButton>(dialog, CdcdtDlg::kLastControlFileButton)->click();
-    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+    DcdtAnalysisWait(dialog);
     Settle();
     from = Child<QLineEdit>(dialog, CdcdtDlg::kAverageFromEdit)->text().toStdString();
     to = Child<QLineEdit>(dialog, CdcdtDlg::kAverageToEdit)->text().toStdString();

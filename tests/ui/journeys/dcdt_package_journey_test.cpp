@@ -31,32 +31,11 @@ class DcdtPackageJourney : public DcdtPackageRoads<JourneyTest> {
 };
 
 TEST_F(DcdtPackageJourney, JourneyImportedOnTheControlScreenLastOpensItInDcdtWithTheSendersSw) {
-  const Sent sent = SenderPackage();
-  ASSERT_FALSE(sent.package.empty());
-  ASSERT_FALSE(std::isnan(sent.sw)) << "the sender's analysis";
-
-  ASSERT_TRUE(StartAnotherUser(receiverHome_.path()));
-  ImportOnTheControlScreen(sent);
-  // The import's own message names the road to the analysis.
-  bool told = false;
-  for (const std::string& text : MessagesSinceStart())
-    told = told || (text.find("Imported from the package") != std::string::npos &&
-                    text.find("\"Last\" on the dc/dt screen opens it") != std::string::npos);
-  EXPECT_TRUE(told) << "the import says how to open the analysis";
-  PlacedBelowTheColleaguesDataFolder(sent);
-  SendersAnalysis(OpenInDcdt(true, sent), sent);
+  ImportedOnTheControlScreenLastOpensIt();
 }
 
 TEST_F(DcdtPackageJourney, JourneyImportedThroughDcdtsPackageBeforeAnyFileOpensWithTheSendersSw) {
-  const Sent sent = SenderPackage();
-  ASSERT_FALSE(sent.package.empty());
-  ASSERT_FALSE(std::isnan(sent.sw)) << "the sender's analysis";
-
-  ASSERT_TRUE(StartAnotherUser(receiverHome_.path()));
-  const Opened opened = OpenInDcdt(false, sent);
-  EXPECT_FALSE(opened.exportOffered);
-  PlacedBelowTheColleaguesDataFolder(sent);
-  SendersAnalysis(opened, sent);
+  ImportedThroughDcdtsPackageOpensIt();
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 // colleague, a new user on another machine, imports it (on the fitting
 // control screen, or on the dc/dt screen before any file is loaded there)
 // after the sender's files have been moved away, and opens the analysis in
-// dc/dt. A journey derives from DcdtPackageRoads<its journey base> and says
-// how its user clicks, presses a key and sees a window.
+// dc/dt. A journey derives from DcdtPackageRoads<its journey base>, says how
+// its user clicks, presses a key and sees a window, and walks the two roads.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,10 +24,12 @@
 #include "tests/support/file_text.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_dcdt.h"
+#include "tests/support/gui/journey_runs.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/control/fit_params_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/files/package_dlg.h"
-#include "ui/control/fit_params_dlg.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel::testing {
@@ -43,6 +45,40 @@ class DcdtPackageRoads : public JourneyBase {
   virtual void MenuChoose(char letter) = 0;
   // A window the user is about to use has come up (and lies on the screen).
   virtual void Shown(QWidget& window) = 0;
+
+  // The colleague imports the package on the fitting control screen, whose
+  // message names the road to the analysis, and opens it with "Last" on the
+  // dc/dt screen: the sender's analysis.
+  void ImportedOnTheControlScreenLastOpensIt() {
+    const Sent sent = SenderPackage();
+    ASSERT_FALSE(sent.package.empty());
+    ASSERT_FALSE(std::isnan(sent.sw)) << "the sender's analysis";
+
+    ASSERT_TRUE(this->StartAnotherUser(receiverHome_.path()));
+    ImportOnTheControlScreen(sent);
+    bool told = false;
+    for (const std::string& text : this->MessagesSinceStart())
+      told = told || (text.find("Imported from the package") != std::string::npos &&
+                      text.find("\"Last\" on the dc/dt screen opens it") != std::string::npos);
+    EXPECT_TRUE(told) << "the import says how to open the analysis";
+    PlacedBelowTheColleaguesDataFolder(sent);
+    SendersAnalysis(OpenInDcdt(true, sent), sent);
+  }
+
+  // The colleague imports the package through the dc/dt screen's "Package
+  // ..." before any file is loaded there, where the dialog offers no export,
+  // and the analysis opens at once: the sender's.
+  void ImportedThroughDcdtsPackageOpensIt() {
+    const Sent sent = SenderPackage();
+    ASSERT_FALSE(sent.package.empty());
+    ASSERT_FALSE(std::isnan(sent.sw)) << "the sender's analysis";
+
+    ASSERT_TRUE(this->StartAnotherUser(receiverHome_.path()));
+    const Opened opened = OpenInDcdt(false, sent);
+    EXPECT_FALSE(opened.exportOffered);
+    PlacedBelowTheColleaguesDataFolder(sent);
+    SendersAnalysis(opened, sent);
+  }
 
   // What the colleague receives, and the sender's analysis of it.
   struct Sent {
@@ -63,11 +99,7 @@ class DcdtPackageRoads : public JourneyBase {
     }
     const fs::path experiment = this->DataFolder() / "expB";
     fs::create_directories(experiment);
-    InstrumentAbsorbanceRun run;
-    run.description = "Lysozyme velocity";
-    for (int k = 0; k < 12; ++k) run.times.push_back(900 + 240 * k);
-    run.absorbance = boundary_;
-    sent.cellData = this->Preprocess(InstrumentAbsorbanceScansWrite(experiment, run),
+    sent.cellData = this->Preprocess(InstrumentAbsorbanceScansWrite(experiment, LysozymeVelocityRun(boundary_)),
                                      {false, "5.95", "7.2", "6.0", "7.1", "runB"});
     if (sent.cellData.empty()) {
       ADD_FAILURE() << "the run was not preprocessed";
@@ -79,7 +111,7 @@ class DcdtPackageRoads : public JourneyBase {
       Click(*Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio));
       this->answerer_.nextFileAnswer(sent.cellData.string());
       Click(*Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton));
-      SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+      DcdtAnalysisWait(dialog);
       this->Type(dialog, CdcdtDlg::kAverageFromEdit, "1");
       KeyPress(dialog, "Return");
       this->Type(dialog, CdcdtDlg::kAverageToEdit, "13");
@@ -161,7 +193,7 @@ class DcdtPackageRoads : public JourneyBase {
         });
         Click(*Child<QPushButton>(dialog, CdcdtDlg::kPackageButton));
       }
-      SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+      DcdtAnalysisWait(dialog);
       Settle();
       if (dialog.DataLoaded()) opened.sw = dialog.WtAvgCo(0).sw * 1e13;
       opened.from = Child<QLineEdit>(dialog, CdcdtDlg::kAverageFromEdit)->text().toStdString();

@@ -2,13 +2,13 @@
 // colleague (dcdt_package_roads.h): every click and key goes through the X
 // server, so the package dialog over the control screen or over the dc/dt
 // screen, and the dc/dt screen's "Last", are reached as a user reaches them.
-// The colleague's dc/dt Sw is the sender's, and the s the scans were made with.
+// The colleague's dc/dt Sw is the sender's, and the s the scans were made
+// with; the import on the control screen says how to open the analysis.
 #include <gtest/gtest.h>
 
 #include <QString>
 
 #include <cctype>
-#include <cmath>
 #include <string>
 
 #include "tests/support/gui/window_manager_journey.h"
@@ -33,26 +33,11 @@ class DcdtPackageWindowManagerJourney : public DcdtPackageRoads<WindowManagerJou
 };
 
 TEST_F(DcdtPackageWindowManagerJourney, JourneyImportedOnTheControlScreenLastOpensItInDcdtWithTheSendersSw) {
-  const Sent sent = SenderPackage();
-  ASSERT_FALSE(sent.package.empty());
-  ASSERT_FALSE(std::isnan(sent.sw)) << "the sender's analysis";
-
-  ASSERT_TRUE(StartAnotherUser(receiverHome_.path()));
-  ImportOnTheControlScreen(sent);
-  PlacedBelowTheColleaguesDataFolder(sent);
-  SendersAnalysis(OpenInDcdt(true, sent), sent);
+  ImportedOnTheControlScreenLastOpensIt();
 }
 
 TEST_F(DcdtPackageWindowManagerJourney, JourneyImportedThroughDcdtsPackageBeforeAnyFileOpensWithTheSendersSw) {
-  const Sent sent = SenderPackage();
-  ASSERT_FALSE(sent.package.empty());
-  ASSERT_FALSE(std::isnan(sent.sw)) << "the sender's analysis";
-
-  ASSERT_TRUE(StartAnotherUser(receiverHome_.path()));
-  const Opened opened = OpenInDcdt(false, sent);
-  EXPECT_FALSE(opened.exportOffered);
-  PlacedBelowTheColleaguesDataFolder(sent);
-  SendersAnalysis(opened, sent);
+  ImportedThroughDcdtsPackageOpensIt();
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 // a blank one.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -24,6 +23,7 @@
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_control_screen.h"
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/journey_models.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -43,18 +43,6 @@ constexpr double kLoading = 1e-5;  // molar, as monomer
 
 class EquilibriumCalculatorJourney : public JourneyTest {
  protected:
-  // The dimer model chosen, its constant and a loading of A in mol/L typed.
-  static void DimerCalculationType(CFitParamsDlg& screen) {
-    auto* models = Child<QComboBox>(screen, kModelCombo);
-    models->setCurrentIndex(models->findText("Dimer"));
-    Settle();
-    Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
-    QWidget& rows = *screen.AnalysisPage();
-    auto* heading = Child<QPushButton>(rows, kLoadConcHeadingId);
-    MouseClick(heading, QPoint(heading->width() - 3, heading->height() - 3));
-    Settle();
-    Type(rows, kRowLoadConcEdit, "1e-5");
-  }
   // The monomer and dimer the fit screen lists agree with mass action and the mass balance.
   void MassBalanceConcentrationsExpect() {
     const double monomer = (std::sqrt(1.0 + 8.0 * kKeq * kLoading) - 1.0) / (4.0 * kKeq);
@@ -84,7 +72,7 @@ TEST_F(EquilibriumCalculatorJourney, JourneyTheSaveAsOffersAnAcceptedFolderAndAR
 
   bool refusedThenBack = false;
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    DimerCalculationType(screen);
+    DimerEquilibriumCalculationType(screen);
     answerer_.nextFileAnswer((DataFolder() / "calculation.abc").string());  // no experiment folder
     auto* start = Child<QPushButton>(screen, 1);
     start->setFocus(Qt::MouseFocusReason);
@@ -117,9 +105,7 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
   std::filesystem::create_directories(DataFolder() / "dimer");  // the experiment's folder
 
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    auto* models = Child<QComboBox>(screen, kModelCombo);
-    models->setCurrentIndex(models->findText("Dimer"));
-    Settle();
+    ModelChoose(screen, "Dimer");
     Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");  // K of the one reaction
     QWidget& rows = *screen.AnalysisPage();
     // The units square at the heading's lower right switches A from g/L to mol/L.
@@ -158,15 +144,10 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
 
 // The model chosen, its Keq typed and its loading heading switched to mol/L.
 void MonoDimerChoose(CFitParamsDlg& screen, const char* model) {
-  auto* models = Child<QComboBox>(screen, kModelCombo);
-  models->setCurrentIndex(models->findText(model));
-  Settle();
+  ModelChoose(screen, model);
   JourneyTest::Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
-  QWidget& rows = *screen.AnalysisPage();
-  auto* heading = Child<QPushButton>(rows, kLoadConcHeadingId);
-  if (!heading->text().contains("mol/L")) MouseClick(heading, QPoint(heading->width() - 3, heading->height() - 3));
-  Settle();
-  EXPECT_EQ(heading->text(), "Loading conc of A,\nmol/L");
+  LoadingUnitsSet(screen, "mol/L");
+  EXPECT_EQ(Child<QPushButton>(*screen.AnalysisPage(), kLoadConcHeadingId)->text(), "Loading conc of A,\nmol/L");
 }
 
 // The concentrations the calculator listed, against the closed form of 2A = B.
@@ -363,14 +344,11 @@ TEST_F(EquilibriumCalculatorJourney, JourneyALoadingTypedInGramsIsKeptWhenTheUni
 
   std::string refusal, keptText;
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    auto* models = Child<QComboBox>(screen, kModelCombo);
-    models->setCurrentIndex(models->findText("Dimer"));
-    Settle();
+    ModelChoose(screen, "Dimer");
     Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
     QWidget& rows = *screen.AnalysisPage();
     auto* heading = Child<QPushButton>(rows, kLoadConcHeadingId);
-    if (heading->text().contains("mol/L")) MouseClick(heading, QPoint(heading->width() - 3, heading->height() - 3));
-    Settle();
+    LoadingUnitsSet(screen, "g/L");
     EXPECT_EQ(heading->text(), "Loading conc of A,\ng/L");
     Type(rows, kRowLoadConcEdit, "1e-5");
     Type(screen, CFitParamsDlg::kControlFileNameEdit, "dimer/grams_first");

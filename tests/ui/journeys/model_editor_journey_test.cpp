@@ -5,11 +5,9 @@
 // it shows.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -23,6 +21,7 @@
 #include "models/model_record_io.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_control_screen.h"
 #include "tests/support/gui/journey_models.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_params_dlg.h"
@@ -178,23 +177,10 @@ TEST_F(ModelEditorJourney, JourneyAModelStoredFromTheControlScreenLeavesTheScree
   std::string shown, used, speciesShown;
   bool stored = false;
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    auto* models = Child<QComboBox>(screen, kModelCombo);
-    models->setCurrentIndex(models->findText("Dimer"));
+    ModelChoose(screen, "Dimer");
+    ASSERT_NO_FATAL_FAILURE(MonoDimerMakeFromControlScreen(screen, "MonoDimer", false));
     Settle();
-    Child<QPushButton>(screen, CFitParamsDlg::kModelEditorButton)->click();
-    // The editor deletes itself once it is left: the guard reads null then.
-    QPointer<CModelEditorNewDlg> editor;
-    SettleUntil([&] {
-      for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<CModelEditorNewDlg*>(window); found && found->isVisible()) editor = found;
-      return editor != nullptr;
-    });
-    ASSERT_FALSE(editor.isNull()) << "the model editor opens";
-    MonoDimerMake(*editor, "MonoDimer", false);
-    Child<QPushButton>(*editor, CModelEditorNewDlg::kExitButton)->click();  // EXIT
-    SettleUntil([&] { return !editor || !editor->isVisible(); });
-    Settle();
-    shown = models->currentText().toStdString();
+    shown = Child<QComboBox>(screen, kModelCombo)->currentText().toStdString();
     used = screen.Model().currentModel().name;
     speciesShown = screen.Record().speciesName[0];
     Screenshot(screen, "journey_model_editor_back_on_the_control_screen");

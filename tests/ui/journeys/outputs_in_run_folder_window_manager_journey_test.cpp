@@ -23,6 +23,7 @@
 #include "screens/dcdt/dcdt_control_file.h"
 #include "tests/support/file_text.h"
 #include "tests/support/files/instrument_scans.h"
+#include "tests/support/gui/journey_runs.h"
 #include "tests/support/gui/window_manager_journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/analysis/quorbin_dlg.h"
@@ -118,15 +119,9 @@ TEST_F(OutputsInRunFolderWindowManagerJourney, JourneyQuorbinWritesItsTablesInto
   const fs::path experiment = DataFolder() / "expF";
   fs::create_directories(experiment);
   const EquilibriumGradient gradient;
-  InstrumentAbsorbanceRun run;
-  run.description = "Channel 2 equilibrium";
-  run.rpm = gradient.rpm;
-  run.firstRadius = 6.80;
-  run.lastRadius = 7.25;
-  run.times = {72000, 79200, 86400};
-  run.absorbance = gradient;
   const fs::path stored =
-      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {true, "6.9", "7.2", "6.92", "7.18", "channel2"});
+      Preprocess(InstrumentAbsorbanceScansWrite(experiment, EquilibriumRun(gradient, "Channel 2 equilibrium")),
+                 {true, "6.9", "7.2", "6.92", "7.18", "channel2"});
   ASSERT_FALSE(stored.empty());
   ASSERT_EQ(stored.parent_path(), experiment);
 

@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -17,11 +16,12 @@
 
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_fit.h"
+#include "tests/support/gui/journey_packages.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/files/package_dlg.h"
 #include "ui/control/fit_params_dlg.h"
 #include "ui/control/fitting_outputs.h"
 #include "ui/control/fitting_outputs_minimum.h"
+#include "ui/files/package_dlg.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
@@ -30,11 +30,7 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-class PackageBestFitJourney : public FitJourneyTest {
- protected:
-  TempDir receiverHome_;
-  TempDir mail_;
-};
+class PackageBestFitJourney : public FitPackageJourneyTest {};
 
 TEST_F(PackageBestFitJourney, JourneyTheColleagueLoadsTheBestFitThePackageHolds) {
   ASSERT_TRUE(Start());
@@ -75,22 +71,8 @@ TEST_F(PackageBestFitJourney, JourneyTheColleagueLoadsTheBestFitThePackageHolds)
     minimumWritten = minimumWritten || entry.path().filename().string().rfind("myfit_01Min", 0) == 0;
   ASSERT_TRUE(minimumWritten) << "the fit wrote its minimum file";
 
-  const fs::path package = fits / "myfit_Package.zip";
-  OnControlScreen([&](CFitParamsDlg& screen) {
-    Child<QPushButton>(screen, CFitParamsDlg::kLastButton)->click();
-    Settle();
-    WhenShown<CPackageDlg>([&](CPackageDlg& dialog) {
-      Child<QPushButton>(dialog, 1)->click();  // Write package file and exit
-      StillOpenClose(dialog);
-    });
-    Child<QPushButton>(screen, CFitParamsDlg::kPackageButton)->click();
-    Settle();
-    screen.reject();
-  });
-  WhenShownDropPending();
-  ASSERT_TRUE(fs::exists(package)) << "the package was written";
-  const fs::path mailed = mail_ / "myfit_Package.zip";
-  fs::copy_file(package, mailed);
+  const fs::path mailed = FitPackageMail(fits / "myfit_Package.zip");
+  ASSERT_FALSE(mailed.empty());
   fs::create_directories(Home() / "moved_away");
   fs::rename(experiment, Home() / "moved_away" / "equilibrium");
   fs::rename(fits, Home() / "moved_away" / "fits");
@@ -99,15 +81,7 @@ TEST_F(PackageBestFitJourney, JourneyTheColleagueLoadsTheBestFitThePackageHolds)
   double loadedM = 0.0;
   fs::path imported;
   OnControlScreen([&](CFitParamsDlg& screen) {
-    WhenShown<CPackageDlg>([&](CPackageDlg& dialog) {
-      Child<QRadioButton>(dialog, CPackageDlg::kImportRadio)->click();
-      answerer_.nextFileAnswer(mailed.string());
-      Child<QPushButton>(dialog, CPackageDlg::kBrowseButton)->click();
-      Settle();
-      Child<QPushButton>(dialog, 1)->click();  // Import files from this package and exit
-      StillOpenClose(dialog);
-      imported = dialog.importResults().controlFilePath;
-    });
+    WhenShown<CPackageDlg>([&](CPackageDlg& dialog) { imported = PackageImport(dialog, mailed); });
     Child<QPushButton>(screen, CFitParamsDlg::kPackageButton)->click();
     Settle();
     Child<QPushButton>(screen, CFitParamsDlg::kBestFitButton)->click();

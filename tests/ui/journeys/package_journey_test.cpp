@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -17,9 +16,10 @@
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_fit.h"
+#include "tests/support/gui/journey_packages.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/files/package_dlg.h"
 #include "ui/control/fit_params_dlg.h"
+#include "ui/files/package_dlg.h"
 #include "ui/fit/fit_screen.h"
 #include "ui/shell/main_menu.h"
 
@@ -29,11 +29,7 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-class PackageJourney : public FitJourneyTest {
- protected:
-  TempDir receiverHome_;
-  TempDir mail_;  // what passes between the two machines
-};
+class PackageJourney : public FitPackageJourneyTest {};
 
 TEST_F(PackageJourney, JourneyAnImportedFitSetUpFitsTheImportedRunWithTheSendersResult) {
   ASSERT_TRUE(Start());
@@ -61,23 +57,8 @@ TEST_F(PackageJourney, JourneyAnImportedFitSetUpFitsTheImportedRunWithTheSenders
   const double sendersM = sent.at("MW(A)");
 
   // The sender: Last, then Package... and the package written.
-  const fs::path package = fits / "fit_Package.zip";
-  OnControlScreen([&](CFitParamsDlg& screen) {
-    Child<QPushButton>(screen, CFitParamsDlg::kLastButton)->click();
-    Settle();
-    WhenShown<CPackageDlg>([&](CPackageDlg& dialog) {
-      EXPECT_EQ(dialog.packagePath(), package.string());
-      Child<QPushButton>(dialog, 1)->click();  // Write package file and exit
-      StillOpenClose(dialog);
-    });
-    Child<QPushButton>(screen, CFitParamsDlg::kPackageButton)->click();
-    Settle();
-    screen.reject();
-  });
-  WhenShownDropPending();
-  ASSERT_TRUE(fs::exists(package)) << "the package was written";
-  const fs::path mailed = mail_ / "fit_Package.zip";
-  fs::copy_file(package, mailed);
+  const fs::path mailed = FitPackageMail(fits / "fit_Package.zip");
+  ASSERT_FALSE(mailed.empty());
   // The sender's files are moved away: nothing can be read where they were.
   fs::create_directories(Home() / "moved_away");
   fs::rename(experiment, Home() / "moved_away" / "equilibrium");
@@ -89,15 +70,7 @@ TEST_F(PackageJourney, JourneyAnImportedFitSetUpFitsTheImportedRunWithTheSenders
   fs::path imported;
   OnControlScreen([&](CFitParamsDlg& screen) {
     screen.resize(1366, 768);
-    WhenShown<CPackageDlg>([&](CPackageDlg& dialog) {
-      Child<QRadioButton>(dialog, CPackageDlg::kImportRadio)->click();
-      answerer_.nextFileAnswer(mailed.string());
-      Child<QPushButton>(dialog, CPackageDlg::kBrowseButton)->click();
-      Settle();
-      Child<QPushButton>(dialog, 1)->click();  // Import files from this package and exit
-      StillOpenClose(dialog);
-      imported = dialog.importResults().controlFilePath;
-    });
+    WhenShown<CPackageDlg>([&](CPackageDlg& dialog) { imported = PackageImport(dialog, mailed); });
     Child<QPushButton>(screen, CFitParamsDlg::kPackageButton)->click();
     Settle();
     Screenshot(screen, "journey_package_receiver_control_screen");

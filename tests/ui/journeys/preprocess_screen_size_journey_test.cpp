@@ -22,6 +22,7 @@
 
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_runs.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/dcdt/rmsd_plot_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
@@ -212,15 +213,9 @@ TEST_F(PreprocessScreenSizeJourney, JourneyAVelocityRunLoadedLeavesThePlotAndThe
 // window its size.
 TEST_F(PreprocessScreenSizeJourney, JourneyAnEquilibriumRunsTwoCompanionsLeaveThePlotAndThePlacementRowsInSight) {
   ASSERT_TRUE(Start());
-  InstrumentAbsorbanceRun run;
-  run.description = "Antibody equilibrium cell 1";
-  run.rpm = 20000;
-  run.firstRadius = 6.80;
-  run.lastRadius = 7.25;
-  for (int k = 0; k < 4; ++k) run.times.push_back(72000 + 7200 * k);
-  run.absorbance = EquilibriumGradient{};
   fs::create_directories(DataFolder() / "antibody");
-  const std::vector<fs::path> scans = InstrumentAbsorbanceScansWrite(DataFolder() / "antibody", run);
+  const std::vector<fs::path> scans = InstrumentAbsorbanceScansWrite(
+      DataFolder() / "antibody", EquilibriumRun(EquilibriumGradient{}, "Antibody equilibrium cell 1", 4));
   bool checked = false;
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
     Settle();

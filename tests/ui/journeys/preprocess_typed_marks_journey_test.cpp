@@ -137,12 +137,7 @@ TEST_F(PreprocessTypedMarksJourney, JourneyTypedMarksAreDrawnWhereTypedAndTheSto
   EXPECT_EQ(back->cellInfo.xCellBase[0], -1.0f);
 
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
-    answerer_.nextFilesAnswer(std::vector<std::string>{stored.string()});
-    Child<QPushButton>(dialog, CPreprocessDlg::kCellDataBrowseButton)->click();
-    SettleUntil([&] {
-      return dialog.Engine().CurrentRun() != nullptr && !dialog.ReadUnderWay() && !dialog.PlotRunning();
-    });
-    ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(StoredRunOpen(dialog, stored));
     const CPlotWindow& plot = *Child<CPlotWindow>(dialog, CPreprocessDlg::kPlot);
     EXPECT_EQ(plot.xAxisStyle, xStyle);
     EXPECT_EQ(plot.yAxisStyle, yStyle);

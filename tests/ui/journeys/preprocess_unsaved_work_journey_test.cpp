@@ -34,10 +34,8 @@ TEST_F(PreprocessUnsavedWorkJourney, JourneyTypedPlacementsThatAreNoSoundRadiiNe
   ASSERT_FALSE(stored.empty());
   const size_t before = MessagesSinceStart().size();
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
-    answerer_.nextFilesAnswer(std::vector<std::string>{stored.string()});
-    Child<QPushButton>(dialog, CPreprocessDlg::kCellDataBrowseButton)->click();
+    ASSERT_NO_FATAL_FAILURE(StoredRunOpen(dialog, stored));
     auto* meniscus = Child<QLineEdit>(dialog, CPreprocessDlg::kMeniscusEdit);
-    SettleUntil([&] { return meniscus->text() == "5.950000" && !dialog.PlotRunning(); }, 20000);
     ASSERT_EQ(meniscus->text(), "5.950000") << "the stored file is open";
 
     TypeAndEnter(dialog, CPreprocessDlg::kMeniscusEdit, "abc");

@@ -35,13 +35,14 @@
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_runs.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/dcdt/interference_velocity_run.h"
+#include "ui/control/fit_params_dlg.h"
+#include "ui/control/kin_const_grid_ctrl.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/dcdt/rmsd_plot_dlg.h"
-#include "ui/control/fit_params_dlg.h"
-#include "ui/control/kin_const_grid_ctrl.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/preprocessor/scan_summary_dlg.h"
@@ -258,15 +259,9 @@ TEST_F(ScaledScreenJourney, JourneyEveryMainMenuChoiceIsInSightAndAnswersAClick)
 
 TEST_F(ScaledScreenJourney, JourneyThePlacementBoxesStayInSightWithTheCompanionsOpen) {
   ASSERT_TRUE(Start());
-  InstrumentAbsorbanceRun run;
-  run.description = "Equilibrium cell 1";
-  run.rpm = 20000;
-  run.firstRadius = 6.80;
-  run.lastRadius = 7.25;
-  for (int k = 0; k < 4; ++k) run.times.push_back(72000 + 7200 * k);
-  run.absorbance = EquilibriumGradient{};
   fs::create_directories(DataFolder() / "small");
-  const std::vector<fs::path> scans = InstrumentAbsorbanceScansWrite(DataFolder() / "small", run);
+  const std::vector<fs::path> scans = InstrumentAbsorbanceScansWrite(
+      DataFolder() / "small", EquilibriumRun(EquilibriumGradient{}, "Equilibrium cell 1", 4));
   bool checked = false;
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
     ScansOpen(dialog, scans);

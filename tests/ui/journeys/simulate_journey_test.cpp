@@ -29,13 +29,14 @@
 #include "files/file_job_settings.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/control/fit_params_dlg.h"
+#include "ui/control/fit_simulate_page.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/files/experiment_conditions_dialog.h"
-#include "ui/control/fit_params_dlg.h"
 #include "ui/fit/fit_screen.h"
-#include "ui/control/fit_simulate_page.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
@@ -44,7 +45,7 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-class SimulateJourney : public JourneyTest {};
+class SimulateJourney : public FitJourneyTest {};
 
 TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecies) {
   ASSERT_TRUE(Start());
@@ -52,16 +53,13 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
   const fs::path folder = DataFolder() / "simulated";
   fs::create_directories(folder);
 
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+  OnControlScreen([&](CFitParamsDlg& screen) {
     SimulationType(screen, folder / "journey.abc");
     Screenshot(screen, "journey_simulate_control_screen");
-    Child<QPushButton>(screen, CFitParamsDlg::kOkButton)->click();  // Store control file and simulate
-    if (screen.isVisible()) screen.done(QDialog::Rejected);  // a refused store ends the test's modal loop
+    ControlScreenStart(screen);  // Store control file and simulate
   });
+  ASSERT_TRUE(RunEnded(120000)) << "the simulation ends";
   CMainMenu& menu = *App().mainWindow();
-  menu.repeatChoice = false;
-  Press('F');
-  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.mode == 2; }, 120000)) << "the simulation ends";
   Settle();
   Screenshot(menu, "journey_simulate_fit_screen");
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
@@ -207,7 +205,7 @@ TEST_F(SimulateJourney, JourneyTheSolventTypedInTheExperimentInformationIsInTheS
   const fs::path folder = DataFolder() / "solvent";
   fs::create_directories(folder);
 
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+  OnControlScreen([&](CFitParamsDlg& screen) {
     SimulationType(screen, folder / "solvent.abc");
     WhenShown<CExperimentConditionsDlg>([](CExperimentConditionsDlg& dialog) {
       Child<QLineEdit>(dialog, CExperimentConditionsDlg::kDensityEdit)->setText("1.02");
@@ -217,13 +215,10 @@ TEST_F(SimulateJourney, JourneyTheSolventTypedInTheExperimentInformationIsInTheS
     });
     Child<QPushButton>(*screen.SimulationPage(), CFitSimulateDialog::kExperimentInfoButton)->click();
     Settle();
-    Child<QPushButton>(screen, CFitParamsDlg::kOkButton)->click();  // Store control file and simulate
-    if (screen.isVisible()) screen.done(QDialog::Rejected);
+    ControlScreenStart(screen);  // Store control file and simulate
   });
+  ASSERT_TRUE(RunEnded(120000)) << "the simulation ends";
   CMainMenu& menu = *App().mainWindow();
-  menu.repeatChoice = false;
-  Press('F');
-  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.mode == 2; }, 120000)) << "the simulation ends";
   Settle();
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
 

@@ -4,7 +4,6 @@
 // and the stored control file say the same start.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,12 +14,14 @@
 #include "core/output/report_document.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_control_screen.h"
+#include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_params_dlg.h"
 #include "ui/control/fit_params_pages.h"
-#include "ui/fit/fit_screen.h"
 #include "ui/control/fit_simulate_page.h"
+#include "ui/fit/fit_screen.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
@@ -29,7 +30,7 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-class SimulationFirstScanJourney : public JourneyTest {};
+class SimulationFirstScanJourney : public FitJourneyTest {};
 
 TEST_F(SimulationFirstScanJourney, JourneyTheFirstScanShownIsTheFirstScanSimulated) {
   ASSERT_TRUE(Start());
@@ -38,10 +39,8 @@ TEST_F(SimulationFirstScanJourney, JourneyTheFirstScanShownIsTheFirstScanSimulat
   fs::create_directories(folder);
 
   QString shownFirst;
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    auto* models = Child<QComboBox>(screen, kModelCombo);
-    models->setCurrentIndex(models->findText("Ideal"));
-    Settle();
+  OnControlScreen([&](CFitParamsDlg& screen) {
+    ModelChoose(screen, "Ideal");
     Child<QRadioButton>(screen, CFitParamsDlg::kSimulateRadio)->click();
     Settle();
     Type(screen, CFitParamsDlg::kMolParEditFirst, "400000");    // M of A
@@ -58,13 +57,10 @@ TEST_F(SimulationFirstScanJourney, JourneyTheFirstScanShownIsTheFirstScanSimulat
     Child<QLineEdit>(screen, CFitParamsDlg::kControlFileNameEdit)
         ->setText(QString::fromStdString((folder / "firstscan.abc").string()));
     Settle();
-    Child<QPushButton>(screen, CFitParamsDlg::kOkButton)->click();  // Store control file and simulate
-    if (screen.isVisible()) screen.done(QDialog::Rejected);
+    ControlScreenStart(screen);  // Store control file and simulate
   });
+  ASSERT_TRUE(RunEnded(120000)) << "the simulation ends";
   CMainMenu& menu = *App().mainWindow();
-  menu.repeatChoice = false;
-  Press('F');
-  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.mode == 2; }, 120000)) << "the simulation ends";
   Settle();
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
   ASSERT_FALSE(shownFirst.isEmpty());

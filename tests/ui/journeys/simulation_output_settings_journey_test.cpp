@@ -19,13 +19,14 @@
 
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/fit/fit_clavsim_window.h"
 #include "ui/control/fit_params_dlg.h"
+#include "ui/control/fit_simulate_page.h"
+#include "ui/fit/fit_clavsim_window.h"
 #include "ui/fit/fit_running_windows.h"
 #include "ui/fit/fit_screen.h"
-#include "ui/control/fit_simulate_page.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
@@ -55,14 +56,14 @@ std::string FileBytes(const fs::path& path) {
   return bytes.str();
 }
 
-class SimulationOutputSettingsJourney : public JourneyTest {
+class SimulationOutputSettingsJourney : public FitJourneyTest {
  protected:
   // Simulates the journeys' velocity run without noise on 600 output points,
   // stored in its own folder; returns the folder.
   fs::path Simulate(const std::string& name, const OutputSettings& settings) {
     const fs::path folder = DataFolder() / name;
     fs::create_directories(folder);
-    WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    OnControlScreen([&](CFitParamsDlg& screen) {
       SimulationType(screen, folder / (name + ".abc"));
       QWidget& page = *screen.SimulationPage();
       Type(page, CFitSimulateDialog::kNoiseEdit, "0");
@@ -73,13 +74,9 @@ class SimulationOutputSettingsJourney : public JourneyTest {
       Child<QCheckBox>(page, CFitSimulateDialog::kCompressCheck)->setChecked(settings.compressed);
       Type(page, CFitSimulateDialog::kDescriptionEdit, settings.description);
       Settle();
-      Child<QPushButton>(screen, CFitParamsDlg::kOkButton)->click();  // Store control file and simulate
-      if (screen.isVisible()) screen.done(QDialog::Rejected);
+      ControlScreenStart(screen);  // Store control file and simulate
     });
-    CMainMenu& menu = *App().mainWindow();
-    menu.repeatChoice = false;
-    Press('F');
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.mode == 2; }, 120000)) << "the simulation ends";
+    EXPECT_TRUE(RunEnded(120000)) << "the simulation ends";
     return folder;
   }
   void FitScreenClose() {

@@ -86,10 +86,18 @@ class PreprocessDlgCommandsTest : public ::testing::Test {
   }
 
   // The run on the screen stored as a cell data file of its type, under
-  // the suffix; returns the file's path.
+  // the suffix; returns the file's path. An equilibrium run is stored with a
+  // meniscus and a base at each speed, as its store asks.
   static fs::path CellFileStore(CPreprocessDlg& dialog, bool equilibrium, const char* suffix) {
     Child<QRadioButton>(dialog, equilibrium ? CPreprocessDlg::kEquilibriumRadio : CPreprocessDlg::kVelocityRadio)
         ->click();
+    if (equilibrium) {
+      CellInfo& info = dialog.Engine().CurrentRun()->cellInfo;
+      for (int s = 0; s < CellInfoStageCount(info); ++s) {
+        info.xMeniscus[s] = 6.05f;
+        info.xCellBase[s] = 6.55f;
+      }
+    }
     WhenShown<CCellFilenameDlg>([&](CCellFilenameDlg& names) {
       names.findChild<QLineEdit*>(QString::number(CCellFilenameDlg::kSuffixEdit))->setText(suffix);
       ClickOk(names);
@@ -472,6 +480,39 @@ TEST_F(PreprocessDlgCommandsTest, ARefusedCellDataFileIsNeverTheOneTheNextStartR
   EXPECT_EQ(dialog.Engine().CurrentRun()->sourceName, good.string());
   EXPECT_EQ(answerer_.messages().size(), 2u);
   dialog.reject();
+}
+
+
+// "A" opens the screen on the cell data file read last, as the main menu
+// does it (before the screen shows), whichever experiment the profile names:
+// the file's own, another one, or none (a file browsed to).
+TEST_F(PreprocessDlgCommandsTest, KeyAReadsTheLastCellDataFileWhereverItLies) {
+  fs::path stored;
+  {
+    CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+    dialog.show();
+    ChooseSet(dialog, RunFolder());
+    stored = CellFileStore(dialog, false, "again");
+    ASSERT_TRUE(fs::exists(stored));
+    CellFileRead(dialog, stored);
+    dialog.accept();
+  }
+  ASSERT_EQ(profile_.ProfileStringGet("Preprocessor", "CellData", ""), stored.string());
+  fs::create_directories(dir_ / "Exp2");
+  for (const char* experiment : {"Exp1", "Exp2", ""}) {
+    SCOPED_TRACE(std::string("experiment \"") + experiment + "\"");
+    profile_.ProfileStringWrite("Preprocessor", "Experiment", experiment);
+    CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+    dialog.LastDataReload();
+    dialog.show();
+    SettleUntil([&] { return !dialog.ReadUnderWay() && dialog.Engine().CurrentRun() != nullptr; });
+    ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
+    EXPECT_EQ(dialog.Engine().CurrentRun()->sourceName, stored.string());
+    EXPECT_EQ(Child<QComboBox>(dialog, CPreprocessDlg::kCellDataCombo)->currentText().toStdString(),
+              stored.filename().string());
+    EXPECT_TRUE(answerer_.messages().empty());
+    dialog.reject();
+  }
 }
 
 }  // namespace

@@ -78,7 +78,12 @@ void CPlotWindow::LayersClear() {
   const QRgb back = RgbOf(backColour);
   bmData.fill(back);
   bmZoom.fill(back);
-  bmGrid.fill(back);
+  GridErase();
+}
+
+void CPlotWindow::GridErase() {
+  if (!bmGrid.isNull()) bmGrid.fill(RgbOf(backColour));
+  firstXLabel_ = {};
 }
 
 void CPlotWindow::DataClear(bool keepAnnotations) {

@@ -240,6 +240,8 @@ class CPlotWindow : public QWidget {
 
  private:
   bool HasLayers() const { return !bmData.isNull(); }
+  // The grid layer emptied: its labels go with it.
+  void GridErase();
   void HitSet(int x, int y, std::int64_t value);
   void TextDraw(QImage& layer, QPoint topLeft, const QString& text, const QFont& font, COLORREF textColour,
                 COLORREF background);
@@ -249,4 +251,7 @@ class CPlotWindow : public QWidget {
 
   QImage bmGrid, bmData, bmZoom, bmMem;
   int hitWidth_ = 0, hitHeight_ = 0;  // the size the hit map was made for
+  // The first x label drawn on each side (upper, lower) since the x axis was
+  // last drawn: a y label on its rows that would run into it is left out.
+  std::array<QRect, 2> firstXLabel_{};
 };

@@ -79,11 +79,11 @@ int CPlotWindow::AnnotationDraw(const PlotAnnotation& annotation) {
 
 void CPlotWindow::AnnotationsRedraw() {
   if (bmGrid.isNull()) return;
-  bmGrid.fill(RgbOf(backColour));
+  GridErase();
   for (int k = 0; k < annotationCount; ++k) AnnotationDraw(annotations[k]);
 }
 
 void CPlotWindow::AnnotationsClear() {
   annotationCount = 0;
-  if (!bmGrid.isNull()) bmGrid.fill(RgbOf(backColour));
+  GridErase();
 }

@@ -95,7 +95,9 @@ void CPlotWindow::XAxisDraw(double labelScale, int labelInterval, int /*ignored*
   if (xTickStep[0] == 0 || xFirstTick[0] > xLastTick[0]) return;
   int interval = labelInterval, i = 0;
   AxisLabelStepAdjust(xTickExponent[0], xFirstTick[0], xTickStep[0], interval, i);
-  std::array<int, 2> lastLabel{-100000, -100000};
+  // A label starting left of the plot would be cut, and misread.
+  std::array<int, 2> lastLabel{-4, -4};
+  firstXLabel_ = {};
   double f = xFirstTick[0], g = xFirstTick[1];
   while (f <= xLastTick[0]) {
     const QString first = LabelOf(xLogAxis ? std::pow(10.0, f) : f, labelScale, xTickStep[0], 3);
@@ -192,7 +194,9 @@ int CPlotWindow::VerticalLineDraw(int x, COLORREF colour, int penWidth, int penS
     const QFontMetrics metrics(plotFont);
     const int cx = metrics.horizontalAdvance(label), cy = metrics.height();
     if (x - cx >= lastLabel[side] + 4) {
-      TextDraw(bmGrid, QPoint(x - cx, std::max(from, to) - cy), label, plotFont, 0, backColour);
+      const QRect box(x - cx, std::max(from, to) - cy, cx, cy);
+      TextDraw(bmGrid, box.topLeft(), label, plotFont, 0, backColour);
+      if (firstXLabel_[side].isNull()) firstXLabel_[side] = box;
       lastLabel[side] = x;
     } else {
       result = lastLabel[side];
@@ -213,7 +217,13 @@ int CPlotWindow::HorizontalLineDraw(int y, COLORREF colour, int penWidth, int pe
     label = &rightLabel;
   if (label != nullptr) {
     const QFontMetrics metrics(plotFont);
-    TextDraw(bmGrid, QPoint(std::min(from, to), y - metrics.height()), *label, plotFont, 0, backColour);
+    const QRect box(std::min(from, to), y - metrics.height(), metrics.horizontalAdvance(*label), metrics.height());
+    // The lowest and highest y labels share their rows with the x labels: one
+    // that would run into the first of them is left out ("0" over "6.86"
+    // read "06").
+    const bool clear = std::none_of(firstXLabel_.begin(), firstXLabel_.end(),
+                                    [&](const QRect& x) { return box.adjusted(0, 0, 4, 0).intersects(x); });
+    if (clear) TextDraw(bmGrid, box.topLeft(), *label, plotFont, 0, backColour);
   }
   if (y >= 0 && y < height) LineDraw(bmGrid, QPoint(from, y), QPoint(to, y), RasterPen{RgbOf(colour), penWidth, penStyle});
   return 0;

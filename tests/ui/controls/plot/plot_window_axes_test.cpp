@@ -73,6 +73,35 @@ TEST_F(PlotTest, LabelsCloserThanFourPixelsAreLeftOut) {
   EXPECT_EQ(plot->VerticalLineDraw(100 + cx + 4, 0, 1, CPlotWindow::PS_SOLID, 16, "5", {}, last), 100 + cx + 4);
 }
 
+// Along the lower edge the x labels and the lowest y label share their rows:
+// an x label that would start left of the plot is left out (its cut digits
+// are misread), and the y label that would run into the first x label too,
+// as "0" over "6.86" read "06".
+TEST_F(PlotTest, LabelsCutByTheLeftEdgeOrRunningIntoEachOtherAreLeftOut) {
+  plot->upperLabels = false;
+  plot->lowerLabels = true;
+  plot->xAxisStyle = plot->yAxisStyle = 2;
+  const int cy = QFontMetrics(plot->plotFont).height();
+  // x from -1: the label "0" would end at column 4 and start left of 0.
+  Range(-1, 99, 0, 1);
+  plot->XAxisDraw(1, 1, 0, 0);
+  EXPECT_EQ(InkCount(plot->GridLayer(), QRect(0, 300 - cy, 4, cy)), 0);
+  EXPECT_GT(InkCount(plot->GridLayer(), QRect(5, 300 - cy, 40, cy)), 0) << "the label \"10\" stays";
+  // x from -2: "0" fits whole, ending at column 8; the y label "0" at the
+  // lower left corner would run into it.
+  plot->LayersClear();
+  Range(-2, 98, 0, 1);
+  plot->XAxisDraw(1, 1, 0, 0);
+  const QImage xOnly = plot->GridLayer().copy(0, 300 - cy, 12, cy);
+  EXPECT_GT(InkCount(xOnly, xOnly.rect()), 0);
+  plot->YAxisDraw(1, 1, 0, 2);
+  EXPECT_EQ(plot->GridLayer().copy(0, 300 - cy, 12, cy), xOnly);
+  // Without x labels there, the y label "0" is drawn.
+  plot->LayersClear();
+  plot->YAxisDraw(1, 1, 0, 2);
+  EXPECT_GT(InkCount(plot->GridLayer(), QRect(0, 300 - cy, 12, cy)), 0);
+}
+
 TEST_F(PlotTest, GridStyleDrawsFullLinesAndYLabelsSitAboveTheirRows) {
   Range(0, 1, 0, 7);  // y: step 0.5, labels on whole numbers
   plot->yAxisStyle = 2;

@@ -1,0 +1,28 @@
+// What journeys type on the fitting control screen before a calculation: a
+// model chosen from the Model list, the units of the loading concentrations
+// switched, and the dimerisation calculations the calculator journeys run.
+#pragma once
+
+namespace brunvel {
+class CFitParamsDlg;
+}
+
+namespace brunvel::testing {
+
+// The model of that name chosen in the Model list, and the screen settled.
+void ModelChoose(CFitParamsDlg& screen, const char* name);
+
+// The units square at the lower right of the analysis page's loading
+// heading clicked, when the heading does not already end in units
+// ("mol/L" or "g/L"); fails the test when it then does not.
+void LoadingUnitsSet(CFitParamsDlg& screen, const char* units);
+
+// The model "Dimer" (2A = B) chosen for an equilibrium calculation: K 1e5
+// per molar, and a loading of A of 1e-5 mol/L in row 1.
+void DimerEquilibriumCalculationType(CFitParamsDlg& screen);
+
+// The model "Dimer" chosen for a kinetic course from pure monomer: K 1e5
+// per molar, kf 1000, and a concentration of A of 1e-5.
+void DimerKineticCalculationType(CFitParamsDlg& screen);
+
+}  // namespace brunvel::testing
