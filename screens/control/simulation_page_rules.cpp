@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -35,7 +36,13 @@ SimulationRunTypeState SimulationRunTypeStateFor(char type) {
 
 MultiWavelengthState MultiWavelengthStateFor(bool checked, uint8_t storedFormat) {
   if (!checked) return {0, false, true, false};
-  return {storedFormat, true, false, true};
+  // A set-up that was never multi-wavelength stores format 0, which would
+  // leave the box ticked with "not MWL" chosen and the wavelengths refused:
+  // it takes the control file's own default format, Beckman Optima.
+  const bool offered = std::find(std::begin(kSimScanFormats), std::end(kSimScanFormats), storedFormat) !=
+                       std::end(kSimScanFormats);
+  const uint8_t format = offered && storedFormat != 0 ? storedFormat : kSimDefaultScanFormat;
+  return {format, true, false, true};
 }
 
 void SimulatedRunMultiWavelengthSet(CellScanData2& run, bool multiWavelength, uint8_t scanFormat) {

@@ -41,8 +41,14 @@ struct SimulationRunTypeState {
 SimulationRunTypeState SimulationRunTypeStateFor(char type);
 
 // The page with the multi-wavelength box checked or not: the scan format
-// (the stored one when checked, 0 "not MWL" otherwise), absorbance forced,
+// (when checked the stored one, or Beckman Optima where none of the
+// multi-wavelength formats is stored; 0 "not MWL" otherwise), absorbance forced,
 // interference allowed only without multi-wavelength, the wavelength controls enabled.
+// The scan-format choices of the page's combo box, by item data.
+inline constexpr uint8_t kSimScanFormats[] = {0, 3, 4};
+// The format a set-up takes when it becomes multi-wavelength without one.
+inline constexpr uint8_t kSimDefaultScanFormat = 3;
+
 struct MultiWavelengthState {
   uint8_t scanFormat = 0;
   bool absorbance = false;
@@ -55,8 +61,6 @@ MultiWavelengthState MultiWavelengthStateFor(bool checked, uint8_t storedFormat)
 // switches the simulated run goes through here.
 void SimulatedRunMultiWavelengthSet(CellScanData2& run, bool multiWavelength, uint8_t scanFormat);
 
-// The scan-format choices of the page's combo box, by item data.
-inline constexpr uint8_t kSimScanFormats[] = {0, 3, 4};
 
 // Why the extinction coefficients cannot be given: no multi-wavelength format.
 std::optional<std::string> ExtCoeffFormatRefusal(int scanFormat);

@@ -15,6 +15,7 @@
 #include "files/run_id_names.h"
 #include "files/simulation/sim_info_file.h"
 #include "screens/preprocessor/preprocessor_texts.h"
+#include "util/box_list.h"
 
 namespace brunvel {
 
@@ -92,16 +93,26 @@ std::set<uint16_t> RunIdMissingWavelengthsWarn(const std::vector<ScanFileEntry>&
     auto [it, added] = perScan.try_emplace({entry.stage, entry.scanIndex}, entry.scanNumber, std::set<uint16_t>{});
     it->second.second.insert(static_cast<uint16_t>(entry.wavelength));
   }
+  // One notice for the whole set, however many scans lack wavelengths.
+  std::vector<std::string> lacking;
+  std::string single;
   for (const auto& [key, scan] : perScan) {
     std::set<uint16_t> missing;
     std::set_difference(all.begin(), all.end(), scan.second.begin(), scan.second.end(),
                         std::inserter(missing, missing.end()));
     if (missing.empty()) continue;
-    CoreMessageShow(PromptIcon::Information,
-                    fmt::format("Be aware that scan {} is missing the wavelength {}nm.\n\nYou'll be able to ignore the "
-                                "scan after all scans are loaded.",
-                                scan.first, WavelengthListText(missing)));
+    lacking.push_back(fmt::format("Scan {}: {}nm", scan.first, WavelengthListText(missing)));
+    if (lacking.size() == 1)
+      single = fmt::format("Be aware that scan {} is missing the wavelength {}nm.\n\nYou'll be able to ignore the "
+                           "scan after all scans are loaded.",
+                           scan.first, WavelengthListText(missing));
   }
+  if (lacking.size() == 1) CoreMessageShow(PromptIcon::Information, single);
+  if (lacking.size() > 1)
+    CoreMessageShow(PromptIcon::Information,
+                    fmt::format("Be aware that {} scans are missing wavelengths:\n{}\n\nYou'll be able to ignore "
+                                "these scans after all scans are loaded.",
+                                lacking.size(), BoxListText(lacking, 12)));
   return all;
 }
 

@@ -9,6 +9,8 @@ namespace brunvel {
 
 // 0 nothing asked, 1 the last answer was Yes, 2 the last answer was No (the
 // caller ends the read). Scans the user leaves out are deleted from the run.
+// One question for all the scans missing wavelengths, then one for all whose
+// count of wavelengths is wrong.
 int WavelengthsCheck(CellScanData2& run);
 
 }  // namespace brunvel

@@ -69,6 +69,8 @@ ExtinctionCoeffFileDlg::ExtinctionCoeffFileDlg(QWidget* parent) : QDialog(parent
     rows->addWidget(browse_[i], i, 2);
     rows->addWidget(marks_[i], i, 3);
     connect(browse_[i], &QPushButton::clicked, this, [this, i] { OnBrowse(i); });
+    // A name typed is checked as one browsed for, once the user leaves it.
+    connect(edits_[i], &QLineEdit::editingFinished, this, [this, i] { OnTyped(i); });
   }
   layout->addLayout(rows);
   samePrevious_ = NewCheck(this, kSamePreviousCheck, "Use the same extinction coefficient files as for cell *");
@@ -118,13 +120,17 @@ void ExtinctionCoeffFileDlg::OnInitDialog() {
     }
     TextSet(edits_[i], *paths[i]);
   }
-  samePrevious_->setVisible(!noiseMode);
+  // The first data set has no previous one to take files from: its box would
+  // name a "cell 0" that does not exist.
+  const bool first = cell <= 0 || previousPaths.empty();
+  samePrevious_->setVisible(!noiseMode && !first);
   formatNote_->setVisible(!noiseMode);
+  // The window's caption says which file it asks for.
+  if (noiseMode) setWindowTitle("Noise spectrum file for simulation");
   if (noiseMode) return;
   if (run && wavelengths) run->wavelengthsToFit = wavelengths->Flags(run->WavelengthCount());
   FilesCheckShow();
   samePrevious_->setText(samePrevious_->text().replace('*', QString::number(cell)));
-  const bool first = cell <= 0 || previousPaths.empty();
   samePrevious_->setEnabled(!first);
   samePrevious_->setChecked(!first && allEmpty);
   if (samePrevious_->isChecked()) OnSameAsPreviousClicked();
@@ -156,17 +162,26 @@ bool ExtinctionCoeffFileDlg::FilesCheckShow() {
     hint_->show();
   } else if (usable && !noiseMode) {
     ExtCoeffSimWavelengthsSet(PathTexts(), simulation, run);
-    // The panel edits the data set's wavelengths to fit or simulate, the
-    // selection OK hands back, not the run's plotted ones. It belongs to
-    // this dialog, so that the dialog's modality leaves it to the user, and
-    // stands beside the screen.
-    CWavelengthPlotSelectDlg::Attach(wavelengthPanel, this, run, true, run ? &run->wavelengthsToFit : nullptr,
-                                     screen);
-    if (wavelengthPanel)
-      wavelengthPanel->setWindowTitle(simulation ? "Select wavelengths to be simulated"
-                                                 : "Select wavelengths to be fitted");
+    WavelengthPanelShow();
   }
   return usable;
+}
+
+void ExtinctionCoeffFileDlg::WavelengthPanelShow() {
+  // The panel edits the data set's wavelengths to fit or simulate, the
+  // selection OK hands back, not the run's plotted ones. It belongs to this
+  // dialog, so that the dialog's modality leaves it to the user, and stands
+  // beside the screen.
+  CWavelengthPlotSelectDlg::Attach(wavelengthPanel, this, run, true, run ? &run->wavelengthsToFit : nullptr, screen);
+  if (wavelengthPanel)
+    wavelengthPanel->setWindowTitle(simulation ? "Select wavelengths to be simulated"
+                                               : "Select wavelengths to be fitted");
+}
+
+void ExtinctionCoeffFileDlg::OnTyped(int row) {
+  if (!edits_[row]->isModified() || edits_[row]->isReadOnly()) return;
+  edits_[row]->setModified(false);
+  FilesCheckShow();
 }
 
 void ExtinctionCoeffFileDlg::OnBrowse(int row) {
@@ -198,7 +213,18 @@ void ExtinctionCoeffFileDlg::OnSameAsPreviousClicked() {
 
 void ExtinctionCoeffFileDlg::accept() {
   // Files typed rather than browsed for give a simulation its wavelengths here.
-  if (FilesCheck() && !noiseMode && simulation) ExtCoeffSimWavelengthsSet(PathTexts(), simulation, run);
+  if (FilesCheck() && !noiseMode && simulation && run) {
+    ExtCoeffSimWavelengthsSet(PathTexts(), simulation, run);
+    // A simulation of no wavelength can only be refused when it is stored:
+    // the dialog stays, with the wavelengths on offer beside it.
+    const bool noneChosen = std::none_of(run->wavelengthsToFit.begin(), run->wavelengthsToFit.end(),
+                                         [](bool chosen) { return chosen; });
+    if (noneChosen && run->WavelengthCount() > 0) {
+      WavelengthPanelShow();
+      Message(PromptIcon::Information, kChooseSimulatedWavelengths);
+      return;
+    }
+  }
   if (!noiseMode && run && wavelengths) *wavelengths = ControlBitSet::FromFlags(run->wavelengthsToFit);
   QDialog::accept();
 }

@@ -25,6 +25,11 @@ class CWavelengthPlotSelectDlg;
 
 inline constexpr int kExtCoeffFileRows = 10;
 
+// Said when OK is clicked on a simulation's files before any wavelength is chosen.
+inline constexpr const char* kChooseSimulatedWavelengths =
+    "Choose the wavelengths to simulate first: click them on the grid of the window \"Select wavelengths to be "
+    "simulated\" beside this one (\"Select all\" takes every one), then click OK.";
+
 class ExtinctionCoeffFileDlg : public QDialog {
   Q_OBJECT
 
@@ -77,6 +82,8 @@ class ExtinctionCoeffFileDlg : public QDialog {
   void OnInitDialog();
   void OnBrowse(int row);
   void OnSameAsPreviousClicked();
+  void OnTyped(int row);
+  void WavelengthPanelShow();
   // The paths as the checks last rewrote them.
   std::vector<std::string> PathTexts() const;
 

@@ -56,8 +56,16 @@ TEST(SimulationPageRulesTest, EquilibriumHasOneScanAndNoIntervalVelocityLeavesTh
 }
 
 TEST(SimulationPageRulesTest, MultiWavelengthTakesTheStoredFormatAndUncheckingResetsIt) {
+  // Ticked: a stored multi-wavelength format stays; "not MWL" or a format the
+  // page does not offer becomes Beckman Optima, so the wavelengths can be given.
+  const struct {
+    uint8_t stored, shown;
+  } ticked[] = {{3, 3}, {4, 4}, {0, 3}, {1, 3}, {7, 3}};
+  for (const auto& t : ticked) {
+    EXPECT_EQ(MultiWavelengthStateFor(true, t.stored).scanFormat, t.shown) << int{t.stored};
+    EXPECT_FALSE(ExtCoeffFormatRefusal(MultiWavelengthStateFor(true, t.stored).scanFormat)) << int{t.stored};
+  }
   const MultiWavelengthState on = MultiWavelengthStateFor(true, 3);
-  EXPECT_EQ(on.scanFormat, 3);
   EXPECT_TRUE(on.absorbance);
   EXPECT_FALSE(on.interferenceEnabled);
   EXPECT_TRUE(on.wavelengthControlsEnabled);

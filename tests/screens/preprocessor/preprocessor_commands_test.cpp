@@ -197,6 +197,27 @@ TEST_F(PreprocessorCommandsTest, ARunIdScanLackingAWavelengthIsLeftOutOnYesAndEn
   EXPECT_EQ(engine.CurrentRun(), before);
 }
 
+TEST_F(PreprocessorCommandsTest, RunIdScansLackingAWavelengthAreToldAndAskedAboutOnceForTheWholeSet) {
+  for (int scan = 1; scan <= 5; ++scan) {
+    WriteRunIdScan(dir_.path(), scan, 260);
+    if (scan == 1 || scan == 5) WriteRunIdScan(dir_.path(), scan, 280);
+  }
+  CFileInfo set;
+  set.DirAndNameSet(dir_.path().string(), "RunID493-s0001-c2-s0001-w260-r_-n1.ra2");
+  set.TypeSet(kSourceCentNormal);
+  PreprocessorEngine engine(PreprocessorSettings{});
+  answerer_.nextMessageAnswer(PromptAnswer::Ok);   // told once
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);  // asked once: leave the three out
+  ASSERT_EQ(engine.CentDataSelect(&set, "RunID493", 1), 0);
+  EXPECT_EQ(engine.CurrentRun()->ScanCount(), 2);
+  const std::vector<PromptRequest> asked = answerer_.messages();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].text.substr(0, 47), "Be aware that 3 scans are missing wavelengths:\n");
+  EXPECT_EQ(asked[1].text.substr(0, 51), "3 scans of this set are missing wavelengths:\nScan 2");
+  for (const char* line : {"Scan 2: wavelength 280.0 nm", "Scan 3: wavelength 280.0 nm", "Scan 4: wavelength 280.0 nm"})
+    EXPECT_NE(asked[1].text.find(line), std::string::npos) << line;
+}
+
 // One ".mwrs" scan of 25 points at 230 and 280 nm, counts rising along the cell.
 void WriteMwrsScan(const TempDir& dir, const std::string& name, int scanNumber, int seconds, int level) {
   testing::BigEndianFile f(26);

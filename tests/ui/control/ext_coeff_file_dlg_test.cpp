@@ -164,12 +164,17 @@ TEST_F(ExtCoeffFileDlgTest, TypedFilesAndPanelClicksReachTheSimulatedWavelengths
     WhenShown(dialog, [&dialog, this] {
       Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst)->setText(QString::fromStdString((dir_ / "a.txt").string()));
       Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst + 1)->setText("b.txt");
+      // None of the new wavelengths is chosen yet: OK keeps the dialog and offers them.
+      ClickOk(dialog);
+      ASSERT_TRUE(dialog.isVisible());
+      ASSERT_NE(dialog.wavelengthPanel, nullptr);
+      Child<QPushButton>(*dialog.wavelengthPanel, CWavelengthPlotSelectDlg::kSelectAllPlot)->click();
       ClickOk(dialog);
     });
     ASSERT_EQ(dialog.Exec(), QDialog::Accepted);
-    EXPECT_TRUE(answerer_.messages().empty());
+    EXPECT_EQ(answerer_.messages().size(), 1u);
     EXPECT_EQ(run_.WavelengthCount(), 4) << "200 to 203 nm, from the typed files";
-    EXPECT_EQ(bits_.bitCount, 4);
+    EXPECT_EQ(bits_.Count(), 4);
   }
   ExtinctionCoeffFileDlg dialog;
   Fill(dialog, 0);
@@ -202,13 +207,22 @@ TEST_F(ExtCoeffFileDlgTest, FilesMadeAsTheNoteSaysAreTaken) {
     note = shown->isVisible() ? shown->text() : QString();
     Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst)->setText("made_a.txt");
     Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst + 1)->setText("made_b.txt");
+    // OK before any wavelength is chosen keeps the dialog, with the
+    // wavelengths the files give on offer beside it.
+    ClickOk(dialog);
+    ASSERT_TRUE(dialog.isVisible());
+    ASSERT_NE(dialog.wavelengthPanel, nullptr);
+    EXPECT_TRUE(dialog.wavelengthPanel->isVisible());
+    Child<QPushButton>(*dialog.wavelengthPanel, CWavelengthPlotSelectDlg::kSelectAllPlot)->click();
     ClickOk(dialog);
   });
   ASSERT_EQ(dialog.Exec(), QDialog::Accepted);
   for (const char* says : {"wavelength in nm", "extinction coefficient", "\"//\" starts a comment"})
     EXPECT_TRUE(note.contains(QLatin1String(says))) << says << " in: " << note.toStdString();
-  EXPECT_TRUE(answerer_.messages().empty());
+  ASSERT_EQ(answerer_.messages().size(), 1u);
+  EXPECT_EQ(answerer_.messages()[0].text, kChooseSimulatedWavelengths);
   EXPECT_EQ(run_.WavelengthCount(), 3) << "260 to 262 nm";
+  EXPECT_EQ(bits_.Count(), 3) << "every wavelength chosen";
 }
 
 TEST_F(ExtCoeffFileDlgTest, NoiseModeHasOneUnlabelledRowAndLeavesWavelengthsAlone) {

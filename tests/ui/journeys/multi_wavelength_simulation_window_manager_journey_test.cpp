@@ -20,6 +20,7 @@
 
 #include "config/preference_set.h"
 #include "files/cell_data_file_reader.h"
+#include "files/centrifuge_scan_file.h"
 #include "screens/shell/wavelength_grid_model.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_fit.h"
@@ -117,16 +118,60 @@ class MultiWavelengthSimulationWindowManagerJourney : public WindowManagerJourne
   }
 
   // The schedule lists the wavelengths chosen, in order; closed unchanged.
-  void ScheduleCheck(MWLScheduleDlg& schedule) {
+  void ScheduleCheck(MWLScheduleDlg& schedule, const std::vector<int>& chosenNm) {
     ShownByWindowManagerWait(schedule);
     EXPECT_TRUE(OnScreen(schedule));
     std::vector<std::string> listed;
     for (int row = 1; row < schedule.grid().rowCount(); ++row)
       listed.push_back(schedule.grid().CellText(row, 0).toStdString());
     std::vector<std::string> chosen;
-    for (const int nm : kChosenNm) chosen.push_back(std::to_string(nm) + ".0");
+    for (const int nm : chosenNm) chosen.push_back(std::to_string(nm) + ".0");
     EXPECT_EQ(listed, chosen);
     UserClick(*Child<QPushButton>(schedule, MWLScheduleDlg::kCancelButton));
+  }
+
+  // The two species' equilibrium, as the simulation page is given it.
+  void EquilibriumOfTwoSpeciesType(CFitParamsDlg& screen) {
+    UserChoose(*Child<QComboBox>(screen, 1233), "Two ideal");
+    UserClick(*Child<QRadioButton>(screen, CFitParamsDlg::kSimulateRadio));
+    QWidget& page = *screen.SimulationPage();
+    UserClick(*Child<QRadioButton>(page, CFitSimulateDialog::kEquilibriumRadio));
+    for (int s = 0; s < 2; ++s) {
+      TypeValue(screen, MolecularBox(0, s), kMass[s]);
+      TypeValue(screen, MolecularBox(1, s), kDensityIncrement);
+      TypeValue(page, 2800 + s, kLoading[s]);  // loading concentrations
+    }
+    Type(page, CFitSimulateDialog::kDescriptionEdit, "Two species, six wavelengths");
+    TypeValue(page, CFitSimulateDialog::kMeniscusEdit, kMeniscus);
+    TypeValue(page, CFitSimulateDialog::kBaseEdit, kBase);
+    TypeValue(page, CFitSimulateDialog::kSpeedEdit, kRpm);
+    Type(page, CFitSimulateDialog::kFirstScanEdit, "172800");  // two days: long past equilibrium
+    Type(page, CFitSimulateDialog::kNoiseEdit, "0");
+  }
+
+  // Stores the control file in the folder and simulates; the fit screen that
+  // shows the simulation is closed once it has ended.
+  void StoreAndSimulate(CFitParamsDlg& screen, const fs::path& folder) {
+    Type(screen, CFitParamsDlg::kControlFileNameEdit, (folder / "simulate.abc").string().c_str());
+    UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kOkButton));  // Store control file and simulate
+    if (screen.isVisible()) screen.done(QDialog::Rejected);  // a refused store ends the test's modal loop
+  }
+  void SimulationEndWait(CMainMenu& menu, size_t messagesExpected = 0) {
+    // A refused store says why at once; a simulation ends on the fit screen.
+    SettleUntil([&] { return menu.mode == 2 || MessagesSinceStart().size() > messagesExpected; }, 120000);
+    ASSERT_EQ(MessagesSinceStart().size(), messagesExpected) << MessagesSinceStart().back();
+    ASSERT_EQ(menu.mode, 2) << "the simulation ends";
+    UserClickAt(CFitScreen::Of(menu), CFitScreen::Of(menu).stopButtonRect().center());
+    ASSERT_TRUE(SettleUntil([&] { return menu.mode == 0; })) << "the fit screen closes";
+  }
+
+  // The scan files the simulation wrote, in name order.
+  static std::vector<fs::path> SimulatedScans(const fs::path& folder) {
+    std::vector<fs::path> scans;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.path().filename().string().starts_with("RunId")) scans.push_back(entry.path());
+    std::sort(scans.begin(), scans.end());
+    return scans;
   }
 };
 
@@ -145,47 +190,24 @@ TEST_F(MultiWavelengthSimulationWindowManagerJourney,
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     ShownByWindowManagerWait(screen);
     EXPECT_TRUE(OnScreen(screen));
-    UserChoose(*Child<QComboBox>(screen, 1233), "Two ideal");
-    UserClick(*Child<QRadioButton>(screen, CFitParamsDlg::kSimulateRadio));
+    EquilibriumOfTwoSpeciesType(screen);
     QWidget& page = *screen.SimulationPage();
-    UserClick(*Child<QRadioButton>(page, CFitSimulateDialog::kEquilibriumRadio));
-    for (int s = 0; s < 2; ++s) {
-      TypeValue(screen, MolecularBox(0, s), kMass[s]);
-      TypeValue(screen, MolecularBox(1, s), kDensityIncrement);
-      TypeValue(page, 2800 + s, kLoading[s]);  // loading concentrations
-    }
-    Type(page, CFitSimulateDialog::kDescriptionEdit, "Two species, six wavelengths");
-    TypeValue(page, CFitSimulateDialog::kMeniscusEdit, kMeniscus);
-    TypeValue(page, CFitSimulateDialog::kBaseEdit, kBase);
-    TypeValue(page, CFitSimulateDialog::kSpeedEdit, kRpm);
-    Type(page, CFitSimulateDialog::kFirstScanEdit, "172800");  // two days: long past equilibrium
-    Type(page, CFitSimulateDialog::kNoiseEdit, "0");
     UserClick(*Child<QCheckBox>(page, CFitSimulateDialog::kMultiWavelengthCheck));
     UserChoose(*Child<QComboBox>(page, CFitSimulateDialog::kScanFormatCombo), "Beckman Optima (3)");
 
     WhenShown<ExtinctionCoeffFileDlg>(
         [&](ExtinctionCoeffFileDlg& dialog) { WavelengthsChoose(dialog, spectrumA, spectrumB); });
     UserClick(*Child<QPushButton>(page, CFitSimulateDialog::kExtCoeffsButton));
-    WhenShown<MWLScheduleDlg>([&](MWLScheduleDlg& schedule) { ScheduleCheck(schedule); });
+    WhenShown<MWLScheduleDlg>([&](MWLScheduleDlg& schedule) { ScheduleCheck(schedule, kChosenNm); });
     UserClick(*Child<QPushButton>(page, CFitSimulateDialog::kMwlScheduleButton));
-
-    Type(screen, CFitParamsDlg::kControlFileNameEdit, (simulated / "simulate.abc").string().c_str());
     Screenshot(screen, "journey_window_manager_multi_wavelength_simulation_" + ScreenName());
-    UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kOkButton));  // Store control file and simulate
-    if (screen.isVisible()) screen.done(QDialog::Rejected);  // a refused store ends the test's modal loop
+    StoreAndSimulate(screen, simulated);
   });
   UserKeys(menu, "f");
-  // A refused store says why at once; a simulation ends on the fit screen.
-  SettleUntil([&] { return menu.mode == 2 || !MessagesSinceStart().empty(); }, 120000);
-  ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
-  ASSERT_EQ(menu.mode, 2) << "the simulation ends";
-  UserClickAt(CFitScreen::Of(menu), CFitScreen::Of(menu).stopButtonRect().center());
-  ASSERT_TRUE(SettleUntil([&] { return menu.mode == 0; })) << "the fit screen closes";
+  SimulationEndWait(menu);
+  ASSERT_FALSE(HasFatalFailure());
 
-  std::vector<fs::path> scans;
-  for (const auto& entry : fs::recursive_directory_iterator(simulated))
-    if (entry.path().filename().string().starts_with("RunId")) scans.push_back(entry.path());
-  std::sort(scans.begin(), scans.end());
+  const std::vector<fs::path> scans = SimulatedScans(simulated);
   ASSERT_EQ(scans.size(), kChosenNm.size()) << "one scan file per wavelength chosen";
   for (size_t w = 0; w < scans.size(); ++w)
     EXPECT_NE(scans[w].filename().string().find("-w" + std::to_string(kChosenNm[w]) + "-"), std::string::npos)
@@ -238,6 +260,100 @@ TEST_F(MultiWavelengthSimulationWindowManagerJourney,
       if (point.radius < kMeniscus + 0.01 || point.radius > kBase - 0.01) continue;
       EXPECT_NEAR(point.signal, kLoading[s] * EquilibriumShape(point.radius, kMass[s]), 0.002)
           << "at " << point.radius << " cm";
+      ++compared;
+    }
+    EXPECT_GT(compared, 100);
+  }
+}
+
+// The road a new user took: Multi-wavelength ticked, then at once
+// "Extinction coeffs + wavelengths" (the format need not be chosen first),
+// species A's file typed, species B's chosen with "...", OK before any
+// wavelength is chosen, then every wavelength taken with "Select all". Each
+// wavelength the files span is simulated, and each scan file read back by the
+// program's scan reader holds both species' equilibrium gradients weighted by
+// their coefficients at its wavelength.
+TEST_F(MultiWavelengthSimulationWindowManagerJourney,
+       JourneyAFileTypedAndAFileBrowsedForOfferTheWavelengthsAndEveryOneChosenIsSimulated) {
+  ASSERT_TRUE(Start());
+  ModelAdd(TwoIdealSpeciesModelRecord("Two ideal"));
+  const fs::path experiment = DataFolder() / "spectra";
+  const fs::path simulated = experiment / "simulated";
+  fs::create_directories(simulated);
+  const fs::path spectrumA = SpectrumWrite(experiment / "A.txt", 0);
+  const fs::path spectrumB = SpectrumWrite(experiment / "B.txt", 1);
+  std::vector<int> everyNm;
+  for (int nm = kFirstNm; nm <= kLastNm; ++nm) everyNm.push_back(nm);
+
+  CMainMenu& menu = *App().mainWindow();
+  menu.repeatChoice = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    ShownByWindowManagerWait(screen);
+    EquilibriumOfTwoSpeciesType(screen);
+    QWidget& page = *screen.SimulationPage();
+    UserClick(*Child<QCheckBox>(page, CFitSimulateDialog::kMultiWavelengthCheck));
+    EXPECT_EQ(Child<QComboBox>(page, CFitSimulateDialog::kScanFormatCombo)->currentText(), "Beckman Optima (3)")
+        << "a multi-wavelength simulation has a format from the tick on";
+
+    WhenShown<ExtinctionCoeffFileDlg>([&](ExtinctionCoeffFileDlg& dialog) {
+      ShownByWindowManagerWait(dialog);
+      EXPECT_TRUE(OnScreen(dialog));
+      EXPECT_FALSE(Child<QCheckBox>(dialog, ExtinctionCoeffFileDlg::kSamePreviousCheck)->isVisible())
+          << "the first cell has no previous cell to take files from";
+      UserClick(*Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst));
+      UserType(dialog, QString::fromStdString(spectrumA.string()));
+      answerer_.nextFileAnswer(spectrumB.string());
+      UserClick(*Child<QPushButton>(dialog, ExtinctionCoeffFileDlg::kBrowseButtonFirst + 1));
+      if (dialog.wavelengthPanel == nullptr) StillOpenClose(dialog);
+      ASSERT_NE(dialog.wavelengthPanel, nullptr) << "every species has its file: the wavelengths are offered";
+      CWavelengthPlotSelectDlg& panel = *dialog.wavelengthPanel;
+      ShownByWindowManagerWait(panel);
+      EXPECT_EQ(panel.windowTitle(), "Select wavelengths to be simulated");
+      EXPECT_TRUE(OnScreen(panel));
+      // OK with nothing chosen keeps the dialog and says what to do.
+      UserClick(*StandardButton(dialog, QDialogButtonBox::Ok));
+      EXPECT_TRUE(dialog.isVisible());
+      EXPECT_EQ(MessagesSinceStart(), std::vector<std::string>{kChooseSimulatedWavelengths});
+      UserClick(*Child<QPushButton>(panel, CWavelengthPlotSelectDlg::kSelectAllPlot));  // "Select all"
+      Screenshot(panel, "journey_window_manager_every_wavelength_" + ScreenName());
+      UserClick(*StandardButton(dialog, QDialogButtonBox::Ok));
+      StillOpenClose(dialog);
+    });
+    UserClick(*Child<QPushButton>(page, CFitSimulateDialog::kExtCoeffsButton));
+    ASSERT_FALSE(HasFatalFailure());
+    WhenShown<MWLScheduleDlg>([&](MWLScheduleDlg& schedule) { ScheduleCheck(schedule, everyNm); });
+    UserClick(*Child<QPushButton>(page, CFitSimulateDialog::kMwlScheduleButton));
+    StoreAndSimulate(screen, simulated);
+  });
+  UserKeys(menu, "f");
+  SimulationEndWait(menu, 1);
+  ASSERT_FALSE(HasFatalFailure());
+
+  const std::vector<fs::path> scans = SimulatedScans(simulated);
+  ASSERT_EQ(scans.size(), everyNm.size()) << "one scan file per wavelength";
+  for (size_t w = 0; w < scans.size(); ++w) {
+    SCOPED_TRACE(scans[w].filename().string());
+    const int nm = everyNm[w];
+    EXPECT_NE(scans[w].filename().string().find("-w" + std::to_string(nm) + "-"), std::string::npos);
+    ScanFileReadRequest request;
+    request.path = scans[w].string();
+    CellScanData2 read;
+    WindowlessScanFileScreen screen;
+    int32_t interference = 0;
+    float w2t = 0.0f;
+    ASSERT_EQ(CentrifugeScanFileRead(screen, request, read, interference, w2t), kScanFileRead);
+    ASSERT_EQ(read.ScanCount(), 1);
+    // The coefficients between the files' 2-nm lines are their straight-line mean.
+    const auto coefficient = [nm](int species) {
+      return nm % kStepNm == 0 ? Spectrum(species, nm)
+                               : (Spectrum(species, nm - 1) + Spectrum(species, nm + 1)) / 2.0;
+    };
+    int compared = 0;
+    for (const ScanPoint& point : read.scans[0].columns[0].points) {
+      if (point.radius < kMeniscus + 0.01 || point.radius > kBase - 0.01) continue;
+      double expected = 0.0;
+      for (int s = 0; s < 2; ++s) expected += kLoading[s] * coefficient(s) * EquilibriumShape(point.radius, kMass[s]);
+      EXPECT_NEAR(point.signal, expected, 0.003) << "at " << point.radius << " cm";
       ++compared;
     }
     EXPECT_GT(compared, 100);
