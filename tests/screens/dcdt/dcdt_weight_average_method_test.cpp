@@ -26,7 +26,7 @@
 #include "tests/support/temp_dir.h"
 
 namespace brunvel {
-namespace {
+namespace dcdt_weight_average_method_test {
 
 // A velocity run as an instrument makes it: 40 scans every 180 s at
 // 40,000 rpm, the first 600 s after the start, each with 2 s of acceleration
@@ -230,5 +230,5 @@ TEST_F(DcdtWeightAverageMethod, ADiffusingBoundaryGivesTheTextbookSwWhichLiesBel
   }
 }
 
-}  // namespace
+}  // namespace dcdt_weight_average_method_test
 }  // namespace brunvel

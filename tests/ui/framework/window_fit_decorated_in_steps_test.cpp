@@ -14,17 +14,13 @@
 
 #include <string>
 
+#include "tests/support/gui/window_fit_checks.h"
 #include "tests/support/gui/window_test_kit.h"
 
 namespace brunvel {
 namespace {
 
 using namespace testing;
-
-std::string Text(const QRect& r) {
-  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-         std::to_string(r.height());
-}
 
 // Stands in for the window system's frames while it lives: none until the
 // test says what the window manager has drawn.
@@ -59,10 +55,10 @@ TEST(WindowFitDecoratedInStepsTest, AFrameThatGrowsAfterItIsKnownIsFittedOnItAga
   dialog.resize(area.width() / 2, area.height());
   dialog.show();
   ASSERT_TRUE(SettleUntil([&] { return dialog.height() == area.height() - borders.top() - borders.bottom(); }))
-      << "fitted on the borders: " << Text(WindowFrameGeometry(dialog)) << " on the area " << Text(area);
+      << "fitted on the borders: " << RectText(WindowFrameGeometry(dialog)) << " on the area " << RectText(area);
   decoration.Decorate(dialog, decorated);
   EXPECT_TRUE(SettleUntil([&] { return dialog.height() == area.height() - decorated.top() - decorated.bottom(); }))
-      << "the frame " << Text(WindowFrameGeometry(dialog)) << " is not fitted again on the area " << Text(area);
+      << "the frame " << RectText(WindowFrameGeometry(dialog)) << " is not fitted again on the area " << RectText(area);
 }
 
 }  // namespace

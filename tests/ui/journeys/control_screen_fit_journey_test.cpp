@@ -18,6 +18,7 @@
 
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/window_fit_checks.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_params_dlg.h"
 
@@ -25,11 +26,6 @@ namespace brunvel {
 namespace {
 
 using namespace testing;
-
-std::string Text(const QRect& r) {
-  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-         std::to_string(r.height());
-}
 
 class WindowFitControlScreenJourney : public JourneyTest {};
 
@@ -49,7 +45,7 @@ TEST_F(WindowFitControlScreenJourney, JourneyTheLowerButtonRowIsReachedByScrolli
 
     const QRect whole(screen.mapToGlobal(QPoint(0, 0)), screen.size());
     EXPECT_TRUE(area.left() <= whole.left() && whole.right() <= area.right())
-        << "the screen at " << Text(whole) << " on the area " << Text(area);
+        << "the screen at " << RectText(whole) << " on the area " << RectText(area);
     auto* scroll = screen.findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly);
     if (scroll != nullptr) {
       EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "the screen scrolls sideways";
@@ -65,8 +61,8 @@ TEST_F(WindowFitControlScreenJourney, JourneyTheLowerButtonRowIsReachedByScrolli
       }
       Settle();
       const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
-      EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << name << " at " << Text(at) << " not in sight";
-      EXPECT_TRUE(area.contains(at)) << name << " at " << Text(at) << " off the area " << Text(area);
+      EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << name << " at " << RectText(at) << " not in sight";
+      EXPECT_TRUE(area.contains(at)) << name << " at " << RectText(at) << " off the area " << RectText(area);
     }
     answerer_.nextMessageAnswer(PromptAnswer::No);  // nothing to keep
     screen.reject();
