@@ -24,7 +24,7 @@ double FitSeconds(const testing::TempDir& dir, const testruns::IdealFitSetUp& se
   COMMON_UNCLASSIFIED::STOPWANTED = 0;
   int32_t equilibrium = 0, kinetic = 0;
   const auto t0 = std::chrono::steady_clock::now();
-  FITTER_MAIN(control, equilibrium, kinetic, status);
+  FITTER_MAIN(control, equilibrium, kinetic, status, RunDataJob(testruns::DefaultFitReadSettings()));
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 

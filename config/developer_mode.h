@@ -14,8 +14,8 @@ class AppProfile;
 // -1 and developer mode stays off.
 int32_t DeveloperAccessCode(const AppProfile& profile);
 
-// Whether key switches developer mode on; sets the core's DEVELOPER word to
-// match. The caller keeps the result as the preference set's developerMode.
-bool DeveloperModeSet(int32_t key, const AppProfile& profile);
+// Whether key switches developer mode on. The caller keeps the result as the
+// preference set's developerMode, which a job takes with its input.
+bool DeveloperModeOn(int32_t key, const AppProfile& profile);
 
 }  // namespace brunvel

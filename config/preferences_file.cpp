@@ -279,7 +279,7 @@ bool PreferenceFileRead(int32_t userIndex, const std::string& baseDirectory, std
     file.close();
   }
   ScanFileExtensionsRebuild(p);
-  p.developerMode = DeveloperModeSet(p.key, profile);
+  p.developerMode = DeveloperModeOn(p.key, profile);
   if (good) {
     dataDirectory = AbsoluteDirectory(p.dataDir, baseDirectory);
     modelDirectory = AbsoluteDirectory(p.modelDir, baseDirectory);
@@ -329,7 +329,7 @@ WholeFileResult TextWrite(const std::string& text, const AppProfile& profile) {
     p.preferenceFileKnownPath = path;
     p.preferenceFileKnownText = text;
   }
-  p.developerMode = DeveloperModeSet(p.key, profile);
+  p.developerMode = DeveloperModeOn(p.key, profile);
   return result;
 }
 

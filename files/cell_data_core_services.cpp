@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
 
+#include "core/data/services/cell_data_fetch.h"
 #include "core/data/services/run_data_services.h"
 #include "files/centrifuge_scan_file.h"
 #include "files/control/control_file_read_core.h"
@@ -12,38 +12,31 @@
 
 namespace brunvel {
 
-namespace {
-
-// The settings a worker carries in its input, on its own thread only.
-thread_local std::shared_ptr<const CellDataJobSettings> threadSettings;
-
-}  // namespace
-
-std::shared_ptr<const CellDataJobSettings> CellDataJobSettingsCurrent() {
-  static const auto none = std::make_shared<const CellDataJobSettings>();
-  return threadSettings ? threadSettings : none;
-}
-
-CellDataJobSettingsOnThisThread::CellDataJobSettingsOnThisThread(std::shared_ptr<const CellDataJobSettings> settings)
-    : previous_(std::exchange(threadSettings, std::move(settings))) {}
-
-CellDataJobSettingsOnThisThread::~CellDataJobSettingsOnThisThread() { threadSettings = std::move(previous_); }
-
 void InstallRunDataServices() {
   RunDataServices& services = runDataServices();
   services.cellDataFileRead = [](CELLDATA::CellDataFileReadArgs& args) {
-    CELLDATAFILEREAD(args, *CellDataJobSettingsCurrent());
+    const CellDataJobSettings* job = RunningJobSettings();
+    if (job == nullptr) {
+      args.status = CELLDATA::kFetchNoReader;
+      return;
+    }
+    CELLDATAFILEREAD(args, *job);
   };
   services.cellDataFileSummaryRead = CellDataFileSummaryRead_Core;
   services.centrifugeScanFileRead = [](const char* path, int32_t scanIndex, int32_t capacity, int32_t& count,
                                        double* radii, double* signalValues, CentrifugeParams& params,
                                        int32_t& interferenceCount) {
+    const CellDataJobSettings* job = RunningJobSettings();
+    if (job == nullptr) {
+      count = 0;
+      return -1;
+    }
     return CentrifugeScanFileReadCore(path, scanIndex, capacity, count, radii, signalValues, params, interferenceCount,
-                                      CellDataJobSettingsCurrent()->read.defaultCellInfo);
+                                      job->read.defaultCellInfo);
   };
   services.controlFileReadCore = [](const std::string& path, bool kineticCalculator, std::string& message) {
-    const std::shared_ptr<const CellDataJobSettings> job = CellDataJobSettingsCurrent();
-    if (job->preferences == nullptr) {
+    const CellDataJobSettings* job = RunningJobSettings();
+    if (job == nullptr || job->preferences == nullptr) {
       message = "No settings were handed to this job, so " + path + " was not read.";
       return 4;
     }

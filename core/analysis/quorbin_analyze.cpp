@@ -335,7 +335,8 @@ std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
 
 int32_t QuorbinAnalysedColumn(int32_t columns) { return columns / 2 >= 2 ? columns / 2 : 1; }
 
-void QUORBIN_ANALYZE(QuorbinAnalyzeArgs& args) {
+void QUORBIN_ANALYZE(QuorbinAnalyzeArgs& args, const brunvel::RunDataJob& job) {
+  const brunvel::RunDataJobBinding reads(job);
   args.message.clear();
   QuorbinDataClear();
   args.windowSizeUsed = args.windowSize;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/analysis/quorbin_drawing.h"
+#include "core/data/services/run_data_job.h"
 #include "core/data/values/core_capacities.h"
 
 namespace QUORBIN {
@@ -76,6 +77,7 @@ QuorbinRunReader& QuorbinRunSource();
 // `columns`: the middle one, the first of fewer than four.
 int32_t QuorbinAnalysedColumn(int32_t columns);
 
-void QUORBIN_ANALYZE(QuorbinAnalyzeArgs& args);
+// The run is read with the settings `job` carries.
+void QUORBIN_ANALYZE(QuorbinAnalyzeArgs& args, const brunvel::RunDataJob& job);
 
 }  // namespace QUORBIN

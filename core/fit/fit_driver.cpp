@@ -415,7 +415,8 @@ std::string HandOverStatusText(int32_t status, const std::string& message) {
   return "The control file could not be handed over (status " + std::to_string(status) + ")";
 }
 
-void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& status) {
+void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& status, const RunDataJob& job) {
+  const RunDataJobBinding reads(job);
   const OutputsClosing closing;
   StartUp(path, eqcalc, kincalc);
   int32_t handOver = 0;

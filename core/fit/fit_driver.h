@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/data/services/record_families.h"
+#include "core/data/services/run_data_job.h"
 
 namespace FITDRIVER {
 // The fit driver's record of the fit in progress.
@@ -41,8 +42,9 @@ namespace brunvel {
 // debug file could not be opened or an output could not be written, kModelRefusedStatus when the model refused
 // a fit, or kFitErrorStatus when an error stopped reading, setting up or
 // running a fit (its message on the fit screen). Every unit is closed and the
-// XML log's elements ended on every return.
-void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& status);
+// XML log's elements ended on every return. The job's reads of its control
+// file, its runs and its scan files use the settings `job` carries.
+void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& status, const RunDataJob& job);
 
 // The fit screen's text for a status of FITLOGWRITE (message: its own words).
 std::string HandOverStatusText(int32_t status, const std::string& message);

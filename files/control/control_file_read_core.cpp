@@ -44,6 +44,7 @@ int32_t ControlFileRead_Core(const std::string& path, bool kineticCalculator, st
   if (!context.extCoeffWavelengths) context.extCoeffWavelengths = ExtCoeffWavelengthsReaderFor(*data);
   context.kineticCalculator = kineticCalculator;
   context.simulationAbrExists = preferences.simulationAbrExists;
+  context.developerMode = preferences.developerMode;
   const HandOverStatus status = ControlDataHandOver(*data, context);
   message = status.message;
   return status.code;

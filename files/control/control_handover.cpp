@@ -153,15 +153,16 @@ bool AnyDeveloperValue(const ControlFileRecord& c) {
          std::any_of(c.developerPaths.begin(), c.developerPaths.end(), [](const std::string& p) { return !p.empty(); });
 }
 
-// Table G. Developer values reach the core only in developer mode; otherwise
+// Table G. Developer values reach the core only in developer mode, which the
+// job brings with its preferences and the core reads as DEVELOPER; otherwise
 // they are cleared and one general-log line says so.
-void DeveloperSettingsSet(const ControlFileRecord& c) {
+void DeveloperSettingsSet(const ControlFileRecord& c, bool developer) {
+  FITINFO::DEVELOPER = developer ? 1 : 0;
   using namespace DATAXFERCONTROL;
   XF_PERTURBMIN = c.perturbMin;
   XF_PERTURBMAX = c.perturbMax;
   XF_PERTURBFRACTCHG = c.perturbFractChg;
   XF_PERTURBALL = c.perturbAll;
-  const bool developer = FITINFO::DEVELOPER != 0;
   for (int i = 1; i <= kDeveloperOptions; ++i)
     FITINFO::DEVELOPEROPTIONS(i) = developer && c.developerOptions[static_cast<size_t>(i - 1)];
   for (int i = 1; i <= kDebugOutputs; ++i)
@@ -395,7 +396,7 @@ HandOverStatus ControlDataHandOver(const ControlData& screen, const ControlHandO
   ModelSecondPartSet(model, table, c);
   NearBaseSet(c.baseAdj, model.speciesCount);
   EquationTextsSet(table, c, status);
-  DeveloperSettingsSet(c);
+  DeveloperSettingsSet(c, context.developerMode);
   FitSettingsSet(c, context);
   DisplaySettingsSet(c, context.kineticCalculator);
   ReactionConstantsSet(c, model.reactionCount);

@@ -19,6 +19,7 @@ struct ControlHandOverContext {
   std::string controlFilePath;
   bool kineticCalculator = false;
   int32_t simulationAbrExists = 0;  // the preference: 2 overwrites an existing simulated file
+  bool developerMode = false;       // the preference: the file's developer values reach the core
   // The wavelengths (0.1 nm) of data set 0's extinction-coefficient files.
   ExtCoeffWavelengthsReader extCoeffWavelengths;
   // The wavelengths (0.1 nm) of a cell data file's columns; empty: CellDataFileWavelengthsGet.

@@ -228,7 +228,7 @@ void CapacityCheck(const ControlData& screen, const ControlHandOverContext& cont
   };
   const size_t separator = context.controlFilePath.find_last_of("/\\");
   if (separator != std::string::npos) pathCheck(context.controlFilePath.substr(0, separator));
-  if (FITINFO::DEVELOPER != 0)
+  if (context.developerMode)
     for (const std::string& path : c.developerPaths) pathCheck(path);
   for (int d = 0; d < c.numDataSets && !context.kineticCalculator; ++d) {
     const size_t i = static_cast<size_t>(d);

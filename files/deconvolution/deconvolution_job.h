@@ -13,7 +13,6 @@
 
 #include "config/debug_output_files.h"
 #include "files/cell_scan_data.h"
-#include "files/file_job_settings.h"
 
 namespace brunvel {
 
@@ -32,8 +31,7 @@ struct DeconvolutionSpecies {
 };
 
 // What the worker gets: the checked species (used rows, consecutive), the
-// output folder, a private copy of the run, the listing settings and the
-// settings its reads use.
+// output folder, a private copy of the run and the listing settings.
 struct DeconvolutionJob {
   std::vector<DeconvolutionSpecies> species;
   std::string outputDirectory;
@@ -45,7 +43,6 @@ struct DeconvolutionJob {
   int listedRadiusStep = 100;
   DebugOutputFile detail;         // a copy of the "Deconv_Detail" entry
   std::string userDataDirectory;  // where the detail entry's debugging folder lies
-  std::shared_ptr<const CellDataJobSettings> settings;  // the preferences and experiment database as the job starts
 };
 
 // The output name as written: blanks trimmed at both ends, ".abr" appended

@@ -4,8 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "files/cell_data_core_services.h"
-
 namespace brunvel {
 
 std::string DeconvolutionJobPrepare(const DeconvolutionWindowState& state, DeconvolutionJob& job) {
@@ -19,13 +17,11 @@ std::string DeconvolutionJobPrepare(const DeconvolutionWindowState& state, Decon
   job.debug = state.debug;
   job.detail = state.detail;
   job.userDataDirectory = state.userDataDirectory;
-  job.settings = std::make_shared<const CellDataJobSettings>(state.settings);
   return std::string();
 }
 
 DeconvolutionOutcome DeconvolutionJobRun(const DeconvolutionJob& job, const std::function<void(int)>& progress,
                                          std::stop_token stop) {
-  const CellDataJobSettingsOnThisThread settings(job.settings);
   if (std::string failure = DeconvolutionCoreSetUp(job); !failure.empty()) {
     DeconvolutionOutcome outcome;
     outcome.failure = std::move(failure);

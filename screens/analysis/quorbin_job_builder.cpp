@@ -2,7 +2,6 @@
 #include "screens/analysis/quorbin_job_builder.h"
 
 #include "core/data/records/run_info.h"
-#include "files/cell_data_core_services.h"
 
 namespace brunvel {
 
@@ -35,10 +34,9 @@ QuorbinJobInput QuorbinJobBuild(const QuorbinWindowState& state) {
 }
 
 QUORBIN::QuorbinAnalyzeArgs QuorbinJobRun(const QuorbinJobInput& input) {
-  const CellDataJobSettingsOnThisThread settings(input.settings);
   RUNINFO::YOFFSET(1) = input.offset;
   QUORBIN::QuorbinAnalyzeArgs args = input.args;
-  QUORBIN::QUORBIN_ANALYZE(args);
+  QUORBIN::QUORBIN_ANALYZE(args, RunDataJob(input.settings));
   return args;
 }
 

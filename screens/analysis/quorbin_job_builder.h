@@ -1,8 +1,8 @@
 // The Quorbin analysis's one input, made from its window's state without
 // widgets, and the work that runs it: the window takes the job gate, builds
 // the input here and hands it to a worker, which writes what the analysis
-// reads (the offset, the run to read) and runs QUORBIN_ANALYZE with the
-// settings the input carries.
+// reads (the offset, the run to read) and runs QUORBIN_ANALYZE as the job of
+// the settings the input carries.
 #pragma once
 
 #include <array>

@@ -75,16 +75,19 @@ std::vector<int> FittingControlIds() {
   return ids;
 }
 
+// The molecular-parameter group stays: it holds the row where the molar
+// masses are typed, under the species names that say whose mass each box is.
 std::vector<int> KineticCalculatorHiddenIds() {
   std::vector<int> ids = FittingControlIds();
-  ids.insert(ids.end(), {2947, 3125, 3565});
-  AppendRange(ids, 1375, 1381);
+  ids.insert(ids.end(), {2947, 3125});
   ids.insert(ids.end(), {1048, 1049, 1046, 1047});
   return ids;
 }
 
+// "New" stays enabled: starting a new control file is the calculator's own
+// first step, and the new file keeps the calculator's layout.
 std::vector<int> RateConstantIds() {
-  std::vector<int> ids = {1310, 1311, 1224};
+  std::vector<int> ids = {1310, 1311};
   AppendRange(ids, 1277, 1288);
   return ids;
 }

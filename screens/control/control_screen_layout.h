@@ -36,11 +36,11 @@ AnalysisTypeLayout AnalysisTypeLayoutFor(int analysisType);
 // analyse/simulate pair, the parameter labels and boxes.
 std::vector<int> FittingControlIds();
 // What the kinetic calculator hides: the fitting controls, the page frame,
-// "Use deleted points", the molecular-parameter group, the species names
-// and the criterion group.
+// "Use deleted points" and the criterion group (the molecular-parameter
+// layout then shows the first row again).
 std::vector<int> KineticCalculatorHiddenIds();
 // What the equilibrium calculator disables besides the fitting controls: the
-// kf and kr labels, "New" and the kf and kr boxes.
+// kf and kr labels and the kf and kr boxes.
 std::vector<int> RateConstantIds();
 
 // A designed dimension times a size preference, the product taken in single

@@ -294,9 +294,11 @@ int KineticCalculator(StoreState& s) {
   // kept one shared default, say) make the total g/L drift with time.
   const std::string imbalance = MolarMassImbalance(s, massRow);
   if (!imbalance.empty() &&
-      !CoreYesNo("The molar masses do not balance the reaction\n" + imbalance +
-                     "\n\nso the total g/L will not stay constant during the calculation. Molar masses are set in "
-                     "the model editor.\n\nDo you want to continue?",
+      !CoreYesNo(fmt::format("The molar masses do not balance the reaction\n{}\n\nso the total g/L will not stay "
+                             "constant during the calculation. Type the molar masses in the {} row, or let the model "
+                             "editor calculate a species' molar mass as the sum over its reaction.\n\nDo you want "
+                             "to continue?",
+                             imbalance, velocity.names[static_cast<size_t>(massRow)]),
                  PromptIcon::Warning))
     return 80;
   s.skipToStore = true;
@@ -893,10 +895,10 @@ int MolecularLimits(StoreState& s) {
 }
 
 // The equilibrium calculator works in mol/L: a loading concentration given in
-// g/L is divided by its species' molar mass, which the calculator's screen
-// cannot set (its molecular-parameter boxes are disabled). Without one the
+// g/L is divided by its species' molar mass, typed in the model's M row (the
+// one molecular parameter the calculator's screen takes). Without one the
 // calculation would run on no concentration at all, so the store stops and
-// says what to change.
+// says what to change; a model without an M row leaves only mol/L.
 int EquilibriumCalculatorMolarMasses(StoreState& s) {
   if (!s.equilibriumCalculator() || s.storeOnly()) return 0;
   const ControlFileRecord& c = s.c;
@@ -907,11 +909,16 @@ int EquilibriumCalculatorMolarMasses(StoreState& s) {
     std::string note;
     const double mass = DerivedQuantityGet(s.screen, 0, species, note);
     if (HasValue(mass) && mass > 0.0) continue;
+    const std::string name = s.speciesName(species);
+    const std::string remedy =
+        c.paramRowM >= 0 ? fmt::format("Type the molar mass of {} in the {} row, or enter", name,
+                                       s.table.names[static_cast<size_t>(c.paramRowM)])
+                         : std::string("Enter");
     CoreErrorShow(fmt::format(
         "The loading concentration of component {} ({}) is in g/L, but the molar mass of {} is not known, so it "
-        "cannot be converted to mol/L.\n\nEnter the loading concentration in mol/L: the square at the lower right "
+        "cannot be converted to mol/L.\n\n{} the loading concentration in mol/L: the square at the lower right "
         "of its heading switches the units.",
-        k + 1, s.speciesName(species), s.speciesName(species)));
+        k + 1, name, name, remedy));
     return 79;
   }
   return 0;

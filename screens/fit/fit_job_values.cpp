@@ -2,6 +2,7 @@
 #include "screens/fit/fit_job_values.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/claverie/writers/fit_plots_ready.h"
 #include "core/data/records/fit_plot_tables.h"
@@ -12,7 +13,6 @@
 #include "core/data/text/text_formats.h"
 #include "core/fit/fit_driver.h"
 #include "core/fit/report/residuals_replot.h"
-#include "files/cell_data_core_services.h"
 #include "util/program_texts.h"
 
 namespace brunvel {
@@ -44,21 +44,39 @@ void HandOver(const FitJobInput& input) {
 
 FitDriver FitDriverOfCore() { return FITTER_MAIN; }
 
+std::string FitEndingText(int32_t status) {
+  if (status < 0) return "Fit interrupted by user";
+  if (status == 0) return "Fit complete";
+  return "Fit error " + std::to_string(status);
+}
+
+std::string FitHeaderEndLine(const std::string& ending, const std::string& firstLine) {
+  if (ending.empty()) return firstLine;
+  return firstLine.empty() ? ending : ending + "   " + firstLine;
+}
+
+void FitJobEndTake(FitJobResult& result) {
+  result.finalStatus = FitStatusSnapshotTake(true);
+  result.finalProgress = FitProgressRead();
+}
+
 FitJobResult FitJobRun(const FitJobInput& input, const FitDriver& driver) {
-  const CellDataJobSettingsOnThisThread settings(input.cellDataSettings);
   HandOver(input);
   FitJobResult result;
   if (!driver) {
     CoreMessageShow(PromptIcon::Information, "\"Start the fit\" is not available yet in this version of Brunvel.");
     result.status = 1;
-    return result;
+  } else {
+    std::string path = input.controlFilePath;
+    int32_t equilibrium = input.equilibriumCalculator ? 1 : 0;
+    int32_t kinetic = input.kineticCalculator ? 1 : 0;
+    const RunDataJob job(input.cellDataSettings);
+    // The driver owns the run data: wavelength replots wait for it.
+    const ResidualsReplotQueueScope replots;
+    driver(path, equilibrium, kinetic, result.status, job);
   }
-  std::string path = input.controlFilePath;
-  int32_t equilibrium = input.equilibriumCalculator ? 1 : 0;
-  int32_t kinetic = input.kineticCalculator ? 1 : 0;
-  // The driver owns the run data: wavelength replots wait for it.
-  const ResidualsReplotQueueScope replots;
-  driver(path, equilibrium, kinetic, result.status);
+  result.ending = FitEndingText(result.status);
+  FitJobEndTake(result);
   return result;
 }
 

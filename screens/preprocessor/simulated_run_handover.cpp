@@ -41,6 +41,10 @@ std::string OutputPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+std::string NoSettingsRefusal(std::string_view outputName) {
+  return "No settings were handed to this job, so " + std::string(outputName) + " was not stored.";
+}
+
 }  // namespace
 
 void SimulatedRunStoreService::SimulatedScanSetPrepare(const std::string& path, int32_t first, int32_t last,
@@ -272,22 +276,30 @@ std::string SimulatedRunStore(const std::string& scanFilePath, int32_t firstScan
 
 void InstallSimulatedRunServices() {
   SimulatedRunServices& services = simulatedRunServices();
-  services.create = [](const SimulatedRunSpec& spec) {
-    return SimulatedRunCreate(spec, CellDataJobSettingsCurrent()->read.defaultCellInfo).release();
+  // A simulation's stores use the settings of the job the core is running;
+  // without them nothing is made or stored.
+  services.create = [](const SimulatedRunSpec& spec) -> SimulatedRunHandle* {
+    const CellDataJobSettings* job = RunningJobSettings();
+    return job != nullptr ? SimulatedRunCreate(spec, job->read.defaultCellInfo).release() : nullptr;
   };
   services.scanAdd = SimulatedScanAdd;
   services.scanValuesSet = SimulatedScanValuesSet;
   services.deconvSpeciesSet = DeconvSpeciesSet;
   services.write = [](SimulatedRunHandle* run, std::string_view scanFilePath, std::string_view nameText,
                       std::string_view outputName, int64_t runTime, int32_t compress) {
-    return SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle>(run), std::string(scanFilePath), std::string(nameText),
-                             std::string(outputName), runTime, (compress & 0xFF) != 0, *CellDataJobSettingsCurrent());
+    std::unique_ptr<SimulatedRunHandle> owned(run);
+    const CellDataJobSettings* job = RunningJobSettings();
+    if (job == nullptr) return NoSettingsRefusal(outputName);
+    return SimulatedRunWrite(std::move(owned), std::string(scanFilePath), std::string(nameText),
+                             std::string(outputName), runTime, (compress & 0xFF) != 0, *job);
   };
   services.discard = [](SimulatedRunHandle* run) { std::unique_ptr<SimulatedRunHandle> released(run); };
   services.store = [](std::string_view scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus, double base,
                       std::string_view outputName, double temperature, int32_t compress) {
+    const CellDataJobSettings* job = RunningJobSettings();
+    if (job == nullptr) return NoSettingsRefusal(outputName);
     return SimulatedRunStore(std::string(scanFilePath), firstScan, lastScan, meniscus, base, std::string(outputName),
-                             temperature, compress != 0, *CellDataJobSettingsCurrent());
+                             temperature, compress != 0, *job);
   };
 }
 

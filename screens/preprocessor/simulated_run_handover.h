@@ -96,7 +96,7 @@ std::string SimulatedRunStore(const std::string& scanFilePath, int32_t firstScan
                               const CellDataJobSettings& job);
 
 // Fills the core's simulated-run table with the hand-over above, working with
-// the settings the calling job's worker carries (CellDataJobSettingsCurrent).
+// the settings of the job the core is running (RunningJobSettings).
 void InstallSimulatedRunServices();
 
 }  // namespace brunvel

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/preference_set.h"
 #include "core/data/records/run_cell_values.h"
+#include "core/data/services/cell_data_fetch.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/services/run_data_services.h"
 #include "files/cell_data_core_services.h"
@@ -264,6 +266,8 @@ TEST_F(CoreReadFixture, CoreFetchThroughTheServiceTable) {
   ASSERT_TRUE(CellDataFileWrite(request, run, run, path, error)) << error;
   const testing::ScopedTable<RunDataServices> table(runDataServices());
   InstallRunDataServices();
+  const RunDataJob job(std::make_shared<const CellDataJobSettings>());
+  const RunDataJobBinding running(job);
 
   std::string padded = path;
   padded.resize(260, ' ');
@@ -302,9 +306,11 @@ TEST_F(CoreReadFixture, CoreFetchThroughTheServiceTable) {
   EXPECT_FLOAT_EQ(CELLDATA::Y_XL(2, 1, 3), 0.41f);
 }
 
-// The services read with the settings the job carries to its thread when it
-// started; a preference committed while the job runs does not reach them.
-TEST_F(CoreReadFixture, ServicesUseTheJobsSettingsNotThePreferences) {
+// The services read with the settings of the job the core is running, on
+// whichever thread reads for it (its own or one of its parallel region), and
+// a preference committed while the job runs does not reach them. Two jobs on
+// one pool of threads each read with their own; outside a job nothing is read.
+TEST_F(CoreReadFixture, EachJobReadsWithItsOwnSettingsOnEveryThreadItUses) {
   testing::TempDir dir;
   testing::ScriptedAnswerer answerer;
   testing::ScopedCorePrompt prompt(answerer);
@@ -316,26 +322,51 @@ TEST_F(CoreReadFixture, ServicesUseTheJobsSettingsNotThePreferences) {
   const testing::ScopedTable<RunDataServices> table(runDataServices());
   InstallRunDataServices();
 
-  PreferenceSet preferences;
-  preferences.stdDevAbsorbanceScans = 0.004;
-  preferences.ComprChoiceSV = 2;
-  preferences.ComprValueSV = 3.5e-5;
-  const CellDataJobSettingsOnThisThread job(
-      std::make_shared<const CellDataJobSettings>(CellDataJobSettingsFromPreferences(preferences, ExperimentDatabase{})));
+  const auto jobOf = [](double stdDev, double compressibility) {
+    PreferenceSet preferences;
+    preferences.stdDevAbsorbanceScans = stdDev;
+    preferences.ComprChoiceSV = 2;
+    preferences.ComprValueSV = compressibility;
+    return RunDataJob(std::make_shared<const CellDataJobSettings>(
+        CellDataJobSettingsFromPreferences(preferences, ExperimentDatabase{})));
+  };
+  const struct {
+    RunDataJob job;
+    double stdDev;
+    double compressibility;
+  } jobs[] = {{jobOf(0.004, 3.5e-5), 0.004, 3.5e-5}, {jobOf(0.007, 1.5e-5), 0.007, 1.5e-5}};
+  const auto read = [&] {
+    selection[0] = 1;
+    args.path = path;
+    args.status = -1;
+    weight.type = 1;  // the default deviation of the data type
+    weight.stdDev = 0.0;
+    words.word33 = 4;  // a velocity analysis
+    runDataServices().cellDataFileRead(args);
+  };
+
   const PreferenceSet before = thePreferences;
   thePreferences.stdDevAbsorbanceScans = 0.5;
   thePreferences.ComprValueSV = 9.0;
-
-  selection[0] = 1;
-  args.path = path;
-  weight.type = 1;   // the default deviation of the data type
-  words.word33 = 4;  // a velocity analysis
-  runDataServices().cellDataFileRead(args);
+  for (const auto& k : jobs) {
+    SCOPED_TRACE(k.stdDev);
+    std::thread worker([&] {
+      const RunDataJobBinding running(k.job);
+      read();
+      ASSERT_EQ(args.status, 0);
+      EXPECT_DOUBLE_EQ(weight.stdDev, k.stdDev);
+      EXPECT_DOUBLE_EQ(RUNINFO::RUNCOMPRESSIBILITY(3), k.compressibility);
+      // A thread the job starts reads with the same settings.
+      std::thread([&] { read(); }).join();
+      EXPECT_DOUBLE_EQ(weight.stdDev, k.stdDev);
+    });
+    worker.join();
+  }
   thePreferences = before;
-  ASSERT_EQ(args.status, 0);
-  EXPECT_DOUBLE_EQ(weight.stdDev, 0.004);
   EXPECT_NEAR(CELLDATA::W_XL(1, 1, 1), 1.0 / (0.1 * 0.1), 1e-2);  // the points' own deviations
-  EXPECT_DOUBLE_EQ(RUNINFO::RUNCOMPRESSIBILITY(3), 3.5e-5);
+
+  read();
+  EXPECT_EQ(args.status, CELLDATA::kFetchNoReader) << "no job runs: nothing is read with settings nobody chose";
 }
 
 TEST(CellDataCoreRead, ExperimentFieldsOfTheDatabase) {

@@ -5,7 +5,6 @@
 #include <atomic>
 
 #include "core/data/records/common_unclassified.h"
-#include "core/data/records/fit_info.h"
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/services/record_families.h"
 
@@ -24,9 +23,6 @@ class TestRecordsFresh : public ::testing::EmptyTestEventListener {
     // What a job's start clears besides: the stop word and the allocation failures.
     COMMON_UNCLASSIFIED::STOPWANTED = 0;
     ALLOCFAILURE_CLEAR();
-    // And the session's records, as a new session starts them: no job resets
-    // them, so a test that switched developer mode on must not leave it on.
-    RecordsToInitial(FITINFO::theFitInfoSessionRecords);
   }
 };
 

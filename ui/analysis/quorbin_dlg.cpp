@@ -535,7 +535,7 @@ void CQuorbinDlg::reject() {
   job_.cancel();
   if (results_.LeavingAsks()) {
     const PromptAnswer answer =
-        PromptService::Show({kSaveQuestion, "Brunvel", PromptButtons::YesNoCancel, PromptIcon::Error, 1});
+        PromptService::Show({kSaveQuestion, "Brunvel", PromptButtons::YesNoCancel, PromptIcon::Question, 1});
     if (answer == PromptAnswer::Cancel) return;
     // Yes: the files are written, and the dialog ends when they are.
     if (answer == PromptAnswer::Yes) {

@@ -2,6 +2,7 @@
 // with its Keq, kf and kr in one table, where the six reaction rows show a few
 // at a time.
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -26,6 +27,12 @@ constexpr int kKinGridRowsLeast = 4;  // the header and three reactions, whateve
 // scrolls sideways.
 void GridFit(KinConstGridCtrl& grid) {
   grid.resizeColumnsToContents();
+  // A constant's column is as wide as a number in full precision even while
+  // empty, so that what is typed into it can be read as it is typed.
+  const int valueWidth = grid.fontMetrics().horizontalAdvance(QStringLiteral("-0.0000000E+000")) +
+                         2 * grid.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &grid) + 8;
+  for (int column = kKinGridKeqColumn; column < kKinGridColumns; ++column)
+    grid.setColumnWidth(column, std::max(grid.columnWidth(column), valueWidth));
   const auto rowsHeight = [&grid](int rows) {
     int height = 2 * grid.frameWidth();
     for (int row = 0; row < rows; ++row) height += grid.rowHeight(row);
@@ -70,9 +77,12 @@ void CFitParamsDlg::KinConstGridRowsShow(bool fromModel, bool keepValues) {
     grid.SetCellText(row, kKinGridNameColumn,
                      QString::fromStdString(modelLabel ? model_.ControlTextItemGet(i) : c.rxnName[r]));
     grid.SetCellReadOnly(row, kKinGridNameColumn, true);
-    // A constant the model or a user equation gives a source is not the user's to type.
-    const bool derived[3] = {c.KeqDerived[r] || model.copyFrom[0][r] >= 0, c.kfDerived[r] || model.copyFrom[1][r] >= 0,
-                             c.krDerived[r] || model.copyFrom[2][r] >= 0};
+    // A constant the model or a user equation gives a source is not the user's
+    // to type, nor a rate constant on the equilibrium calculator, whose kf and
+    // kr boxes are disabled.
+    const bool derived[3] = {c.KeqDerived[r] || model.copyFrom[0][r] >= 0,
+                             equilibriumCalculator_ || c.kfDerived[r] || model.copyFrom[1][r] >= 0,
+                             equilibriumCalculator_ || c.krDerived[r] || model.copyFrom[2][r] >= 0};
     for (int k = 0; k < 3; ++k) {
       grid.SetCellReadOnly(row, kKinGridKeqColumn + k, derived[k]);
       if (!keepValues) grid.SetCellText(row, kKinGridKeqColumn + k, QString());

@@ -147,7 +147,7 @@ void CFitParamsDlg::SpeciesNamesShow() {
     QLineEdit* name = ScreenEdit(kSpeciesNameFirst + k);
     const QSignalBlocker blocker(name);
     name->setText(s < species ? Q(c.speciesName[static_cast<size_t>(s)]) : QString());
-    name->setVisible(s < species && !kineticCalculator_);
+    name->setVisible(s < species);
   }
 }
 

@@ -201,15 +201,20 @@ void CFitParamsDlg::MolecularRowsLayout() {
   // The engine's rule: the model's calculated kinds and the matrix rows the addenda give.
   model_.MolParDerivedUpdate(table);
   for (int d = 0; d < kControlParams; ++d) {
-    const bool shown = d < rows && !kineticCalculator_;
+    const bool shown = d < rows;
     std::string name = d < rows ? table.names[static_cast<size_t>(d)] : "";
     if (d == c.extCoeffPar) name += "\n";
     TextSet(ControlPage::kScreen, kParamLabelFirst + d, name);
     ShownSet(ControlPage::kScreen, kParamLabelFirst + d, shown);
+    // The equilibrium calculator reads one molecular parameter, the molar
+    // mass that turns a loading concentration in g/L into mol/L.
+    const bool typed = !equilibriumCalculator_ || d == c.paramRowM;
+    if (equilibriumCalculator_) EnabledSet(ControlPage::kScreen, kParamLabelFirst + d, typed);
     for (int k = 0; k < 7; ++k) {
       const int s = c.firstSpecies + k;
       const int id = kMolParEditFirst + 7 * d + k;
       ShownSet(ControlPage::kScreen, id, shown && s < species);
+      if (equilibriumCalculator_) EnabledSet(ControlPage::kScreen, id, typed);
       if (shown && s < species) ReadOnlySet(ControlPage::kScreen, id, c.molParDerived[d][s]);
     }
   }
@@ -219,6 +224,9 @@ void CFitParamsDlg::MolecularRowsLayout() {
   } else {
     ShownSet(ControlPage::kScreen, kExtByCellButton, false);
   }
+  // Rows and species columns shown for a model chosen on the open screen
+  // may ask for more room.
+  if (isVisible()) MinimumSizeKeep();
   if (!kineticCalculator_) {
     const bool points = c.simulation || !c.fitType;
     ShownSet(ControlPage::kScreen, kPointsLabel, points);

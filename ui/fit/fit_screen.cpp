@@ -293,13 +293,17 @@ bool CFitScreen::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+// The end as the fit's result gives it: its last status, with the header
+// saying how the run ended, and its last counters.
 void CFitScreen::Finished(long long wParam) {
   timer_.stop();
   engine_.Ended();
   main_.raise();
   main_.mode = 2;
-  ProgressUpdate(wParam, 0);
-  TimerTick();
+  const FitJobResult& end = record_->result;
+  StatusShow(end.finalStatus, wParam, 0);
+  header_[0] = FitHeaderEndLine(end.ending, header_[0]);
+  CountersShow(end.finalProgress);
   const std::function<bool()>& scriptRunning = FitScreenScriptRunning();
   if (scriptRunning && scriptRunning()) QTimer::singleShot(scriptCloseDelayMs, this, [this] { Close(); });
 }
@@ -329,10 +333,11 @@ void CFitScreen::PlotsRefresh() {
   update();
 }
 
-void CFitScreen::TimerTick() {
+void CFitScreen::TimerTick() { CountersShow(FitProgressRead()); }
+
+void CFitScreen::CountersShow(const FitProgressSnapshot& progress) {
   RefreshWantedSet(-1);
   engine_.PlotsRead();
-  const FitProgressSnapshot progress = FitProgressRead();
   const FitCompanionWindows& companions = TheFitCompanionWindows();
   if (companions.claverieProgressShow) companions.claverieProgressShow(FitProgressTextsMake(progress.counters));
   if (progress.claverieStep && companions.claverieStepAppend) companions.claverieStepAppend(*progress.claverieStep);

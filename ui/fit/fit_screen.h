@@ -134,6 +134,7 @@ class CFitScreen final : public QWidget {
   void ThreadStartAttempt();
   void ThreadNotStarted();
   void ProgressUpdate(long long reset, long long pages);
+  void StatusShow(const FitStatusSnapshot& status, long long reset, long long pages);
   void ParameterColumnsBuild(const FitStatusSnapshot& status);
   void ParameterRowsFill(int first, int last, const std::vector<double>& nmerValues);
   void ParameterWidthsFit();
@@ -142,6 +143,7 @@ class CFitScreen final : public QWidget {
   void Finished(long long wParam);
   void Close();
   void TimerTick();
+  void CountersShow(const FitProgressSnapshot& progress);
   void LayoutPlace();
   void MenuFaceReturn();
   void RowsCopy() const;

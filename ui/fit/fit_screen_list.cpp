@@ -20,7 +20,10 @@ namespace brunvel {
 using namespace fit_screen;
 
 void CFitScreen::ProgressUpdate(long long reset, long long pages) {
-  const FitStatusSnapshot status = engine_.Posted(reset != 0);
+  StatusShow(engine_.Posted(reset != 0), reset, pages);
+}
+
+void CFitScreen::StatusShow(const FitStatusSnapshot& status, long long reset, long long pages) {
   if (const auto& rebuild = TheFitCompanionWindows().fstatListRebuild) rebuild(FStatTableRows(status.fstatTable));
   if ((pages & 1) != 0) {
     list_->clear();
@@ -38,7 +41,9 @@ void CFitScreen::ProgressUpdate(long long reset, long long pages) {
 
   int first = -1;
   int last = -1;
-  for (int row = 0; row < rowCount; ++row) {
+  // A run that ended without a status taken (its driver failed) has no rows.
+  const int rowsTaken = std::min(rowCount, static_cast<int>(status.rows.size()));
+  for (int row = 0; row < rowsTaken; ++row) {
     const std::optional<std::string>& taken = status.rows[static_cast<size_t>(row)];
     if (!taken) continue;
     rows_[static_cast<size_t>(row)] = *taken;

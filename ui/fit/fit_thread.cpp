@@ -20,13 +20,7 @@ int FitThreadProc(FitThreadRecord& record) {
   record.gate.workOnThisThread();
   record.mode = 1;
   record.result = FitJobRun(record.input, TheFitDriver());
-  const int32_t status = record.result.status;
-  if (status < 0)
-    SessionLogWriteText(true, "Fit interrupted by user");
-  else if (status == 0)
-    SessionLogWriteText(true, "Fit complete");
-  else
-    SessionLogWrite(true, "Fit error %d", status);
+  SessionLogWriteText(true, record.result.ending);
   record.mode = 2;
   record.gate.end();  // the core's records are free before the screen hears of the end
   // Posted, not sent: the thread ends without waiting for the fit screen.
@@ -42,6 +36,8 @@ int FitWork(const std::shared_ptr<FitThreadRecord>& record, ProgressReporter<int
   try {
     return FitThreadProc(*record);
   } catch (...) {
+    record->result.ending = "Fit error";
+    FitJobEndTake(record->result);
     record->gate.end();
     throw;
   }

@@ -250,7 +250,7 @@ void CPreferenceGeneral::OnInitDialog() {
   users_->blockSignals(false);
 
   PreferenceSet& global = thePreferences;
-  global.developerMode = DeveloperModeSet(global.key, profile_);
+  global.developerMode = DeveloperModeOn(global.key, profile_);
   crash_->setVisible(global.developerMode);
   crashText_->setVisible(global.developerMode);
 

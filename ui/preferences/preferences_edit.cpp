@@ -89,7 +89,7 @@ void PreferencesEdit(AppProfile& profile) {
     if (result == CPropertySheet::kResultCancel) {
       if (backupSlot) {
         p = *backupSlot;
-        p.developerMode = DeveloperModeSet(p.key, profile);
+        p.developerMode = DeveloperModeOn(p.key, profile);
       }
     } else if (result == CPropertySheet::kResultOk) {
       const int32_t databaseKeyBefore = p.databaseKey;

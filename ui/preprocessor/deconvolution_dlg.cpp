@@ -245,7 +245,6 @@ bool CDeconvolutionDlg::OnDeconvolve() {
   state.debug = debug_->isChecked();
   state.detail = thePreferences.debugOutputFiles[1];
   state.userDataDirectory = thePreferences.defPathData;
-  state.settings = CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase);
   auto job = std::make_shared<DeconvolutionJob>();
   const std::string refused = DeconvolutionJobPrepare(state, *job);
   if (!refused.empty()) {
@@ -314,6 +313,10 @@ void DeconvolutionScreenUpdate(CDeconvolutionDlg*& screen, QWidget& owner, Prepr
     if (!multi) return;
     screen = new CDeconvolutionDlg(&owner);
     screen->currentRun = [&engine] { return static_cast<const PreprocessorEngine&>(engine).CurrentRun(); };
+    // Left by Escape or its close, the screen gives the keyboard back to the
+    // preprocessor it serves; the window manager would give it to whichever
+    // companion was active last.
+    QObject::connect(screen, &QDialog::rejected, &owner, [&owner] { owner.activateWindow(); });
     engine.DeconvolutionPanelSet(screen);
     screen->adjustSize();
     const QScreen* display = owner.screen();

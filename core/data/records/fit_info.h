@@ -35,6 +35,9 @@ struct FitInfoRecords {
   double CLAVDTINITIAL;          // initial time interval of the Claverie simulation
   double MONTECARLOMEAN;         // mean of the Monte Carlo noise
   double MONTECARLOSTDDEV;       // its standard deviation (0 when handed over as NO_VALUE)
+  // Developer mode is on: the job's preferences say so, handed over with its
+  // control file, which passes the file's developer values on only then.
+  Logical DEVELOPER;
   FixedArray<Logical, Dim1(brunvel::kDeveloperOptions)> DEVELOPEROPTIONS;  // option 4: state dump
   Logical SXLOG;                 // write the simplex log
   Logical LMLOG;                 // write the Levenberg-Marquardt log
@@ -69,17 +72,8 @@ inline constinit FitInfoRecords theFitInfoRecords{};
 inline const bool theFitInfoRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kDcdtJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob,
                               [] { brunvel::RecordsToInitial(theFitInfoRecords); });
-// Set from the preferences outside any job (config/developer_mode) and read by
-// the fit's hand-over, which passes the control file's developer options on
-// only while it is on; so it joins no family: a reset at a job's start would
-// switch developer mode off for every fit.
-struct FitInfoSessionRecords {
-  Logical DEVELOPER = 0;         // developer mode is on
-};
-inline constinit FitInfoSessionRecords theFitInfoSessionRecords{};
-inline auto& DEVELOPER = theFitInfoSessionRecords.DEVELOPER;
-
 // The module's names, each a field of theFitInfoRecords.
+inline auto& DEVELOPER = theFitInfoRecords.DEVELOPER;
 inline auto& GRAND_TOTAL_COUNT = theFitInfoRecords.GRAND_TOTAL_COUNT;
 inline auto& TOTAL_ITERATIONS = theFitInfoRecords.TOTAL_ITERATIONS;
 inline auto& RRSIZE = theFitInfoRecords.RRSIZE;

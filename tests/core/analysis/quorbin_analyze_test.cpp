@@ -30,7 +30,7 @@ TEST_F(QuorbinAnalyze, OneIdealSpeciesGivesItsSigmaAtEveryPoint) {
     SCOPED_TRACE(quadratics != 0 ? "quadratics" : "cubics");
     QuorbinAnalyzeArgs args = Args(true);
     args.quadratics = quadratics;
-    QUORBIN_ANALYZE(args);
+    QUORBIN_ANALYZE(args, kFedRunJob);
     ASSERT_EQ(args.message, "");
     // Every average of one species is its sigma; z+1 exists with cubics only.
     const std::array<const PointArray*, 6> averages = {&SIGW, &SIGN, &SIGY1, &SIGY2, &SIGZ, &SIGZ1};
@@ -44,11 +44,11 @@ TEST_F(QuorbinAnalyze, OneIdealSpeciesGivesItsSigmaAtEveryPoint) {
     EXPECT_GT(LETTERLAST(1) - LETTERFIRST(1), 250);
   }
   QuorbinAnalyzeArgs args = Args(true);
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   EXPECT_EQ(args.windowSizeUsed, 15);
   // Not given: sigma below 3 everywhere repeats the analysis with 22 points.
   args.windowSize = 0;
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   EXPECT_EQ(args.message, "");
   EXPECT_EQ(args.windowSizeUsed, 22);
   EXPECT_DOUBLE_EQ(args.y0, 0.0);
@@ -59,7 +59,7 @@ TEST_F(QuorbinAnalyze, AKnownBaselineIsFoundWhenNoOffsetIsGiven) {
   const double sigma = 1.3, baseline = 0.08;
   Feed([=](double x) { return baseline + 0.1 * std::exp(sigma * x); });
   QuorbinAnalyzeArgs args = Args(false);
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   ASSERT_EQ(args.message, "");
   EXPECT_NEAR(args.y0, baseline, 0.01);
   for (int i = LETTERFIRST(1); i <= LETTERLAST(1); ++i) EXPECT_NEAR(SIGW(i), sigma, 0.03 * sigma) << i;
@@ -70,7 +70,7 @@ TEST_F(QuorbinAnalyze, ABaselineLargeAgainstSinglePrecisionStillEnds) {
   // must still end, near the baseline.
   Feed([](double x) { return 5000.0 + 0.1 * std::exp(1.3 * x); });
   QuorbinAnalyzeArgs args = Args(false);
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   EXPECT_EQ(args.message, "");
   EXPECT_NEAR(args.y0, 5000.0, 0.05);
 }
@@ -88,7 +88,7 @@ TEST_F(QuorbinAnalyze, MonomerDimerPointAveragesFollowTheMixture) {
   args.sigma1Given = 1;
   args.sigma1 = s1;
   args.nMer = 2;
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   ASSERT_EQ(args.message, "");
   auto x = [](int i) { return static_cast<double>(XSAVE(i)) - kMeniscus * kMeniscus / 2; };
   int checked = 0;
@@ -108,11 +108,11 @@ TEST_F(QuorbinAnalyze, MonomerDimerPointAveragesFollowTheMixture) {
 TEST_F(QuorbinAnalyze, ARunThatCannotBeReadStopsTheAnalysisInsteadOfUsingTheLastOne) {
   Feed([](double x) { return 0.1 * std::exp(1.3 * x); });
   QuorbinAnalyzeArgs good = Args(true);
-  QUORBIN_ANALYZE(good);  // leaves a readable run in the records
+  QUORBIN_ANALYZE(good, kFedRunJob);  // leaves a readable run in the records
   ASSERT_EQ(good.message, "");
   QuorbinRunSource() = [] { return std::string("The cell data file x.abr could not be read (status 1, code 5)."); };
   QuorbinAnalyzeArgs args = Args(true);
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   EXPECT_EQ(args.message, "The cell data file x.abr could not be read (status 1, code 5).");
 }
 
@@ -129,7 +129,7 @@ TEST_F(QuorbinAnalyze, ARunReadAfterAFitAddsItsHeldParametersToAnEmptyTable) {
     return fed();
   };
   QuorbinAnalyzeArgs args = Args(true);
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   EXPECT_EQ(args.message, "");
   EXPECT_EQ(ALLOCFAILURE_ANY(), 0);
   EXPECT_EQ(COMMON_PARAMETERS::NPARAMTABLE, 4);
@@ -147,13 +147,13 @@ TEST_F(QuorbinAnalyze, TheConcentrationFactorComesFromTheDataTypeUnlessGiven) {
   for (const auto& c : cases) {
     QuorbinAnalyzeArgs args = Args(true);
     args.cScale = c.given;
-    QUORBIN_ANALYZE(args);
+    QUORBIN_ANALYZE(args, kFedRunJob);
     EXPECT_EQ(args.message, "");
     EXPECT_FLOAT_EQ(static_cast<float>(args.cScaleUsed), static_cast<float>(c.used)) << c.given;
   }
   // Interference data in its own units: sigma is unchanged by the factor.
   QuorbinAnalyzeArgs args = Args(true);
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   EXPECT_NEAR(SIGW(LETTERFIRST(1) + 50), 1.3f, 0.02f);
 }
 
@@ -161,7 +161,7 @@ TEST_F(QuorbinAnalyze, ABadLastPointIsTrimmedAndTheSmoothingRunsAgain) {
   // The last point of the range to fit (point 295 of the scan) stands 0.1 too high.
   Feed([](double x) { return x > 2.075 && x < 2.08 ? 0.1 * std::exp(1.3 * x) + 0.1 : 0.1 * std::exp(1.3 * x); });
   QuorbinAnalyzeArgs args = Args(true);
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   ASSERT_EQ(args.message, "");
   EXPECT_LT(LETTERLAST(1), kPoints - 10);
   for (int i = LETTERFIRST(1); i <= LETTERLAST(1); ++i) EXPECT_NEAR(SIGW(i), 1.3f, 0.03f) << i;
@@ -171,7 +171,7 @@ TEST_F(QuorbinAnalyze, PointsBelowTheStartConcentrationKeepTheirAbscissae) {
   // c starts at 0.02: the local fits start where c reaches 0.05.
   Feed([](double x) { return 0.02 * std::exp(1.3 * x); });
   QuorbinAnalyzeArgs args = Args(true);
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   ASSERT_EQ(args.message, "");
   ASSERT_GT(LETTERFIRST(1), 20);
   EXPECT_LT(CWORK(1), 0.05f);
@@ -200,7 +200,7 @@ TEST_F(QuorbinAnalyze, NotEnoughDataNamesTheMinimumTheDataMiss) {
     SCOPED_TRACE(c.range);
     QuorbinAnalyzeArgs args = Args(true);
     args.range = c.range;
-    QUORBIN_ANALYZE(args);
+    QUORBIN_ANALYZE(args, kFedRunJob);
     const std::string head = "NOT ENOUGH DATA: the points analysed span a concentration range of ";
     ASSERT_EQ(args.message.rfind(head, 0), 0u) << args.message;
     const std::string tail = c.tail;
@@ -227,7 +227,7 @@ TEST_F(QuorbinAnalyze, ARangeOrWindowBeyondAnyProfileStillEnds) {
     SCOPED_TRACE(range);
     QuorbinAnalyzeArgs args = Args(true);
     args.range = range;
-    QUORBIN_ANALYZE(args);
+    QUORBIN_ANALYZE(args, kFedRunJob);
     ASSERT_EQ(args.message, "");
     EXPECT_GT(args.rangeUsed, 0.0);
     EXPECT_LE(args.rangeUsed, span);
@@ -235,11 +235,11 @@ TEST_F(QuorbinAnalyze, ARangeOrWindowBeyondAnyProfileStillEnds) {
   }
   QuorbinAnalyzeArgs wide = Args(true);
   wide.windowSize = kPoints;
-  QUORBIN_ANALYZE(wide);
+  QUORBIN_ANALYZE(wide, kFedRunJob);
   ASSERT_EQ(wide.message, "");
   QuorbinAnalyzeArgs widest = Args(true);
   widest.windowSize = std::numeric_limits<int32_t>::max();
-  QUORBIN_ANALYZE(widest);
+  QUORBIN_ANALYZE(widest, kFedRunJob);
   ASSERT_EQ(widest.message, "");
   EXPECT_EQ(widest.windowSizeUsed, wide.windowSizeUsed);
   EXPECT_LT(widest.windowSizeUsed, kPoints);
@@ -249,35 +249,35 @@ TEST_F(QuorbinAnalyze, RefusalsGiveTheirMessages) {
   Feed([](double x) { return 0.1 * std::exp(x); });
   QuorbinAnalyzeArgs args = Args(true);
   args.equilibrium = 0;
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   EXPECT_EQ(args.message, kQuorbinNotEquilibrium);
 
   args = Args(true);
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   ASSERT_EQ(args.message, "");
   args.read = 0;
   RUNINFO::RRANGE1(1) = kBase + 0.1;
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   EXPECT_EQ(args.message, kQuorbinNoRange);
   RUNINFO::RRANGE1(1) = kBase - 0.01;
   RUNINFO::RM(1) = 0.0;
   RUNINFO::RRANGE0(1) = 0.5;
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   EXPECT_EQ(args.message, kQuorbinNoMeniscus);
   // A speed whose meniscus and base were never placed, its range to fit set:
   // the message names what is missing, not the range.
   RUNINFO::RB(1) = 0.0;
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   EXPECT_EQ(args.message, kQuorbinNoMeniscus);
 
   Feed([](double x) { return 0.1 * std::exp(x); }, 16);  // 6 points in the range
   args = Args(true);
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   EXPECT_EQ(args.message, "NOT ENOUGH DATA: the range to fit holds 6 points; at least 8 are needed.");
 
   args = Args(true);
   args.path = "/" + std::string(300, 'a') + ".abr";
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   EXPECT_NE(args.message.find("longer than 259 characters"), std::string::npos);
 }
 

@@ -18,6 +18,8 @@ namespace QUORBIN {
 inline constexpr double kMeniscus = 6.90;
 inline constexpr double kBase = 7.20;
 inline constexpr int kPoints = 300;  // radii kMeniscus + 0.001 i
+// The runs are fed, never read from files: the analyses' job carries no settings.
+inline const brunvel::RunDataJob kFedRunJob{nullptr};
 
 // Feeds one scan of `points` radii through the run source, the signal given
 // as a function of x - x_meniscus; the range to fit leaves 5 points each end.

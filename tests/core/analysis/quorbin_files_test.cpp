@@ -119,7 +119,7 @@ TEST_F(QuorbinFiles, WritingFilesLeavesBothInTheFolderGivenInTheirOrder) {
   args.path = (dir / "exp" / "cells" / "run7.abr").string();
   args.outputFolder = dir.path().string();
   args.writeFiles = 1;
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   ASSERT_EQ(args.message, "");
   EXPECT_FALSE(UNITTABLE::UnitIsOpen(kTablesUnit));
   EXPECT_FALSE(UNITTABLE::UnitIsOpen(kPlotUnit));
@@ -161,7 +161,7 @@ TEST_F(QuorbinFiles, AnAnalysisThatStopsAfterOpeningTheFilesKeepsTheEarlierFiles
   args.path = (dir / "exp" / "cells" / "flat.abr").string();
   args.outputFolder = dir.path().string();
   args.writeFiles = 1;
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   EXPECT_EQ(args.message.rfind(kQuorbinNotEnoughData, 0), 0u) << args.message;
   EXPECT_FALSE(UNITTABLE::UnitIsOpen(kTablesUnit));
   EXPECT_FALSE(UNITTABLE::UnitIsOpen(kPlotUnit));
@@ -179,7 +179,7 @@ TEST_F(QuorbinFiles, AFileThatCannotBeCreatedIsNamedAndNothingStaysOpen) {
   args.path = (dir / "exp" / "cells" / "run7.abr").string();
   args.outputFolder = dir.path().string();
   args.writeFiles = 1;
-  QUORBIN_ANALYZE(args);
+  QUORBIN_ANALYZE(args, kFedRunJob);
   EXPECT_NE(args.message.find("run7_QuorbinTables.txt"), std::string::npos) << args.message;
   EXPECT_FALSE(UNITTABLE::UnitIsOpen(kTablesUnit));
   EXPECT_FALSE(UNITTABLE::UnitIsOpen(kPlotUnit));

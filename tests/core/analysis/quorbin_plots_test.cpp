@@ -54,7 +54,7 @@ class QuorbinPlots : public QuorbinFedRun {
   // The analysis run, and its drawing steps as calls by window number;
   // the axes as the window draws them, origin lines, x axis, y axis.
   void Analyse(QuorbinAnalyzeArgs& args) {
-    QUORBIN_ANALYZE(args);
+    QUORBIN_ANALYZE(args, kFedRunJob);
     for (int window = 1; window <= 4; ++window) {
       for (const QuorbinDrawStep& step : args.drawing[static_cast<size_t>(window - 1)].Steps()) {
         const int n = static_cast<int>(step.x.size());

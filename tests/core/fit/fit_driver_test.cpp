@@ -72,7 +72,7 @@ class FitDriverTest : public ::testing::Test {
   }
   int32_t Run(int32_t eqcalc = 0) {
     int32_t kincalc = 0, status = 99;
-    FITTER_MAIN(control_, eqcalc, kincalc, status);
+    FITTER_MAIN(control_, eqcalc, kincalc, status, RunDataJob(nullptr));  // the readers are fakes
     return status;
   }
   static std::string StatusText() { return FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1); }

@@ -57,12 +57,13 @@ class ControlFileReadCoreTest : public ::testing::Test {
     return path;
   }
 
-  // The installed entry, called on a worker as the fit thread calls it.
-  // Reads on a worker that carries `job` as its settings, as a job's worker does.
+  // The installed entry, called on a worker as the fit thread calls it, while
+  // the job of `job`'s settings runs.
   static int32_t ReadOnWorker(const std::string& path, const CellDataJobSettings& job, std::string& message) {
     int32_t status = -1;
     std::thread fit([&] {
-      const CellDataJobSettingsOnThisThread settings(std::make_shared<const CellDataJobSettings>(job));
+      const RunDataJob running(std::make_shared<const CellDataJobSettings>(job));
+      const RunDataJobBinding bound(running);
       status = CoreControlFileRead(path, false, message);
     });
     fit.join();

@@ -533,22 +533,21 @@ TEST_F(ControlHandOverTest, KineticCalculatorMolarMassesComeFromTheModelWhereThe
   EXPECT_EQ(XF_MOLPAR(1, 1, 1), NO_VALUE);
 }
 
-// Developer mode is switched on from the preferences, outside any job, and
-// lives as long as the session: no job's start may switch it off, or the
-// fit's hand-over would drop every developer option of the control file.
-TEST_F(ControlHandOverTest, DeveloperModeFromThePreferencesOutlivesEveryJobsStartAndReachesTheFit) {
+// Developer mode comes with the job's preferences: the hand-over tells the
+// core whether it is on, and the file's developer values reach the core only
+// when it is. The access code decides the preference.
+TEST_F(ControlHandOverTest, DeveloperModeComesWithTheJobAndDecidesWhetherTheDeveloperValuesReachTheFit) {
   const testing::TempDir dir;
   AppProfile profile((dir / "Brunvel.ini").string());
   ASSERT_TRUE(profile.ProfileIntWrite("Developer", "AccessCode", 512));
-  ASSERT_TRUE(DeveloperModeSet(512, profile));
-  for (const CoreJobs job : {kFitJob, kDcdtJob, kWdaJob, kQuorbinJob, kDeconvolutionJob}) {
-    std::string refusal;
-    JobGateHold hold = JobGate::begin("A job", job, refusal);
-    ASSERT_TRUE(hold) << refusal;
-    EXPECT_EQ(FITINFO::DEVELOPER, 1) << "the start of job " << job << " switched developer mode off";
-  }
+  EXPECT_TRUE(DeveloperModeOn(512, profile));
+  EXPECT_FALSE(DeveloperModeOn(0, profile));
+  EXPECT_FALSE(DeveloperModeOn(512, AppProfile((dir / "Other.ini").string()))) << "no access code, no developer mode";
+
   screen_.record().developerOptions[27] = true;  // 028: the fixed Monte Carlo seed
+  context_.developerMode = true;
   ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
+  EXPECT_EQ(FITINFO::DEVELOPER, 1);
   EXPECT_EQ(FITINFO::DEVELOPEROPTIONS(28), 1);
   EXPECT_EQ(FITINFO::DEVELOPEROPTIONS(4), 1);
   EXPECT_TRUE(logLines_.empty()) << logLines_.front();
@@ -558,11 +557,18 @@ TEST_F(ControlHandOverTest, DeveloperModeFromThePreferencesOutlivesEveryJobsStar
   ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
   EXPECT_EQ(CLAVERIEINFO::DUMPWRITTEN(1), 0);
   EXPECT_EQ(CLAVERIEINFO::DUMPWRITTEN(brunvel::kMaxSpecies), 0);
-  EXPECT_FALSE(DeveloperModeSet(0, profile));
+
+  // The next job comes without it, whatever the one before had.
+  context_.developerMode = false;
+  ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
+  EXPECT_EQ(FITINFO::DEVELOPER, 0);
+  EXPECT_EQ(FITINFO::DEVELOPEROPTIONS(28), 0);
+  EXPECT_EQ(FITINFO::DEVELOPEROPTIONS(4), 0);
+  EXPECT_EQ(logLines_.size(), 1u) << "one line says the developer values were dropped";
 }
 
 TEST_F(ControlHandOverTest, DeveloperModeHandsOverOptionsAndCapsTheThreads) {
-  FITINFO::DEVELOPER = 1;
+  context_.developerMode = true;
   PARALLELINFO::MAXTHREADCOUNT = 8;
   ControlFileRecord& c = screen_.record();
   c.developerOptions[31] = true;

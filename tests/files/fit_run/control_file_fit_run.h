@@ -60,8 +60,8 @@ inline void FitSettingsSet(ControlFileRecord& c, int32_t pointsMeniscusToBase) {
 // The random draws of the fit's replicates from a fixed seed, as a developer
 // fixes it in the control file (option 28, the seed's words in parameters 2
 // and 3): a series of a few replicates then has the same spread on every run.
-inline void ReplicateSeedFix(ControlFileRecord& c, uint32_t seed) {
-  FITINFO::DEVELOPER = 1;
+inline void ReplicateSeedFix(ControlFileRecord& c, PreferenceValues& prefs, uint32_t seed) {
+  prefs.developerMode = true;
   c.developerOptions[27] = true;
   c.developerParams[1] = 0.0;
   c.developerParams[2] = seed;
@@ -185,9 +185,9 @@ class ControlFileFitRun : public FitRunTest {
     testruns::FitReadersInstall();
     CellDataJobSettings job;
     job.preferences = std::make_shared<const PreferenceValues>(prefs_);
-    const CellDataJobSettingsOnThisThread settings(std::make_shared<const CellDataJobSettings>(std::move(job)));
     int32_t equilibrium = 0, kinetic = 0, status = 99;
-    FITTER_MAIN(control_, equilibrium, kinetic, status);
+    FITTER_MAIN(control_, equilibrium, kinetic, status,
+                RunDataJob(std::make_shared<const CellDataJobSettings>(std::move(job))));
     return status;
   }
 

@@ -61,8 +61,10 @@ TEST_F(ControlFileFitRun, TheStylesParameterFormatWritesTheStatusRowsNumbers) {
     ASSERT_TRUE(fit) << refusal;
     FitJobInput input;
     std::snprintf(input.fitScreenStyle.paramFmt, sizeof input.fitScreenStyle.paramFmt, "%s", format);
-    const FitJobResult result = FitJobRun(
-        input, [this](std::string&, int32_t&, int32_t&, int32_t& status) { status = StoredControlFileFit(); });
+    const FitJobResult result =
+        FitJobRun(input, [this](std::string&, int32_t&, int32_t&, int32_t& status, const RunDataJob&) {
+          status = StoredControlFileFit();
+        });
     ASSERT_EQ(result.status, 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
     fit.end();
     const std::string rows = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Page, FITSTATUS::NSTATUSPAGES.load());

@@ -188,7 +188,7 @@ class FitRunTest : public ::testing::Test {
       return 0;
     };
     int32_t equilibrium = 0, kinetic = 0, status = 99;
-    FITTER_MAIN(control_, equilibrium, kinetic, status);
+    FITTER_MAIN(control_, equilibrium, kinetic, status, readJob_);
     return status;
   }
 
@@ -198,8 +198,8 @@ class FitRunTest : public ::testing::Test {
   testing::ScopedTable<RunDataServices> services_{runDataServices()};
   testing::ScopedTable<LogServices> log_{logServices()};
   testing::ScopedTable<ProgressServices> progress_{progressServices()};
-  // The fits run on the test's thread, which carries a default job's read settings.
-  const CellDataJobSettingsOnThisThread readSettings_{testruns::DefaultFitReadSettings()};
+  // The job of the fits: a default job's read settings.
+  const RunDataJob readJob_{testruns::DefaultFitReadSettings()};
   testruns::IdealSpecies species_;
   std::string control_;
   int threads_ = 1;

@@ -108,7 +108,7 @@ class MultiWavelengthFitRun : public ControlFileFitRun {
         c.nSubsets = monteCarloFits;
         c.monteCarloMean = 0.0;
         c.monteCarloStdDev = kNoise;
-        ReplicateSeedFix(c, 7);
+        ReplicateSeedFix(c, prefs_, 7);
       }
     });
   }

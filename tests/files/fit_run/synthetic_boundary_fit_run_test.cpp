@@ -204,7 +204,7 @@ TEST_F(SyntheticBoundaryRun, AFitFromTheRunsOwnBoundaryScanRecoversSAndD) {
   c.ErrEstMeth = 2;
   c.nSubsets = 6;
   c.monteCarloStdDev = kNoise;
-  ReplicateSeedFix(c, 7);
+  ReplicateSeedFix(c, prefs_, 7);
   ASSERT_EQ(StoreAndRun(), 0) << RunSaid();
   EXPECT_TRUE(prompts_.texts.empty()) << prompts_.texts.front();
 

@@ -171,9 +171,9 @@ class VelocityControlFileRun : public FitRunTest {
     job.preferences = std::make_shared<const PreferenceValues>(prefs_);
     job.experimentDatabase = *database_;
     job.experimentFields = ExperimentFieldTexts(*database_);
-    const CellDataJobSettingsOnThisThread settings(std::make_shared<const CellDataJobSettings>(std::move(job)));
     int32_t equilibrium = 0, kinetic = 0, status = 99;
-    FITTER_MAIN(control_, equilibrium, kinetic, status);
+    FITTER_MAIN(control_, equilibrium, kinetic, status,
+                RunDataJob(std::make_shared<const CellDataJobSettings>(std::move(job))));
     return status;
   }
 

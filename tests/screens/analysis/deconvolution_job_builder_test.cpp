@@ -45,14 +45,11 @@ TEST_F(DeconvolutionJobBuilderTest, TheScreensRowsBecomeEachSpeciesConcentration
   // A blank row between the first two; no folder typed.
   state.rows = {{"alpha", spectra[0], "a"}, {}, {"beta", spectra[1], "b"}, {"gamma", spectra[2], "c"}};
   state.defaultOutputDirectory = dir_.path().string();
-  state.settings.read.stdDevAbsorbance = 0.0125;
   DeconvolutionJob job;
   ASSERT_EQ(DeconvolutionJobPrepare(state, job), "");
   EXPECT_EQ(job.outputDirectory, dir_.path().string());
   ASSERT_NE(job.run, nullptr);
   EXPECT_NE(job.run.get(), &run);  // the worker gets a copy
-  ASSERT_NE(job.settings, nullptr);  // and the settings as the job starts
-  EXPECT_EQ(job.settings->read.stdDevAbsorbance, 0.0125);
 
   std::string refusal;
   const JobGateHold hold = JobGate::begin("The deconvolution", kDeconvolutionJob, refusal);

@@ -43,10 +43,13 @@ TEST(ControlScreenLayoutTest, KineticCalculatorHidesMoreThanTheFittingControls) 
   const std::vector<int> hidden = KineticCalculatorHiddenIds();
   EXPECT_EQ(fitting.size(), 9u + 8u + 56u);
   for (int id : fitting) EXPECT_NE(std::find(hidden.begin(), hidden.end(), id), hidden.end()) << id;
-  for (int id : {2947, 3125, 3565, 1375, 1381, 1048, 1049, 1046, 1047})
+  for (int id : {2947, 3125, 1048, 1049, 1046, 1047})
     EXPECT_NE(std::find(hidden.begin(), hidden.end(), id), hidden.end()) << id;
+  for (int id : {3565, 1375, 1381})
+    EXPECT_EQ(std::find(hidden.begin(), hidden.end(), id), hidden.end()) << id << ": the molar masses are typed there";
   const std::vector<int> rates = RateConstantIds();
-  for (int id : {1310, 1311, 1224, 1277, 1288}) EXPECT_NE(std::find(rates.begin(), rates.end(), id), rates.end());
+  for (int id : {1310, 1311, 1277, 1288}) EXPECT_NE(std::find(rates.begin(), rates.end(), id), rates.end());
+  EXPECT_EQ(std::find(rates.begin(), rates.end(), 1224), rates.end()) << "New starts the calculator's control file";
   EXPECT_EQ(std::find(rates.begin(), rates.end(), 1271), rates.end()) << "Keq stays editable";
 }
 

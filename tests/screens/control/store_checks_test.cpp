@@ -208,8 +208,9 @@ TEST_F(StoreChecksTest, TheKineticCalculatorAsksWhenMolarMassesDoNotBalance) {
   EXPECT_EQ(Check(), 80);
   EXPECT_EQ(LastText(),
             "The molar masses do not balance the reaction\nA + A = B: 2 x 25000 = 50000 g/mol on the left, 25000 = "
-            "25000 g/mol on the right\n\nso the total g/L will not stay constant during the calculation. Molar masses "
-            "are set in the model editor.\n\nDo you want to continue?");
+            "25000 g/mol on the right\n\nso the total g/L will not stay constant during the calculation. Type the "
+            "molar masses in the Molar mass row, or let the model editor calculate a species' molar mass as the sum "
+            "over its reaction.\n\nDo you want to continue?");
   EXPECT_EQ(answerer_.messages().back().icon, PromptIcon::Warning);
   answerer_.nextMessageAnswer(PromptAnswer::Yes);
   EXPECT_EQ(Check(), 0) << LastText();

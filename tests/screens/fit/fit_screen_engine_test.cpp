@@ -21,7 +21,7 @@
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/job_gate.h"
 #include "core/data/services/progress_services.h"
-#include "files/cell_data_core_services.h"
+#include "files/file_job_settings.h"
 #include "screens/fit/fit_job_values.h"
 #include "screens/fit/fit_plot_snapshot.h"
 
@@ -181,20 +181,19 @@ TEST_F(FitScreenEngineTest, APostTakesEachChangedLineOnceAndAResetTakesEveryLine
   for (const auto& row : reset.rows) EXPECT_TRUE(row.has_value());
 }
 
-// The fit's worker hands its input to the core and reads cell data with the
-// settings the input carries, which no other thread sees.
-TEST_F(FitScreenEngineTest, TheFitsWorkerReadsWithTheSettingsItsInputCarries) {
+// The fit's worker hands its input to the core and the driver the job of the
+// input's settings; its result holds how the run ended and the status and
+// counters as the driver left them, taken on the worker.
+TEST_F(FitScreenEngineTest, TheFitsWorkerRunsTheJobOfItsInputsSettingsAndGivesBackTheEnd) {
   FitJobInput input;
   input.controlFilePath = "/data/fits/run.fit";
   input.kineticCalculator = true;
   input.fitScreenStyle.maxRunsToPlot = 7;
   input.cellDataSettings = std::make_shared<const CellDataJobSettings>();
-  const std::shared_ptr<const CellDataJobSettings> before = CellDataJobSettingsCurrent();
   FITPLOTS::PlottedWavelength[3] = 2;  // as an earlier fit left it
 
   struct Seen {
     const CellDataJobSettings* settings = nullptr;
-    const CellDataJobSettings* elsewhere = nullptr;
     std::string path;
     int32_t equilibrium = -1, kinetic = -1;
     int32_t maxRunsToPlot = 0;
@@ -203,27 +202,40 @@ TEST_F(FitScreenEngineTest, TheFitsWorkerReadsWithTheSettingsItsInputCarries) {
   FitJobResult result;
   std::thread worker([&] {
     gate_.workOnThisThread();
-    result = FitJobRun(input, [&](std::string& path, int32_t& equilibrium, int32_t& kinetic, int32_t& status) {
-      seen.settings = CellDataJobSettingsCurrent().get();
-      std::thread([&] { seen.elsewhere = CellDataJobSettingsCurrent().get(); }).join();
+    result = FitJobRun(input, [&](std::string& path, int32_t& equilibrium, int32_t& kinetic, int32_t& status,
+                                  const RunDataJob& job) {
+      seen.settings = job.settings();
       seen.path = path;
       seen.equilibrium = equilibrium;
       seen.kinetic = kinetic;
       seen.maxRunsToPlot = FitScreenStyleCore.maxRunsToPlot;
       seen.plottedWavelength = FITPLOTS::PlottedWavelength[3];
+      FITSTATUS::FITSTATUSLINE(1, "Fitting started", false);
+      FITSTATUS::FITSTATUSLINE(2, "Iteration 12", false);
       status = -1;
     });
-    EXPECT_EQ(CellDataJobSettingsCurrent(), before) << "the worker's own settings end with the run";
   });
   worker.join();
   EXPECT_EQ(result.status, -1);
+  EXPECT_EQ(result.ending, "Fit interrupted by user");
+  for (const auto& line : result.finalStatus.headerLines) EXPECT_TRUE(line.has_value()) << "every line of the end";
+  EXPECT_EQ(result.finalStatus.headerLines[0].value_or(""), "Fitting started");
+  EXPECT_EQ(result.finalStatus.headerLines[1].value_or(""), "Iteration 12");
   EXPECT_EQ(seen.settings, input.cellDataSettings.get());
-  EXPECT_EQ(seen.elsewhere, before.get());
   EXPECT_EQ(seen.path, "/data/fits/run.fit");
   EXPECT_EQ(seen.equilibrium, 0);
   EXPECT_EQ(seen.kinetic, 1);
   EXPECT_EQ(seen.maxRunsToPlot, 7);
   EXPECT_EQ(seen.plottedWavelength, -1) << "no wavelength is chosen at a fit's start";
+}
+
+TEST(FitJobValues, TheHeaderSaysHowTheRunEnded) {
+  EXPECT_EQ(FitEndingText(-1), "Fit interrupted by user");
+  EXPECT_EQ(FitEndingText(0), "Fit complete");
+  EXPECT_EQ(FitEndingText(32), "Fit error 32");
+  EXPECT_EQ(FitHeaderEndLine("Fit complete", "Fitting started 17-12-2026"), "Fit complete   Fitting started 17-12-2026");
+  EXPECT_EQ(FitHeaderEndLine("Fit complete", ""), "Fit complete");
+  EXPECT_EQ(FitHeaderEndLine("", "Fitting started"), "Fitting started");
 }
 
 }  // namespace

@@ -120,7 +120,8 @@ TEST_F(SimulatedMwlRoundTrip, StoredRunOpensWithItsScans) {
   testing::ScopedCorePrompt prompt(answerer);
   const testing::ScopedTable<SimulatedRunServices> table(simulatedRunServices());
   InstallSimulatedRunServices();
-  const CellDataJobSettingsOnThisThread job(std::make_shared<const CellDataJobSettings>());
+  const RunDataJob job(std::make_shared<const CellDataJobSettings>());
+  const RunDataJobBinding running(job);
   COMMON_SPECIES::NSPECIES = 1;
   COMMON_SPECIES::SPECIESNAME(1) = "Mono";
   MODELINFO::MODEL.MODELNAME = "Monomer";

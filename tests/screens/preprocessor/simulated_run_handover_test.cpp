@@ -144,7 +144,8 @@ TEST(SimulatedRunHandOver, MultiWavelengthRunStoredThroughTheServiceTable) {
   CellDataJobSettings job;
   job.read.defaultCellInfo.cellNum = 4;
   job.write.userDataDirectory = "/home/user/Brunvel data";
-  const CellDataJobSettingsOnThisThread settings(std::make_shared<const CellDataJobSettings>(job));
+  const RunDataJob running(std::make_shared<const CellDataJobSettings>(job));
+  const RunDataJobBinding bound(running);
   const SimulatedRunServices& core = simulatedRunServices();
 
   const std::vector<uint16_t> wavelengths = {2600, 2800};

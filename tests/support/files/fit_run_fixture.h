@@ -178,8 +178,8 @@ void IdealFitHandOver(const IdealFitSetUp& setUp);
 // the fit thread.
 void FitReadersInstall();
 
-// The read settings of a job started from default preferences, for a fixture
-// to carry on the thread its fits run on (CellDataJobSettingsOnThisThread).
+// The read settings of a job started from default preferences, for the job a
+// fixture hands its fits (RunDataJob).
 std::shared_ptr<const CellDataJobSettings> DefaultFitReadSettings();
 
 }  // namespace brunvel::testruns

@@ -317,7 +317,7 @@ TEST_F(QuorbinDlgTest, LeavingAnUnsavedResultAsksAndYesWritesTheFiles) {
   const PromptRequest question = answerer_.messages()[0];
   EXPECT_EQ(question.text, "Do you want to save the results of this Quorbin calculation?");
   EXPECT_EQ(question.buttons, PromptButtons::YesNoCancel);
-  EXPECT_EQ(question.icon, PromptIcon::Error);
+  EXPECT_EQ(question.icon, PromptIcon::Question);
 
   // A curve button after a saved result redraws without writing: unsaved again.
   Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();

@@ -155,24 +155,29 @@ TEST_F(FitParamsDlgTest, OpensForEachKindOfWork) {
   };
   for (const Case& c : cases) {
     auto screen = Open(c.equilibrium, c.kinetic);
+    // The screen opens at the preference's size, or wider when its controls need it.
+    const int openedMinimum = screen->minimumSize().width();
     Choose(*screen, "Trimer");
     EXPECT_TRUE(screen->windowTitle().startsWith(c.title)) << screen->windowTitle().toStdString();
     EXPECT_EQ(Child<QPushButton>(*screen, CFitParamsDlg::kOkButton)->text(), c.okCaption);
-    EXPECT_EQ(screen->width(), std::max(static_cast<int>(std::lround(screen->DesignedSize().width() * 0.8f)),
-                                        screen->minimumSize().width()));
+    EXPECT_EQ(screen->width(),
+              std::max(static_cast<int>(std::lround(screen->DesignedSize().width() * 0.8f)), openedMinimum));
     EXPECT_EQ(screen->pos(), QPoint(20, 30));
     QLineEdit* massOfA = Screen(*screen, CFitParamsDlg::kMolParEditFirst);
     QLineEdit* kf = Screen(*screen, CFitParamsDlg::kKfEditFirst);
     if (c.kinetic) {
-      EXPECT_FALSE(massOfA->isVisible()) << "the fitting area is hidden";
-      EXPECT_FALSE(Child<QGroupBox>(*screen, CFitParamsDlg::kMolecularParametersGroup)->isVisible());
+      EXPECT_TRUE(massOfA->isVisible()) << "the molar masses are typed in the first row";
+      EXPECT_FALSE(Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7)->isVisible()) << "the only row";
+      EXPECT_FALSE(Child<QWidget>(*screen, CFitParamsDlg::kPointsEdit)->isVisible()) << "the fitting area is hidden";
       EXPECT_TRUE(screen->KineticsPage()->isVisible());
       EXPECT_FALSE(screen->AnalysisPage()->isVisible());
       EXPECT_EQ(Child<QLineEdit>(*screen->KineticsPage(), CFitKineticsDialog::kSpeciesLabelFirst + 2)->text(), "A3");
       EXPECT_FALSE(Child<QLineEdit>(*screen->KineticsPage(), CFitKineticsDialog::kSpeciesLabelFirst + 3)->isVisible());
     } else {
       EXPECT_TRUE(massOfA->isVisible());
-      EXPECT_EQ(massOfA->isEnabled(), !c.equilibrium) << "disabled, not hidden, on the equilibrium calculator";
+      EXPECT_TRUE(massOfA->isEnabled()) << "the equilibrium calculator takes a molar mass";
+      EXPECT_EQ(Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7)->isEnabled(), !c.equilibrium)
+          << "disabled, not hidden, on the equilibrium calculator";
       EXPECT_EQ(kf->isEnabled(), !c.equilibrium);
       EXPECT_TRUE(screen->AnalysisPage()->isVisible());
       EXPECT_EQ(Child<QLabel>(*screen, CFitParamsDlg::kParamLabelFirst + 3)->text(), "Ext coeff\n");

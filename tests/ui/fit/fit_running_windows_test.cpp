@@ -59,7 +59,7 @@ class RunningWindows : public testing::ShellTest {
       return outcome;
     };
     TheMainWorkflows().reactionTimeCourse = [this](const ReactionTimeCourse& course) { courses_.push_back(course); };
-    TheFitDriver() = [this](std::string&, int32_t&, int32_t&, int32_t& status) {
+    TheFitDriver() = [this](std::string&, int32_t&, int32_t&, int32_t& status, const RunDataJob&) {
       FSTATTABLE::StatusTableSet("k1\tLow\t16\t2\n");
       FITSTATUS::FITSTATUSLINE(0, "Starting", true);
       while (STOPWANTED == 0 && !release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));

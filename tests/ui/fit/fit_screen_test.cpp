@@ -96,7 +96,8 @@ class FitScreenTest : public brunvel::testing::ShellTest {
       outcome.noCursorChanges = noCursorChanges_;
       return outcome;
     };
-    TheFitDriver() = [this](std::string& path, int32_t& equilibrium, int32_t& kinetic, int32_t& status) {
+    TheFitDriver() = [this](std::string& path, int32_t& equilibrium, int32_t& kinetic,
+                            int32_t& status, const RunDataJob&) {
       if (fitReads_) fitReads_();
       driverPath_ = path;
       driverFlags_ = {equilibrium, kinetic};
@@ -187,6 +188,8 @@ TEST_F(FitScreenTest, AFitRunsShowsItsStatusAndClosesBackToTheMenu) {
   ASSERT_TRUE(WaitForMode(menu, 2));
   EXPECT_FALSE(screen.timerRunning());
   EXPECT_EQ(screen.record().mode, 2);
+  EXPECT_EQ(screen.headerLines()[0], "Fit complete   Starting") << "the header says the fit is over";
+  EXPECT_EQ(screen.headerLines()[5], "Starting");
   brunvel::testing::Screenshot(menu, "fit_screen_finished");
 
   ASSERT_EQ(CELLDATA::R_XL.allocate(3, 1), 0);  // the fit's read data
@@ -223,6 +226,7 @@ TEST_F(FitScreenTest, StopAsksFirstAndCancelLetsTheFitRunOn) {
   EXPECT_EQ(STOPWANTED, 1);
   ASSERT_TRUE(WaitForMode(menu, 2));
   EXPECT_EQ(LogLines().back(), "Fit interrupted by user");
+  EXPECT_EQ(screen.headerLines()[0], "Fit interrupted by user   Starting");
   EXPECT_TRUE(screen.isVisible());  // stays until closed
 }
 
@@ -363,7 +367,7 @@ TEST_F(FitScreenTest, TheFitRunsOnAWorkerWithTheSpecifiedStackAtTheLowestPriorit
   };
   Seen seen;
   std::atomic<bool> ran{false};
-  TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status) {
+  TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status, const RunDataJob&) {
     pthread_attr_t attributes;
     pthread_getattr_np(pthread_self(), &attributes);
     pthread_attr_getstacksize(&attributes, &seen.stack);
@@ -402,7 +406,7 @@ TEST_F(FitScreenTest, AnotherJobHoldingTheGateRefusesTheFitWithAMessage) {
 }
 
 TEST_F(FitScreenTest, ADriverLeftByAnExceptionEndsTheFitAsAnErrorAndOpensTheGate) {
-  TheFitDriver() = [](std::string&, int32_t&, int32_t&, int32_t&) -> void {
+  TheFitDriver() = [](std::string&, int32_t&, int32_t&, int32_t&, const RunDataJob&) -> void {
     throw std::runtime_error("no memory for the run data");
   };
   CMainMenu menu(*profile_);
@@ -411,6 +415,7 @@ TEST_F(FitScreenTest, ADriverLeftByAnExceptionEndsTheFitAsAnErrorAndOpensTheGate
   ASSERT_FALSE(answerer_.messages().empty());
   EXPECT_EQ(answerer_.messages().back().text, "The fit ended with an error: no memory for the run data");
   EXPECT_EQ(LogLines().back(), "Fit error");
+  EXPECT_EQ(Screen(menu).headerLines()[0].rfind("Fit error", 0), 0u) << Screen(menu).headerLines()[0];
   EXPECT_EQ(Screen(menu).record().mode, 2);
   EXPECT_FALSE(JobGate::busy());
 }
@@ -652,7 +657,7 @@ TEST_F(FitScreenTest, PanesPageTogglesFlipAndTipsExplainTheAlert) {
   menu.resize(1000, 700);
   menu.show();
   menu.repeatChoice = false;
-  TheFitDriver() = [this, &fitReadsTheRuns](std::string&, int32_t&, int32_t&, int32_t& status) {
+  TheFitDriver() = [this, &fitReadsTheRuns](std::string&, int32_t&, int32_t&, int32_t& status, const RunDataJob&) {
     fitReadsTheRuns();
     FitThreadInputs::plotsAvailable = 1;
     FitProgressPost(1, 0);  // the curves of a new minimum
@@ -698,7 +703,7 @@ TEST_F(FitScreenTest, ASimulationsCurvesShowWhileItRuns) {
   std::vector<double> radii(kPoints);
   for (int i = 0; i < kPoints; ++i) radii[static_cast<size_t>(i)] = 6.0 + 1.2 * i / (kPoints - 1);
   std::atomic<bool> scanDone{false};
-  TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status) {
+  TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status, const RunDataJob&) {
     RUNINFO::NSTART(1, 1) = 1;
     RUNINFO::NCUTOFF(1, 1) = kPoints;
     RUNINFO::RRANGE1(1) = 7.2;
@@ -769,7 +774,7 @@ TEST_F(FitScreenTest, AFloodOfStatusWritesQueuesOneMessageAndShowsTheLastWrite) 
   constexpr int kWrites = 20000;
   std::atomic<bool> go{false};
   std::atomic<bool> written{false};
-  TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status) {
+  TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status, const RunDataJob&) {
     FITSTATUS::FITSTATUSRUNLINE(1, "Name\tValue", true);
     while (!go && !release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     for (int n = 1; !release_; ++n) {
@@ -868,7 +873,7 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
     FitProgressPost(1, 0);
   };
   style_.maxRunsToPlot = 3;
-  TheFitDriver() = [this, &tables, &read](std::string&, int32_t&, int32_t&, int32_t& status) {
+  TheFitDriver() = [this, &tables, &read](std::string&, int32_t&, int32_t&, int32_t& status, const RunDataJob&) {
     // The core's run records of the three runs as the cell-data read leaves
     // them, each published to the screen as the fit's data read does.
     RUNINFO::NRUNS = 3;

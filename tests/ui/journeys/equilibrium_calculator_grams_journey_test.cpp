@@ -1,11 +1,14 @@
 // The equilibrium calculator with the loading concentration left in g/L, as
-// a new model gives it: the calculator's screen cannot set a molar mass, so
+// a new model gives it. Without a molar mass it cannot be converted, so
 // instead of calculating with no concentration at all the store stops and
-// says what to change. The user switches the units at the heading, types the
+// says what to change; the user switches the units at the heading, types the
 // concentration in mol/L, and the monomer-dimer mixture comes out as the
-// mass-action law and the mass balance give it.
+// mass-action law and the mass balance give it. A model with a molar-mass
+// row takes the monomer's molar mass typed on the calculator's own screen,
+// started with "New", and the dimer's follows from the reaction.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -19,6 +22,8 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_analyze_page.h"
 #include "ui/control/fit_params_dlg.h"
+#include "ui/control/kin_const_grid_ctrl.h"
+#include "ui/control/new_control_file_dlg.h"
 #include "ui/fit/fit_screen.h"
 #include "ui/shell/main_menu.h"
 
@@ -36,6 +41,7 @@ TEST_F(EquilibriumCalculatorGramsJourney, JourneyGramsPerLitreWithoutAMolarMassA
   ASSERT_TRUE(Start());
   ModelRecord model = DimerModelRecord("Dimer");
   model.speciesNames[0] = "A", model.speciesNames[1] = "A2";
+  VelocityRowsSet(model, {{4, "M"}, {30, "s"}});
   ModelAdd(model);
   std::filesystem::create_directories(DataFolder() / "dimer");
 
@@ -56,8 +62,8 @@ TEST_F(EquilibriumCalculatorGramsJourney, JourneyGramsPerLitreWithoutAMolarMassA
     ASSERT_FALSE(MessagesSinceStart().empty());
     EXPECT_EQ(MessagesSinceStart().back(),
               "The loading concentration of component 1 (A) is in g/L, but the molar mass of A is not known, so it "
-              "cannot be converted to mol/L.\n\nEnter the loading concentration in mol/L: the square at the lower "
-              "right of its heading switches the units.");
+              "cannot be converted to mol/L.\n\nType the molar mass of A in the M row, or enter the loading "
+              "concentration in mol/L: the square at the lower right of its heading switches the units.");
     EXPECT_FALSE(std::filesystem::exists(DataFolder() / "dimer" / "dimer_grams.abc"));
 
     // The remedy the message names.
@@ -80,6 +86,67 @@ TEST_F(EquilibriumCalculatorGramsJourney, JourneyGramsPerLitreWithoutAMolarMassA
   EXPECT_NEAR(a, monomer, 1e-4 * monomer);
   EXPECT_NEAR(a2, kGramsKeq * monomer * monomer, 1e-4 * monomer);
   EXPECT_NEAR(a + 2.0 * a2, kMolarLoading, 1e-4 * kMolarLoading);
+}
+
+TEST_F(EquilibriumCalculatorGramsJourney, JourneyAMolarMassTypedOnTheNewFileConvertsGramsPerLitre) {
+  constexpr double kMonomerMass = 14300.0;  // g/mol
+  constexpr double kGrams = 0.143;          // g/L of A, as monomer: 1e-5 mol/L
+  ASSERT_TRUE(Start());
+  ModelRecord model = DimerModelRecord("Dimer");
+  model.speciesNames[0] = "A", model.speciesNames[1] = "A2";
+  VelocityRowsSet(model, {{4, "M"}, {30, "s"}});
+  model.velocityParams.calcType[0][1] = 1;  // A2's molar mass is the sum over its reaction
+  ModelAdd(model);
+  std::filesystem::create_directories(DataFolder() / "dimer");
+
+  std::string dimerMassShown;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    // The calculator's first step: a new control file in the experiment's folder.
+    auto* newFile = Child<QPushButton>(screen, CFitParamsDlg::kNewButton);
+    EXPECT_TRUE(newFile->isEnabled());
+    WhenShown<CNewControlFileDlg>([](CNewControlFileDlg& dialog) {
+      const QList<QTreeWidgetItem*> found = dialog.Tree()->findItems("dimer", Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_FALSE(found.isEmpty());
+      dialog.Tree()->setCurrentItem(found.front());
+      ClickOk(dialog);
+    });
+    MouseClick(newFile, newFile->rect().center());
+    // Back on the screen once the folder is chosen, as a user is.
+    screen.activateWindow();
+    SettleUntil([&] { return screen.isActiveWindow(); });
+    ModelChoose(screen, "Dimer");
+    Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
+    // The molar-mass row takes typing; the other boxes of the fit stay disabled.
+    auto* monomerMass = Child<QLineEdit>(screen, CFitParamsDlg::kMolParEditFirst);
+    ASSERT_TRUE(monomerMass->isVisible() && monomerMass->isEnabled());
+    EXPECT_FALSE(Child<QWidget>(screen, CFitParamsDlg::kKfEditFirst)->isEnabled());
+    EXPECT_FALSE(screen.KinConstGrid()->CellReadOnly(1, 2)) << "Keq is typed in the grid too";
+    for (int rate : {3, 4}) EXPECT_TRUE(screen.KinConstGrid()->CellReadOnly(1, rate)) << "no rate constants here";
+    Type(screen, CFitParamsDlg::kMolParEditFirst, "14300");
+    QWidget& rows = *screen.AnalysisPage();
+    EXPECT_EQ(Child<QPushButton>(rows, kLoadConcHeadingId)->text(), "Loading conc of A,\ng/L");
+    Type(rows, kRowLoadConcEdit, "0.143");
+    Settle();
+    dimerMassShown = Child<QLineEdit>(screen, CFitParamsDlg::kMolParEditFirst + 1)->text().toStdString();
+    Type(screen, CFitParamsDlg::kControlFileNameEdit, "dimer/dimer_grams");
+    Settle();
+    ControlScreenStart(screen);
+  });
+  Press('E');
+  ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().back());
+  Settle();
+  EXPECT_EQ(MessagesSinceStart().size(), 0u) << MessagesSinceStart().back();
+  EXPECT_DOUBLE_EQ(QString::fromStdString(dimerMassShown).toDouble(), 2 * kMonomerMass) << dimerMassShown;
+  EXPECT_TRUE(std::filesystem::is_regular_file(DataFolder() / "dimer" / "dimer_grams.abc"));
+
+  // c = a + 2 K a^2 for the free monomer a, c the loading in mol/L.
+  const double loading = kGrams / kMonomerMass;
+  const double monomer = (std::sqrt(1.0 + 8.0 * kGramsKeq * loading) - 1.0) / (4.0 * kGramsKeq);
+  const QTreeWidget& list = *CFitScreen::Of(*App().mainWindow()).parameterList();
+  const double a = FitListLastValue(list, "(A), mol/L"), a2 = FitListLastValue(list, "(A2), mol/L");
+  EXPECT_NEAR(a, monomer, 1e-4 * monomer);
+  EXPECT_NEAR(a2, kGramsKeq * monomer * monomer, 1e-4 * monomer);
+  EXPECT_NEAR(a + 2.0 * a2, loading, 1e-4 * loading);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,76 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
   Screenshot(main, "journey_kinetics_course_to_1000s");
   SCOPED_TRACE("the course over 0 to 1000 s");
   CourseCheck(1000.0);
+}
+
+// The molar mass is typed on the calculator's own screen, in the model's
+// first molecular-parameter row; the dimer's follows from the reaction, so
+// the report's total in g/L stays what was loaded while the mixture
+// dimerises, and the course ends where mass action puts it. The grid of
+// constants is wide enough to read a constant written out in full.
+TEST_F(KineticsJourney, JourneyTheMolarMassTypedKeepsTheTotalMassAndTheCourseEndsAtEquilibrium) {
+  constexpr double kMonomerMass = 20000.0;  // g/mol, typed over the model's 14,300
+  ASSERT_TRUE(Start());
+  ModelRecord model = DimerWithMolarMassModelRecord();  // A2's molar mass is the sum over its reaction
+  VelocityRowsSet(model, {{4, "M"}, {30, "s"}});
+  model.velocityParams.calcType[0][1] = 1;
+  ModelAdd(model);
+  std::filesystem::create_directories(DataFolder() / "dimer");
+
+  std::string dimerMassShown;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    auto* models = Child<QComboBox>(screen, kModelCombo);
+    models->setCurrentIndex(models->findText("Dimer"));
+    Settle();
+    EXPECT_TRUE(Child<QWidget>(screen, CFitParamsDlg::kParamLabelFirst)->isVisible());
+    EXPECT_FALSE(Child<QWidget>(screen, CFitParamsDlg::kParamLabelFirst + 1)->isVisible()) << "one row only";
+    auto* dimerMass = Child<QLineEdit>(screen, CFitParamsDlg::kMolParEditFirst + 1);
+    EXPECT_TRUE(dimerMass->isReadOnly()) << "the model calculates it";
+    Type(screen, CFitParamsDlg::kMolParEditFirst, "20000");
+    Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
+    Type(screen, CFitParamsDlg::kKfEditFirst, "1000");
+    Type(screen, CFitKineticsDialog::kConcentrationEditFirst, "1e-5");
+    dimerMassShown = dimerMass->text().toStdString();
+    // The grid of constants shows a constant in full precision whole, typed or not.
+    const KinConstGridCtrl& constants = *screen.KinConstGrid();
+    const int fullPrecision = constants.fontMetrics().horizontalAdvance(QStringLiteral("-1.2345678E+005"));
+    for (int column = 2; column <= 4; ++column) EXPECT_GT(constants.columnWidth(column), fullPrecision) << column;
+    Type(screen, CFitParamsDlg::kControlFileNameEdit, (DataFolder() / "dimer" / "dimer_mass").c_str());
+    Settle();
+    ControlScreenStart(screen);
+  });
+  Press('K');
+  ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().back());
+  Settle();
+  EXPECT_TRUE(MessagesSinceStart().empty()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().back());
+  EXPECT_DOUBLE_EQ(QString::fromStdString(dimerMassShown).toDouble(), 2 * kMonomerMass) << dimerMassShown;
+
+  std::filesystem::path report;
+  for (const auto& entry : std::filesystem::directory_iterator(DataFolder() / "dimer"))
+    if (entry.path().filename().string().starts_with("dimer_mass_Equilibration")) report = entry.path();
+  ASSERT_FALSE(report.empty());
+  std::ifstream in(report);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "  Molar mass of A: 2.00000E+04   A2: 4.00000E+04"), lines.end());
+  const auto head = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& line) { return line.find("Total g/L") != std::string::npos; });
+  ASSERT_NE(head, lines.end());
+  // Time, A, A2, total g/L, total A: each row conserves the loaded mass.
+  std::vector<double> last;
+  for (auto row = head + 1; row != lines.end() && !row->empty(); ++row) {
+    std::istringstream fields(*row);
+    last.assign(std::istream_iterator<double>(fields), std::istream_iterator<double>());
+    ASSERT_EQ(last.size(), 5u) << *row;
+    EXPECT_NEAR(last[3], kStart * kMonomerMass, 1e-9 * kStart * kMonomerMass) << *row;
+    EXPECT_NEAR(last[1] * kMonomerMass + last[2] * 2 * kMonomerMass, last[3], 1e-9 * last[3]) << *row;
+  }
+  ASSERT_EQ(last.size(), 5u);
+  // The end of the course against the closed form and against the
+  // equilibrium the quadratic c = a + 2 K a^2 gives.
+  const double equilibrium = (std::sqrt(1.0 + 8.0 * kDimerKeq * kStart) - 1.0) / (4.0 * kDimerKeq);
+  EXPECT_NEAR(last[1], Monomer(last[0]), 1e-4 * kStart);
+  EXPECT_NEAR(last[1], equilibrium, 0.02 * equilibrium) << "at " << last[0] << " s";
 }
 
 }  // namespace

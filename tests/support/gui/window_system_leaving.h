@@ -1,0 +1,68 @@
+// Leaving a screen as a user does at a real X server with a window manager:
+// Escape, or the window manager's close (the title bar's close button and
+// Alt+F4 send the window the same close request); the program's own boxes
+// shown in place of the test's answerer, their text read on the screen and
+// a button clicked; and the check that the window the screen returns to
+// takes keys again by itself, without a click.
+//
+//   RealBoxes boxes;  // for the steps that ask
+//   BoxSeen asked;
+//   BoxAnswer(QDialogButtonBox::No, asked);
+//   UserCloseWindow(screen);  // returns once the box is answered
+//   EXPECT_EQ(asked.text, "...");
+//   KeysReachAgain(mainMenu);
+#pragma once
+
+#include <QDialogButtonBox>
+#include <QStyle>
+
+#include <string>
+
+#include "core/data/services/prompt_services.h"
+
+class QWidget;
+
+namespace brunvel {
+class PromptAnswerer;
+}
+
+namespace brunvel::testing {
+
+// The window manager's close of the active window (Alt+F4, which openbox
+// turns into the close request its close button sends): the window is asked
+// to close, and may question or refuse it.
+void UserCloseWindow(QWidget& window);
+
+// While it lives, every message and question of the program, the core's
+// included, comes up in the program's own box for the user to answer; the
+// test's answerer is put back afterwards.
+class RealBoxes {
+ public:
+  RealBoxes();
+  ~RealBoxes();
+  RealBoxes(const RealBoxes&) = delete;
+  RealBoxes& operator=(const RealBoxes&) = delete;
+
+ private:
+  PromptAnswerer* answerer_;
+  PromptServices services_;
+};
+
+// What the user saw of a box: its text and its icon (SP_CustomBase for none).
+struct BoxSeen {
+  bool shown = false;
+  std::string text;
+  QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+};
+
+// The next box of the program that shows: it must lie on the screen; what it
+// shows is recorded in seen and its button `answer` clicked through the
+// window system.
+void BoxAnswer(QDialogButtonBox::StandardButton answer, BoxSeen& seen);
+
+// The window gets the keyboard back by itself once the windows over it have
+// closed (no click on it, no activation asked of the window manager), and a
+// key pressed through the X server then reaches it.
+void KeysReachAgain(QWidget& window);
+
+}  // namespace brunvel::testing
