@@ -2,6 +2,7 @@
 // choice, shown control-file path and start-up timing report.
 #include "screens/control/control_screen_layout.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -101,6 +102,14 @@ std::array<int, 2> PageMargins(int frameWidth, int pageWidth) {
   const int difference = frameWidth - pageWidth;
   const int left = difference / 2;
   return {left, difference - left};
+}
+
+PaneHeights PaneHeightsShare(int total, int parametersWanted, int pageWanted) {
+  const int pageLeast = total * 3 / 5;
+  const int page = total - parametersWanted >= std::min(pageLeast, pageWanted)
+                       ? total - parametersWanted
+                       : std::min(pageWanted, pageLeast);
+  return {total - page, page};
 }
 
 int CriterionChoiceFromMinimize(int32_t minimize) {

@@ -48,6 +48,17 @@ std::vector<int> RateConstantIds();
 // designed size.
 int ScaledDimension(int designed, float factor);
 
+// The heights of the screen's two panes within `total` pixels: the model's
+// parameters above as much as they want and the page of the work below the
+// rest, where that leaves the page at least three fifths or all it wants;
+// otherwise the page takes what it wants up to three fifths and the
+// parameters the rest, scrolled.
+struct PaneHeights {
+  int parameters = 0;
+  int page = 0;
+};
+PaneHeights PaneHeightsShare(int total, int parametersWanted, int pageWanted);
+
 // The margins between the page frame and a page centred in it: half the
 // width difference on the left (rounded toward zero), the rest on the right.
 std::array<int, 2> PageMargins(int frameWidth, int pageWidth);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <utility>
 
 namespace brunvel {
 
@@ -31,10 +33,15 @@ bool Within(const WindowRect& inner, const WindowRect& outer) {
          inner.bottom <= outer.bottom;
 }
 
+int CoveredCount(const WindowRect& frame, const std::vector<WindowRect>& buttons) {
+  return static_cast<int>(
+      std::count_if(buttons.begin(), buttons.end(), [&frame](const WindowRect& b) { return Overlap(frame, b); }));
+}
+
 }  // namespace
 
 ScreenPoint SummaryPlaceClearOf(int width, int height, const WindowRect& area, const WindowRect& screen,
-                                const std::vector<WindowRect>& buttons) {
+                                const ScreenButtons& buttons) {
   const auto frameAt = [width, height](int x, int y) { return WindowRect{x, y, x + width, y + height}; };
   const int footLevel = std::min(screen.bottom, area.bottom) - height;
   for (const int x : {screen.right, screen.left - width}) {
@@ -45,14 +52,20 @@ ScreenPoint SummaryPlaceClearOf(int width, int height, const WindowRect& area, c
   constexpr int kStep = 4;
   const int lowest = std::min(screen.bottom, area.bottom) - height;
   const int rightmost = std::min(screen.right, area.right) - width;
+  // Commands covered, then other buttons covered: the fewest wins, the nearest among equals.
+  std::pair<int, int> fewest{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+  ScreenPoint best{area.right - width, area.bottom - height};
   for (int y = lowest; y >= area.top; y -= kStep) {
     for (int x = rightmost; x >= area.left; x -= kStep) {
       const WindowRect frame = frameAt(x, y);
-      if (std::none_of(buttons.begin(), buttons.end(), [&frame](const WindowRect& b) { return Overlap(frame, b); }))
-        return {x, y};
+      const std::pair<int, int> covered{CoveredCount(frame, buttons.commands), CoveredCount(frame, buttons.others)};
+      if (covered >= fewest) continue;
+      fewest = covered;
+      best = {x, y};
+      if (covered == std::pair<int, int>{0, 0}) return best;
     }
   }
-  return {area.right - width, area.bottom - height};
+  return best;
 }
 
 }  // namespace brunvel

@@ -1,7 +1,7 @@
 // Where the limits dialog of a fitted quantity opens: below its field, at or
 // left of the field's centre, or at a second anchor, whichever first lies
 // inside the control screen; and where the summary of the limits opens, clear
-// of the control screen's buttons.
+// of the control screen's buttons, or of as many as it can be.
 #pragma once
 
 #include <vector>
@@ -26,12 +26,22 @@ struct ScreenPoint {
 ScreenPoint LimitsDialogPlace(const WindowRect& dialog, const WindowRect& parent, ScreenPoint first,
                               ScreenPoint second);
 
+// The control screen's buttons a window over it may cover: `commands`, those
+// that store, start or cancel the work and the one that shows the summary,
+// which it must never cover, and the `others`, as few as it can.
+struct ScreenButtons {
+  std::vector<WindowRect> commands;
+  std::vector<WindowRect> others;
+};
+
 // The top left corner of a frame of the given size for the limit summary: on
 // the area right of the screen, else left of it, level with its foot; where
 // the area has no room beside it, the place on the area nearest the screen's
 // lower right corner (the lowest first, then the rightmost) that covers none
-// of the buttons; the area's lower right corner when every place covers one.
+// of the buttons; where every place covers one, the nearest of those that
+// cover the fewest commands and then the fewest other buttons; the area's
+// lower right corner when the area is smaller than the frame.
 ScreenPoint SummaryPlaceClearOf(int width, int height, const WindowRect& area, const WindowRect& screen,
-                                const std::vector<WindowRect>& buttons);
+                                const ScreenButtons& buttons);
 
 }  // namespace brunvel

@@ -27,6 +27,7 @@
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/window_text.h"
 #include "ui/control/advanced_parameters.h"
+#include "ui/control/control_screen_panes.h"
 #include "ui/control/fit_analyze_page.h"
 #include "ui/control/fit_kinetics_page.h"
 #include "ui/control/fit_params_pages.h"
@@ -177,7 +178,10 @@ void CFitParamsDlg::ControlsCreate() {
   settings->addWidget(hintFit, 4, 0, 1, 3);
   settings->addWidget(hintLog, 5, 0, 1, 3);
   middle->addLayout(settings);
-  top->addLayout(middle);
+  auto* parameters = new QWidget(this);
+  auto* parametersLayout = new QVBoxLayout(parameters);
+  parametersLayout->setContentsMargins(0, 0, 0, 0);
+  parametersLayout->addLayout(middle);
 
   auto* molecular =
       static_cast<QGroupBox*>(add(NamedControl<QGroupBox>(this, kMolecularParametersGroup, "Molecular parameters")));
@@ -205,12 +209,14 @@ void CFitParamsDlg::ControlsCreate() {
       static_cast<QPushButton*>(add(NamedControl<QPushButton>(molecular, kExtByCellButton, "ALL MY CELLS")));
   perCell->setStyleSheet("QPushButton { color: black; background-color: rgb(199, 182, 134); }");
   grid->addWidget(perCell, 9, 0);
-  top->addWidget(molecular);
+  parametersLayout->addWidget(molecular);
+  parametersLayout->addStretch();
 
   auto* frame = static_cast<QFrame*>(add(NamedControl<QFrame>(this, kPageFrame)));
   frame->setFrameShape(QFrame::StyledPanel);
   pageFrame_ = frame;
-  top->addWidget(frame, 1);
+  panes_ = new ControlScreenPanes(parameters, frame, this);
+  top->addWidget(panes_, 1);
 
   auto* commands = new QHBoxLayout;
   const std::pair<int, const char*> commandButtons[] = {{kAdvancedButton, "Advanced ..."},

@@ -38,6 +38,7 @@ class KinConstGridCtrl;
 class CFitSimulateDialog;
 class FittingParams_LimitSummary;
 class CBalloonHelp;
+class ControlScreenPanes;
 
 class CFitParamsDlg : public QDialog, public ControlScreenView {
   Q_OBJECT
@@ -272,6 +273,7 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   CFitKineticsDialog* kineticsPage_ = nullptr;
   KinConstGridCtrl* kinConstGrid_ = nullptr;
   QWidget* pageFrame_ = nullptr;
+  ControlScreenPanes* panes_ = nullptr;
   QScrollBar* reactionBar_ = nullptr;
   QScrollBar* speciesBar_ = nullptr;
   QFont heldFont_;

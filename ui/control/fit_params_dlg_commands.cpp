@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <vector>
 
 #include "config/preference_set.h"
 #include "equations/eqn_dlg_model.h"
@@ -73,7 +74,10 @@ void CFitParamsDlg::LimitSummaryRefresh() {
 void CFitParamsDlg::OnShowLimits() {
   if (!limitSummary_) {
     limitSummary_ = new FittingParams_LimitSummary(model_, this);
-    limitSummary_->PlaceClearOf(*this);
+    std::vector<const QWidget*> commands;
+    for (int id : {kStoreOnlyButton, kOkButton, kCancelButton, kShowLimitsButton})
+      commands.push_back(Control(ControlPage::kScreen, id));
+    limitSummary_->PlaceClearOf(*this, commands);
   }
   limitSummary_->show();
   limitSummary_->raise();

@@ -22,6 +22,7 @@
 #include "platform/display_pipe.h"
 #include "screens/control/control_screen_layout.h"
 #include "screens/control/control_screen_scroll.h"
+#include "ui/control/control_screen_panes.h"
 #include "ui/control/fit_analyze_page.h"
 #include "ui/control/fit_params_pages.h"
 #include "ui/control/fit_simulate_page.h"
@@ -149,6 +150,9 @@ void CFitParamsDlg::MinimumSizeKeep() {
   layout()->activate();
   setMinimumSize(layout()->minimumSize());
   resize(size().expandedTo(minimumSize()));
+  // The panes scroll what the screen has no room for; the page shown now
+  // takes the height the parameters leave it.
+  panes_->HeightShare();
 }
 
 void CFitParamsDlg::TimingReport(const std::vector<int64_t>& readings) {

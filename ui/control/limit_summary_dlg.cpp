@@ -7,6 +7,7 @@
 #include <QTableWidgetItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 #include "screens/control/limit_summary.h"
@@ -58,17 +59,20 @@ WindowRect FrameRectOf(const QRect& rect) { return {rect.left(), rect.top(), rec
 
 }  // namespace
 
-void FittingParams_LimitSummary::PlaceClearOf(const QWidget& controlScreen) {
+void FittingParams_LimitSummary::PlaceClearOf(const QWidget& controlScreen,
+                                              const std::vector<const QWidget*>& commands) {
   // The window system frames this window as it framed the screen.
   const QMargins frame(controlScreen.geometry().left() - controlScreen.frameGeometry().left(),
                        controlScreen.geometry().top() - controlScreen.frameGeometry().top(),
                        controlScreen.frameGeometry().right() - controlScreen.geometry().right(),
                        controlScreen.frameGeometry().bottom() - controlScreen.geometry().bottom());
-  std::vector<WindowRect> buttons;
+  ScreenButtons buttons;
   for (const QPushButton* button : controlScreen.findChildren<QPushButton*>()) {
     const QRect shown = button->visibleRegion().boundingRect();
-    if (button->isVisible() && !shown.isEmpty())
-      buttons.push_back(FrameRectOf(QRect(button->mapToGlobal(shown.topLeft()), shown.size())));
+    if (!button->isVisible() || shown.isEmpty()) continue;
+    const bool command = std::find(commands.begin(), commands.end(), button) != commands.end();
+    (command ? buttons.commands : buttons.others)
+        .push_back(FrameRectOf(QRect(button->mapToGlobal(shown.topLeft()), shown.size())));
   }
   const QSize size = this->size().grownBy(frame);
   const ScreenPoint corner = SummaryPlaceClearOf(size.width(), size.height(),

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class CListCtrlKeyboard;
 
 namespace brunvel {
@@ -20,8 +22,10 @@ class FittingParams_LimitSummary : public QDialog {
   // Lists the limits again from the screen's control data.
   void LimitListFill();
   // Moves the window beside the control screen, or where the screen has no
-  // room beside it onto the screen where it covers none of its buttons.
-  void PlaceClearOf(const QWidget& controlScreen);
+  // room beside it onto the screen where it covers none of its buttons, else
+  // none of its `commands` (the buttons that store, start or cancel, and the
+  // one that shows this window) and as few of the others as it can.
+  void PlaceClearOf(const QWidget& controlScreen, const std::vector<const QWidget*>& commands);
   CListCtrlKeyboard& list() const { return *list_; }
 
  private:

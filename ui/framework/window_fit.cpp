@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ui/framework/flow_layout.h"
+#include "ui/framework/focus_scroll_area.h"
 
 namespace brunvel {
 
@@ -275,26 +276,6 @@ void PlacedContentScroll(QWidget& window, QScrollArea& scroll) {
   outer->addWidget(strip);
   strip->show();
 }
-
-// A scroll area that brings a field reached by Tab into view only when it is
-// not wholly in view already, and then by no more than it takes: the field
-// under the pointer stays where the user sees it (Qt's own keeps a 50-pixel
-// margin, moving the view whenever the field is near an edge).
-class FocusScrollArea : public QScrollArea {
- public:
-  using QScrollArea::QScrollArea;
-
- protected:
-  bool focusNextPrevChild(bool next) override {
-    if (!QWidget::focusNextPrevChild(next)) return false;
-    QWidget* field = focusWidget();
-    if (field != nullptr && widget() != nullptr && widget()->isAncestorOf(field)) {
-      const QRect shown(field->mapTo(viewport(), QPoint(0, 0)), field->size());
-      if (!viewport()->rect().contains(shown)) ensureWidgetVisible(field, 0, 0);
-    }
-    return true;
-  }
-};
 
 void ContentScroll(QWidget& window, const QSize& room) {
   auto* scroll = new FocusScrollArea(&window);

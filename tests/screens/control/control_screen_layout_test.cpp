@@ -61,6 +61,26 @@ TEST(ControlScreenLayoutTest, SizeFollowsThePreferenceRoundedHalfAway) {
   EXPECT_EQ(PageMargins(101, 90), (std::array<int, 2>{5, 6}));
 }
 
+// The page of the work keeps the height left over below the parameters; on a
+// screen too small for both it takes what it wants up to three fifths.
+TEST(ControlScreenLayoutTest, PanesShareTheHeightThePageFirst) {
+  const struct {
+    int total, parametersWanted, pageWanted;
+    PaneHeights expected;
+  } cases[] = {
+      {800, 400, 300, {400, 400}},  // room for both: the page takes the rest
+      {500, 450, 400, {200, 300}},  // no room: the page three fifths, the parameters scroll
+      {500, 100, 400, {100, 400}},  // a calculator's few rows: the page as much as it wants
+      {500, 450, 100, {400, 100}},  // a short page wants no more than its rows
+      {500, 420, 90, {410, 90}},    // the page all it wants, the parameters the rest
+  };
+  for (const auto& c : cases) {
+    const PaneHeights heights = PaneHeightsShare(c.total, c.parametersWanted, c.pageWanted);
+    EXPECT_EQ(heights.parameters, c.expected.parameters) << c.total << " " << c.parametersWanted << " " << c.pageWanted;
+    EXPECT_EQ(heights.page, c.expected.page) << c.total << " " << c.parametersWanted << " " << c.pageWanted;
+  }
+}
+
 TEST(ControlScreenLayoutTest, NoCriterionButtonKeepsTheStoredCriterion) {
   for (int32_t minimize : {4, 1, 2})
     EXPECT_EQ(MinimizeFromCriterionChoice(CriterionChoiceFromMinimize(minimize), 0), minimize);

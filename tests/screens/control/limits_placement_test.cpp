@@ -43,25 +43,43 @@ TEST(LimitsPlacementTest, OnlyTheDialogsSizeCountsNotWhereItWas) {
 // the area, whose button rows lie along its foot and at its top right.
 TEST(LimitsPlacementTest, TheSummaryOpensBesideTheScreenElseClearOfItsButtons) {
   const WindowRect screen{0, 0, 1200, 768};
-  const std::vector<WindowRect> buttons = {{10, 690, 780, 720}, {780, 730, 1200, 760}, {980, 30, 1170, 52}};
+  const ScreenButtons buttons = {{{780, 730, 1200, 760}}, {{10, 690, 780, 720}, {980, 30, 1170, 52}}};
   const struct {
     const char* what;
     WindowRect area, screen;
-    std::vector<WindowRect> buttons;
+    ScreenButtons buttons;
     int x, y;
   } cases[] = {
       {"room on the right: beside it, level with its foot", {0, 0, 1920, 1080}, screen, buttons, 1200, 468},
       {"room on the left only", {0, 0, 1920, 1080}, {500, 0, 1900, 768}, {}, 0, 468},
       {"no room beside it: as low as it can above the foot's buttons, at the right", {0, 0, 1366, 768}, screen,
        buttons, 700, 388},
-      {"buttons everywhere: the area's lower right corner", {0, 0, 1366, 768}, screen, {{0, 0, 1366, 768}}, 866,
-       468},
+      {"a button everywhere: the nearest place", {0, 0, 1366, 768}, screen, {{}, {{0, 0, 1366, 768}}}, 700, 468},
+      {"a command everywhere: the nearest place", {0, 0, 1366, 768}, screen, {{{0, 0, 1366, 768}}, {}}, 700, 468},
+      {"an area lower than the summary: its lower right corner", {0, 0, 1366, 200}, screen, buttons, 866, -100},
   };
   for (const auto& c : cases) {
     const ScreenPoint corner = SummaryPlaceClearOf(500, 300, c.area, c.screen, c.buttons);
     EXPECT_EQ(corner.x, c.x) << c.what;
     EXPECT_EQ(corner.y, c.y) << c.what;
   }
+}
+
+// A screen filling a small area (1000 x 600), with a row of buttons across
+// its top, a wide one across its middle, the command row (Show limits in it at
+// 400-500) and the end buttons below it: no place for the 500 x 300 summary
+// is clear of every button. Lower down it would cover Show limits or the end
+// buttons; resting on the command row at the right it covers two others; a
+// little higher it covers only the middle one; higher still the top row too.
+TEST(LimitsPlacementTest, WhereNoPlaceIsClearTheCommandsStayClearAndTheFewestAreCovered) {
+  const WindowRect area{0, 0, 1000, 600};
+  const WindowRect top{0, 0, 1000, 30}, middle{0, 280, 1000, 300};
+  const WindowRect rowLeft{0, 520, 400, 550}, showLimits{400, 520, 500, 550}, rowRight{500, 520, 1000, 550};
+  const WindowRect ends{600, 560, 1000, 590};
+  const ScreenPoint corner =
+      SummaryPlaceClearOf(500, 300, area, area, {{showLimits, ends}, {top, middle, rowLeft, rowRight}});
+  EXPECT_EQ(corner.x, 500);
+  EXPECT_EQ(corner.y, 220);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The windows the control screen's lower button row and its "Model editor"
 // open fit the screen they open on: the frame inside the available area, the
 // end buttons whole in sight, every page without a sideways scroll; the limit
-// summary opens clear of the screen's buttons. CTest runs these again on a
-// 1366x768 laptop screen and at twice the scale; the screenshots carry the
-// screen's name.
+// summary opens clear of the screen's buttons, or of its commands and of as
+// many others as it can; Tab moves the screen only for a field out of view.
+// CTest runs these again on a 1366x768 laptop screen and at twice the scale;
+// the screenshots carry the screen's name.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -16,6 +17,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -114,21 +117,50 @@ TEST_F(WindowFitControlDialogsTest, TheModelEditorFitsOnEveryPage) {
 }
 
 // Show limits opens its window beside the screen, or where there is no room
-// beside it, on the screen clear of every button the screen shows.
-TEST_F(WindowFitControlDialogsTest, TheLimitSummaryCoversNoneOfTheScreensButtons) {
+// beside it, on the screen clear of every button the screen shows. Where no
+// place on the area is clear of them all (the screen fills the area at twice
+// the scale), it covers none of the buttons that store, start or cancel nor
+// Show limits, and of the others no more than the best place on the area,
+// sought here pixel by pixel.
+TEST_F(WindowFitControlDialogsTest, TheLimitSummaryCoversNoCommandAndAsFewButtonsAsItCan) {
   Click(CFitParamsDlg::kShowLimitsButton);
   Settle();
   auto* summary = screen_->findChild<FittingParams_LimitSummary*>();
   ASSERT_NE(summary, nullptr);
   ASSERT_TRUE(summary->isVisible());
   ExpectFits(*summary, "limit_summary", {});
+  std::vector<const QPushButton*> commands;
+  for (int id : {CFitParamsDlg::kStoreOnlyButton, CFitParamsDlg::kOkButton, CFitParamsDlg::kCancelButton,
+                 CFitParamsDlg::kShowLimitsButton})
+    commands.push_back(Child<QPushButton>(*screen_, id));
   const QRect covered = summary->frameGeometry();
+  std::vector<QRect> commandsShown, othersShown;
+  std::string othersCovered;
   for (const QPushButton* button : screen_->findChildren<QPushButton*>()) {
     const QRect shown = button->visibleRegion().boundingRect();
     if (!button->isVisible() || shown.isEmpty()) continue;
     const QRect onScreen(button->mapToGlobal(shown.topLeft()), shown.size());
-    EXPECT_FALSE(covered.intersects(onScreen)) << "\"" << button->text().replace('\n', ' ').toStdString()
-                                                << "\" at " << RectText(onScreen) << " under " << RectText(covered);
+    const std::string name = "\"" + button->text().replace('\n', ' ').toStdString() + "\" at " + RectText(onScreen);
+    if (std::find(commands.begin(), commands.end(), button) != commands.end()) {
+      commandsShown.push_back(onScreen);
+      EXPECT_FALSE(covered.intersects(onScreen)) << name << " under " << RectText(covered);
+    } else {
+      othersShown.push_back(onScreen);
+      if (covered.intersects(onScreen)) othersCovered += " " + name;
+    }
+  }
+  if (!othersCovered.empty()) {
+    const auto coveredCount = [](const QRect& frame, const std::vector<QRect>& buttons) {
+      return std::count_if(buttons.begin(), buttons.end(), [&frame](const QRect& b) { return frame.intersects(b); });
+    };
+    const QRect area = screen_->screen()->availableGeometry();
+    auto fewest = static_cast<std::ptrdiff_t>(othersShown.size());
+    for (int y = area.top(); y + covered.height() <= area.bottom() + 1; ++y)
+      for (int x = area.left(); x + covered.width() <= area.right() + 1; ++x) {
+        const QRect frame(QPoint(x, y), covered.size());
+        if (coveredCount(frame, commandsShown) == 0) fewest = std::min(fewest, coveredCount(frame, othersShown));
+      }
+    EXPECT_EQ(coveredCount(covered, othersShown), fewest) << RectText(covered) << " covers" << othersCovered;
   }
   // What the user sees: the summary drawn over the screen where it lies.
   QImage seen = screen_->grab().toImage();
@@ -138,38 +170,56 @@ TEST_F(WindowFitControlDialogsTest, TheLimitSummaryCoversNoneOfTheScreensButtons
   Screenshot(seen, "window_fit_" + ScreenName() + "_limit_summary_over_the_screen");
 }
 
-// Tab through the control screen where it scrolls: a field already wholly in
-// view is reached without the view moving, and a field out of view is brought
-// just into it, so that the field under the pointer moves no more than that.
+// Tab through the control screen where it scrolls (the screen as a whole, or
+// its two panes): a field already wholly in view is reached without the view
+// moving, and a field out of view is brought just into it, so that the field
+// under the pointer moves no more than that.
 TEST_F(WindowFitControlDialogsTest, TabMovesTheScreenOnlyForAFieldOutOfView) {
-  auto* scroll = screen_->findChild<QScrollArea*>("windowFitScroll");
-  if (scroll == nullptr) GTEST_SKIP() << "the screen shows whole on this screen";
-  QScrollBar* bar = scroll->verticalScrollBar();
-  bar->setValue(0);
+  std::vector<QScrollArea*> scrolling;
+  for (const char* name : {"windowFitScroll", "parametersPane", "pagePane"}) {
+    auto* scroll = screen_->findChild<QScrollArea*>(name);
+    if (scroll != nullptr && scroll->verticalScrollBar()->maximum() > 0) scrolling.push_back(scroll);
+  }
+  if (scrolling.empty()) GTEST_SKIP() << "the screen and its panes show whole on this screen";
+  for (QScrollArea* scroll : scrolling) scroll->verticalScrollBar()->setValue(0);
   Child<QWidget>(*screen_, kModelCombo)->setFocus();
   Settle();
-  const auto place = [scroll](const QWidget& field) {
-    return QRect(field.mapTo(scroll->widget(), QPoint(0, 0)), field.size());
+  // The innermost scrolling area that holds the field.
+  const auto holder = [&scrolling](const QWidget& field) -> QScrollArea* {
+    QScrollArea* found = nullptr;
+    for (QScrollArea* scroll : scrolling)
+      if (scroll->widget()->isAncestorOf(&field) && (found == nullptr || found->isAncestorOf(scroll))) found = scroll;
+    return found;
   };
-  for (int step = 0; step < 60; ++step) {
+  std::vector<QScrollArea*> reached;
+  for (int step = 0; step < 200; ++step) {
     QWidget* from = QApplication::focusWidget();
     ASSERT_NE(from, nullptr);
-    const int before = bar->value();
-    const QRect view(0, before, scroll->viewport()->width(), scroll->viewport()->height());
+    std::vector<QRect> views;
+    for (QScrollArea* scroll : scrolling)
+      views.emplace_back(0, scroll->verticalScrollBar()->value(), scroll->viewport()->width(),
+                         scroll->viewport()->height());
     KeyClick(from, Qt::Key_Tab);
     Settle();
     QWidget* field = QApplication::focusWidget();
-    if (field == nullptr || !scroll->widget()->isAncestorOf(field)) continue;
-    const std::string name = field->metaObject()->className() + std::string(" ") + field->objectName().toStdString();
-    if (view.contains(place(*field))) {
-      EXPECT_EQ(bar->value(), before) << name << " was in view, yet the screen moved";
+    QScrollArea* scroll = field != nullptr ? holder(*field) : nullptr;
+    if (scroll == nullptr) continue;
+    if (std::find(reached.begin(), reached.end(), scroll) == reached.end()) reached.push_back(scroll);
+    const QRect view =
+        views[static_cast<size_t>(std::find(scrolling.begin(), scrolling.end(), scroll) - scrolling.begin())];
+    const QRect at(field->mapTo(scroll->widget(), QPoint(0, 0)), field->size());
+    const std::string name = scroll->objectName().toStdString() + ": " + field->metaObject()->className() + " " +
+                             field->objectName().toStdString();
+    const int value = scroll->verticalScrollBar()->value();
+    if (view.contains(at)) {
+      EXPECT_EQ(value, view.top()) << name << " was in view, yet the view moved";
     } else if (field->height() <= view.height()) {
       // Just into view at the edge it came from, and no further.
-      const QRect at = place(*field);
-      EXPECT_EQ(bar->value(), at.top() < view.top() ? at.top() : at.bottom() + 1 - view.height())
-          << name << " at " << RectText(at) << " scrolled to from " << before;
+      EXPECT_EQ(value, at.top() < view.top() ? at.top() : at.bottom() + 1 - view.height())
+          << name << " at " << RectText(at) << " scrolled to from " << view.top();
     }
   }
+  EXPECT_EQ(reached.size(), scrolling.size()) << "Tab reaches a field in every area that scrolls";
   Screenshot(*screen_, "window_fit_" + ScreenName() + "_control_screen_after_tabs");
 }
 

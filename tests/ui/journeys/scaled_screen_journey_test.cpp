@@ -371,9 +371,10 @@ TEST_F(ScaledScreenJourney, JourneyTheKineticCalculatorsGridOfConstantsCanBeRead
     Type(screen, CFitParamsDlg::kKfEditFirst, "1000");
     KinConstGridCtrl& grid = *screen.KinConstGrid();
     ASSERT_TRUE(grid.isVisible());
-    // Where the screen scrolls, the user scrolls to the grid first.
-    if (auto* scroll = screen.findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly))
-      scroll->ensureWidgetVisible(&grid);
+    // Where the screen or the pane of its page scrolls, the user scrolls to
+    // the grid first.
+    for (QWidget* up = grid.parentWidget(); up != nullptr; up = up->parentWidget())
+      if (auto* scroll = qobject_cast<QScrollArea*>(up)) scroll->ensureWidgetVisible(&grid);
     Settle();
     Screenshot(screen, "journey_scaled_kinetic_constants_" + ScreenName());
     // Its header and its reaction are drawn whole, in sight, with what was typed.
