@@ -224,7 +224,10 @@ void UserKeys(QWidget& window, const QString& keys) {
 
 void UserType(QWidget& window, const QString& text) {
   ActiveWait(window);
-  Xdotool({"type", "--", text});
+  // The X server queues every key in order, so no pause between keys is
+  // needed for them to arrive; xdotool's default of 12 ms a key made a long
+  // path the slowest step of a journey.
+  Xdotool({"type", "--delay", "1", "--", text});
 }
 
 ::testing::AssertionResult OnScreen(const QWidget& window) {

@@ -5,7 +5,6 @@
 // scrolling, and closes with Escape through the window system.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "tests/support/gui/window_manager_journey.h"
+#include "tests/support/gui/window_system_script_chooser.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/framework/message_box_window.h"
 #include "ui/framework/prompt_service.h"
@@ -47,12 +47,9 @@ TEST_F(LongPathBoxWindowManagerJourney, JourneyABoxNamingALongPathShowsItWhole) 
   { std::ofstream out(script, std::ios::binary); }
   ASSERT_GT(script.string().size(), 400u);
 
-  CMainMenu& menu = *App().mainWindow();
-  ShownByWindowManagerWait(menu);
-  UserKeys(menu, "s");
-  ASSERT_TRUE(SettleUntil([&] { return !menu.scriptChooser.isNull(); }));
-  CScriptSelectDlg& chooser = *menu.scriptChooser;
-  ShownByWindowManagerWait(chooser);
+  CScriptSelectDlg* const opened = ScriptChooserOpenedByUser(*App().mainWindow());
+  ASSERT_NE(opened, nullptr);
+  CScriptSelectDlg& chooser = *opened;
 
   bool seen = false;
   WhenShown<MessageBoxWindow>([&](MessageBoxWindow& box) {
@@ -68,10 +65,7 @@ TEST_F(LongPathBoxWindowManagerJourney, JourneyABoxNamingALongPathShowsItWhole) 
     seen = true;
   });
   PromptService::SetAnswerer(nullptr);  // the real box, as a user meets it
-  QComboBox& name = *Child<QComboBox>(chooser, CScriptSelectDlg::kScriptCombo);
-  UserClickAt(name, QPoint(8, name.height() / 2));
-  UserType(chooser, QString::fromStdString(script.string()));
-  UserKeys(chooser, "Return");
+  ScriptNameTypedByUser(chooser, script);
   EXPECT_TRUE(SettleUntil([&] { return seen; }, 60000)) << "no box refused the script";
   PromptService::SetAnswerer(&answerer_);
   chooser.close();

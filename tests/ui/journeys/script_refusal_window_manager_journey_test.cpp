@@ -5,7 +5,6 @@
 // size when asked for one, and closes with Escape through the window system.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "tests/support/gui/window_manager_journey.h"
+#include "tests/support/gui/window_system_script_chooser.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/framework/message_box_window.h"
 #include "ui/framework/prompt_service.h"
@@ -36,12 +36,9 @@ TEST_F(ScriptRefusalWindowManagerJourney, JourneyTheRefusalOfAThousandBadLinesIs
     out << "Brunvel script 1\n";
     for (int n = 1; n <= 1000; ++n) out << "OPEN cell" << n << ".abc\n";
   }
-  CMainMenu& menu = *App().mainWindow();
-  ShownByWindowManagerWait(menu);
-  UserKeys(menu, "s");
-  ASSERT_TRUE(SettleUntil([&] { return !menu.scriptChooser.isNull(); }));
-  CScriptSelectDlg& chooser = *menu.scriptChooser;
-  ShownByWindowManagerWait(chooser);
+  CScriptSelectDlg* const opened = ScriptChooserOpenedByUser(*App().mainWindow());
+  ASSERT_NE(opened, nullptr);
+  CScriptSelectDlg& chooser = *opened;
 
   bool seen = false;
   WhenShown<MessageBoxWindow>([&](MessageBoxWindow& box) {
@@ -62,10 +59,7 @@ TEST_F(ScriptRefusalWindowManagerJourney, JourneyTheRefusalOfAThousandBadLinesIs
     seen = true;
   });
   PromptService::SetAnswerer(nullptr);  // the real box, as a user meets it
-  QComboBox& name = *Child<QComboBox>(chooser, CScriptSelectDlg::kScriptCombo);
-  UserClickAt(name, QPoint(8, name.height() / 2));
-  UserType(chooser, QString::fromStdString(script.string()));
-  UserKeys(chooser, "Return");
+  ScriptNameTypedByUser(chooser, script);
   EXPECT_TRUE(SettleUntil([&] { return seen; }, 60000)) << "no box refused the script";
   PromptService::SetAnswerer(&answerer_);
   EXPECT_TRUE(MessagesSinceStart().empty());
