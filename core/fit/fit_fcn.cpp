@@ -1,6 +1,6 @@
 // The residual vector of a point from the run arrays its evaluation left:
-// velocity runs from the interpolated pair differences RESIDUALCALCULATE
-// hands back, equilibrium runs from SCANSEQHAT.
+// velocity runs from the interpolated pair differences the objective kept
+// (or RESIDUALCALCULATE hands back again), equilibrium runs from SCANSEQHAT.
 #include "core/fit/fit_fcn.h"
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "core/data/records/scan_data.h"
 #include "core/data/services/alloc_status_check.h"
 #include "core/fit/goodness_of_fit.h"
+#include "core/fit/last_pair_differences.h"
 #include "core/fit/minimiser_records.h"
 #include "core/fit/residual_calculate.h"
 
@@ -64,9 +65,28 @@ size_t RunEntries(int32_t run, bool equilibrium) {
   return entries;
 }
 
+// Lays a velocity run's pairs into fvec from entry k on, from its calculated
+// differences hat(point, wavelength, pair).
+template <class Table>
+void VelocityRunLaidOut(int32_t run, std::span<double> fvec, size_t k, const Table& hat) {
+  const auto& obs = SCANDATA::OBS;
+  RunResiduals(
+      run, std::max(RUNINFO::NSCANS(run) / 2, 0), fvec, k,
+      [&](int32_t i, int32_t w, int32_t j) -> const double& { return hat(i, w, j); },
+      [&](int32_t i, int32_t w, int32_t j) -> const double& { return obs(i, w, j, run); });
+}
+
 // Scores the run again when it needs to (rescored) and lays its residuals
-// into fvec from entry k on. False when a work table could not be had.
+// into fvec from entry k on. A velocity run whose differences the objective
+// kept at this point is not interpolated again. False when a work table could
+// not be had.
 bool RunLaidOut(int32_t run, bool equilibrium, bool rescored, std::span<double> fvec, size_t k) {
+  if (!equilibrium) {
+    if (const auto* kept = brunvel::LastPairDifferencesOf(run); kept != nullptr) {
+      VelocityRunLaidOut(run, fvec, k, *kept);
+      return true;
+    }
+  }
   const int32_t scans = RUNINFO::NSCANS(run);
   const int32_t pairs = std::max(scans / 2, 0);
   const int32_t nWL = std::max(RUNINFO::NWL(run), 0);
@@ -97,10 +117,7 @@ bool RunLaidOut(int32_t run, bool equilibrium, bool rescored, std::span<double> 
         run, scans, fvec, k, [&](int32_t i, int32_t w, int32_t j) -> const double& { return seqHat(i, w, j, run); },
         [&](int32_t i, int32_t w, int32_t j) -> const double& { return seq(i, w, j, run); });
   } else {
-    const auto& obs = SCANDATA::OBS;
-    RunResiduals(
-        run, pairs, fvec, k, [&](int32_t i, int32_t w, int32_t j) -> const double& { return hat(i, w, j); },
-        [&](int32_t i, int32_t w, int32_t j) -> const double& { return obs(i, w, j, run); });
+    VelocityRunLaidOut(run, fvec, k, hat);
   }
   return true;
 }
@@ -127,12 +144,12 @@ double FITFCN(int32_t m, int32_t n, std::span<const double> x, std::span<double>
   std::vector<size_t> firstEntry(static_cast<size_t>(runs) + 2, 0);
   for (int32_t run = 1; run <= runs; ++run)
     firstEntry[static_cast<size_t>(run) + 1] = firstEntry[static_cast<size_t>(run)] + RunEntries(run, equilibrium);
-  // A velocity run is interpolated again here, work worth sharing among a
-  // team as the objective shares it; the listings keep their order on one
-  // thread, and the equilibrium runs' entries are only copied.
-  const bool listed = CLAVERIEINFO::DEBUGOUTPUTENABLED(kResidualDetailOutput) != 0 ||
-                      CLAVERIEINFO::DEBUGOUTPUTENABLED(kResidualDifferenceOutput) != 0;
-  const int32_t threads = equilibrium || listed ? 1 : std::min(brunvel::TeamSize(), std::max(runs, 1));
+  // A velocity run's entries (interpolated again where the objective kept
+  // no differences) are work worth sharing among a team as the objective
+  // shares it; the listings keep their order on one thread, and the
+  // equilibrium runs' entries are only copied.
+  const int32_t threads =
+      equilibrium || ResidualListingsOn() ? 1 : std::min(brunvel::TeamSize(), std::max(runs, 1));
   std::atomic<int32_t> failed{0};
 #pragma omp parallel for schedule(static, 1) num_threads(threads) if (threads > 1)
   for (int32_t run = 1; run <= runs; ++run) {

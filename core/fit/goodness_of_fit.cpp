@@ -25,6 +25,7 @@
 #include "core/data/text/xml_element_writer.h"
 #include "core/equilibrium/evaluation_setup.h"
 #include "core/fit/fit_criterion.h"
+#include "core/fit/last_pair_differences.h"
 #include "core/fit/objective_diagnostics.h"
 #include "core/fit/objective_runs.h"
 #include "core/fit/objective_state.h"
@@ -90,6 +91,8 @@ void LogsFlush() {
 // The evaluation itself, from counting it to its criterion.
 double Evaluate(const int32_t& n, const double* x) {
   COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR.fetch_add(1, std::memory_order_relaxed);
+  // The last point's differences are not this point's.
+  brunvel::LastPairDifferencesForget();
   // The evaluation's date and time head its records in the fit logs.
   if (FITINFO::GNLOG != 0 || FITINFO::XMLLOG != 0) {
     std::string date, time;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@
 #include "core/equilibrium/eq_run_sim.h"
 #include "core/fit/compressibility_profile.h"
 #include "core/fit/fit_error_stop.h"
+#include "core/fit/last_pair_differences.h"
 #include "core/fit/evaluation_log.h"
 #include "core/fit/fit_criterion.h"
 #include "core/fit/objective_diagnostics.h"
@@ -197,6 +199,19 @@ void Stop(std::atomic<int32_t>& status) {
 }
 
 // One iteration of the loop: run `run` from its grid to its log record.
+// Scores the run. A velocity run's pair differences are kept for the
+// residual vector and the minimum file of this point. False when a work table
+// could not be had.
+bool RunScored(int32_t run, double& sum, int32_t& count, double& weightSum) {
+  std::optional<brunvel::ArrayView<double, 3>> kept;
+  if (FITINFO::EQUILIBRIUMFIT == 0 && !ResidualListingsOn()) kept = brunvel::LastPairDifferencesPrepare(run);
+  if (RESIDUALCALCULATE(RUNINFO::NWL(run), RUNINFO::NSCANS(run), &RUNINFO::NSTART(1, run), &RUNINFO::NCUTOFF(1, run),
+                        run, sum, count, weightSum, kResidualFromGoodnessOfFit, kept ? &*kept : nullptr) != 0)
+    return false;
+  if (kept) brunvel::LastPairDifferencesKeep(run);
+  return true;
+}
+
 void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<int32_t>& status,
                  ObjectiveSums& sums) {
   COMMON_UNCLASSIFIED::CURRENTRUN = run;
@@ -256,9 +271,7 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
       StatsShow(run, t4);
       if (FITINFO::SIMULATION != 0) {
         runCount = 1;
-      } else if (RESIDUALCALCULATE(RUNINFO::NWL(run), RUNINFO::NSCANS(run), &RUNINFO::NSTART(1, run),
-                                   &RUNINFO::NCUTOFF(1, run), run, runSum, runCount, runWeight,
-                                   kResidualFromGoodnessOfFit) != 0) {
+      } else if (!RunScored(run, runSum, runCount, runWeight)) {
         Stop(status);
       } else {
         brunvel::FixedText<20> label;

@@ -117,6 +117,8 @@ void ScoreCurve(int32_t nWL, int32_t k, int32_t iRun, int32_t first, int32_t las
 
 }  // namespace
 
+bool ResidualListingsOn() { return Enabled(kDetailListing) || Enabled(kDifferenceListing); }
+
 int32_t RESIDUALCALCULATE(const int32_t& nWL, const int32_t& total_scans, const int32_t* start,
                           const int32_t* cutoff, const int32_t& iRun, double& sum, int32_t& count, double& weightSum,
                           const int32_t& from, const brunvel::ArrayView<double, 3>* dcdtHat) {

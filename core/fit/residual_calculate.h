@@ -17,6 +17,9 @@ inline constexpr int32_t kResidualFromResidualsReplot = 5;
 // calculated differences of every tenth velocity pair.
 inline constexpr int32_t kResidualDetailOutput = 25;
 inline constexpr int32_t kResidualDifferenceOutput = 10;
+// Whether either listing is on: each call then lists its own work, so a
+// caller does not hand another its table in place of a call.
+bool ResidualListingsOn();
 
 // Scores run iRun with nWL wavelengths and total_scans scans.
 //

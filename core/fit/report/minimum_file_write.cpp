@@ -30,6 +30,7 @@
 #include "core/data/services/whole_file_writer.h"
 #include "core/data/text/fortran_format.h"
 #include "core/data/text/text_formats.h"
+#include "core/fit/last_pair_differences.h"
 #include "core/fit/minimiser_records.h"
 #include "core/fit/report/fit_plot_data.h"
 #include "core/fit/report/minimum_file_committer.h"
@@ -231,6 +232,21 @@ void WavelengthRecordsWrite(MinimumFile& file, int32_t run, int32_t w, bool brie
                          : MinimumFileVelocityTable(run, w, c, d, pairs, calculated));
 }
 
+// The run's calculated signal at this minimum, computed again where the
+// objective kept none (an equilibrium run, or the listings on); false when a
+// work table could not be had.
+bool CalculatedSignalComputed(int32_t run, int32_t nwl, int32_t pairs, CalculatedSignal& calculated) {
+  const int status = calculated.allocate(std::max(SCANDATA::MAXRADII, 0), nwl, pairs);
+  ALLOCSTATUS_CHECK(status, 16);
+  if (status != 0) return false;
+  double sum = 0.0, weightSum = 0.0;
+  int32_t count = 0;
+  const ArrayView<double, 3> table(calculated.data(), calculated.extent(1), calculated.extent(2),
+                                   calculated.extent(3));
+  return RESIDUALCALCULATE(nwl, RUNINFO::NSCANS(run), &RUNINFO::NSTART(1, run), &RUNINFO::NCUTOFF(1, run), run, sum,
+                           count, weightSum, kResidualFromMinFileWrite, &table) == 0;
+}
+
 }  // namespace
 
 void BESTVALUES_SET(std::span<const double> x) {
@@ -280,17 +296,10 @@ void MINFILEWRITE(std::span<const double> x, const double& crit) {
 
     const int32_t nwl = std::max(RUNINFO::NWAVELENGTHS(run), 0);
     const int32_t pairs = std::max(RUNINFO::NSCANS(run) / 2, 0);
-    CalculatedSignal calculated;
-    const int status = calculated.allocate(std::max(SCANDATA::MAXRADII, 0), nwl, pairs);
-    ALLOCSTATUS_CHECK(status, 16);
-    if (status != 0) return;  // the unfinished file is discarded, the old one stays
-    double sum = 0.0, weightSum = 0.0;
-    int32_t count = 0;
-    const ArrayView<double, 3> table(calculated.data(), calculated.extent(1), calculated.extent(2),
-                                     calculated.extent(3));
-    if (RESIDUALCALCULATE(nwl, RUNINFO::NSCANS(run), &RUNINFO::NSTART(1, run), &RUNINFO::NCUTOFF(1, run), run, sum,
-                          count, weightSum, kResidualFromMinFileWrite, &table) != 0)
-      return;
+    CalculatedSignal own;
+    const CalculatedSignal* kept = LastPairDifferencesOf(run);
+    if (kept == nullptr && !CalculatedSignalComputed(run, nwl, pairs, own)) return;  // the old file stays
+    const CalculatedSignal& calculated = kept != nullptr ? *kept : own;
 
     const auto [c, d] = RunPointRange(run);
     const bool listing = file != nullptr;

@@ -304,6 +304,31 @@ TEST_F(GoodnessOfFit, ResidualVectorLaysOutRunsPairsWavelengthsAndPointsInOrder)
   EXPECT_EQ(fvec[2], 0.0);
 }
 
+// The residual vector takes the differences the objective interpolated at
+// its point; with the listing of differences on, every caller interpolates
+// again, and the vector is the same to the last bit. A second point's vector
+// is that point's, not the first's kept again.
+TEST_F(GoodnessOfFit, TheVelocityVectorFromTheObjectivesDifferencesIsTheVectorInterpolatedAgain) {
+  const std::vector<double> first{0.7, 0.3}, second{1.1, -0.3};
+  const size_t m = Expected(0.7, 0.3).residuals.size();
+  int32_t iflag = 1;
+  std::vector<double> kept(m), keptSecond(m);
+  FITFCN(static_cast<int32_t>(m), 2, first, kept, iflag);
+  FITFCN(static_cast<int32_t>(m), 2, second, keptSecond, iflag);
+  const OwnSums own = Expected(1.1, -0.3);
+  for (size_t k = 0; k < m; ++k) EXPECT_NEAR(keptSecond[k], own.residuals[k], 1e-12) << k;
+
+  brunvel::testing::TempDir dir;
+  ASSERT_EQ(UNITTABLE::UNIT_OPEN(31, (dir.path() / "differences.txt").string(), "differences"), 0);
+  UNITTABLE::DEBUGOUTPUTUNIT(kResidualDifferenceOutput) = 31;
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(kResidualDifferenceOutput) = 1;
+  std::vector<double> again(m);
+  FITFCN(static_cast<int32_t>(m), 2, first, again, iflag);
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(kResidualDifferenceOutput) = 0;
+  UNITTABLE::UNIT_CLOSE(31);
+  EXPECT_EQ(again, kept);
+}
+
 // Equilibrium runs are laid out scan by scan from SCANSEQHAT against SCANSEQ.
 TEST_F(GoodnessOfFit, EquilibriumResidualsComeScanByScan) {
   FITINFO::EQUILIBRIUMFIT = 1;
