@@ -7,6 +7,7 @@
 
 #include "config/preference_set.h"
 #include "core/analysis/moment_std_dev_test.h"
+#include "core/data/services/job_gate.h"
 #include "core/data/services/prompt_services.h"
 #include "platform/app_profile.h"
 #include "screens/developer/developer_test_folder.h"
@@ -44,6 +45,15 @@ void MomentTestRun() {
 }
 
 void RichTextReportTestRun() {
+  // The report writer's output names and switches are the fit's records: a
+  // running fit keeps them, and the test waits its turn like any other job.
+  std::string refusal;
+  JobGateHold hold = JobGate::begin("The report test", kFitJob, refusal);
+  if (!hold) {
+    CoreMessageShow(PromptIcon::Warning, refusal);
+    return;
+  }
+  hold.workOnThisThread();
   if (const std::optional<std::string> folder = TestFolder()) RTFReportTest(*folder);
 }
 

@@ -19,7 +19,8 @@ void DeveloperTestsOpen(const WorkflowContext& context, const DeveloperTestTable
 
 // The moment test into the developer test folder; failures are told.
 void MomentTestRun();
-// Developer test 2: the rich-text report of three marked-up lines in the developer test folder.
+// Developer test 2: the rich-text report of three marked-up lines in the
+// developer test folder, refused with a message while another job runs.
 void RichTextReportTestRun();
 
 // Sets the main window's developer entry.

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "config/preference_set.h"
+#include "core/data/services/job_gate.h"
 #include "platform/app_profile.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
@@ -120,6 +121,29 @@ TEST_F(DeveloperTestsWorkflowTest, TheInstalledEntryRunsTheMomentTestIntoTheTest
   MomentTestRun();
   ASSERT_EQ(answerer_.messages().size(), 1u);
   EXPECT_EQ(answerer_.messages()[0].text.rfind("The developer test folder\n", 0), 0u);
+  profile.ProfileStringWrite("Developer", "TestFolder", "");
+}
+
+// The report test writes the fit's output records, so it waits for a running
+// job as any job does: refused with the gate's message and nothing written;
+// once the job has ended it writes its report.
+TEST_F(DeveloperTestsWorkflowTest, TheReportTestIsRefusedWhileAJobRunsAndRunsAfterIt) {
+  testing::TempDir dir;
+  AppProfile& profile = AppProfile::Instance();
+  ASSERT_TRUE(profile.ProfileStringWrite("Developer", "TestFolder", (dir / "tests").string()));
+  const std::filesystem::path report = dir / "tests" / "RTFReportTest_Report.rtf";
+  {
+    std::string refusal;
+    JobGateHold fit = JobGate::begin("The fit", kFitJob, refusal);
+    ASSERT_TRUE(fit);
+    RichTextReportTestRun();
+    ASSERT_EQ(answerer_.messages().size(), 1u);
+    EXPECT_NE(answerer_.messages()[0].text.find("The fit"), std::string::npos) << answerer_.messages()[0].text;
+    EXPECT_FALSE(std::filesystem::exists(report));
+  }
+  RichTextReportTestRun();
+  EXPECT_TRUE(std::filesystem::is_regular_file(report));
+  EXPECT_EQ(answerer_.messages().size(), 1u);
   profile.ProfileStringWrite("Developer", "TestFolder", "");
 }
 
