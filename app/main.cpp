@@ -11,7 +11,7 @@
 #include "platform/numeric_locale.h"
 #include "platform/trace.h"
 #include "ui/shell/brunvel_app.h"
-#include "ui/shell/interface_services.h"
+#include "ui/wiring/interface_services.h"
 #include "ui/shell/main_menu.h"
 
 int main(int argc, char* argv[]) {

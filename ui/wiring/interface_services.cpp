@@ -1,6 +1,6 @@
 // Start-up wiring of the core's service tables: every installer, called once
 // on the interface thread before any job runs.
-#include "ui/shell/interface_services.h"
+#include "ui/wiring/interface_services.h"
 
 #include "core/claverie/writers/simulated_output_writers_install.h"
 #include "core/data/services/log_services.h"

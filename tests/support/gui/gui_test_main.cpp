@@ -14,7 +14,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/test_home.h"
 #include "ui/framework/worker_thread.h"
-#include "ui/shell/interface_services.h"
+#include "ui/wiring/interface_services.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Start-up fills every table the interface serves, and the core's box with
 // choices reaches the program's message box on the interface thread, from any
 // thread, with its texts, buttons and lists.
-#include "ui/shell/interface_services.h"
+#include "ui/wiring/interface_services.h"
 
 #include <gtest/gtest.h>
 
