@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/records/eqn_value_record.h"
+#include "core/data/values/eqn_value_record.h"
 #include "core/data/records/parameter_table.h"
 #include "equations/expr_lexer.h"
 #include "equations/expr_value.h"

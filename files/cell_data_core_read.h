@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/data/services/cell_data_fetch.h"
-#include "core/data/records/cell_data_summary.h"
+#include "core/data/values/cell_data_summary.h"
 #include "files/cell_scan_data.h"
 #include "files/file_job_settings.h"
 

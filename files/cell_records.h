@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/data/records/blank_info.h"
+#include "core/data/values/blank_info.h"
 #include "core/data/records/sim_info_record.h"
-#include "core/data/records/simulated_run_records.h"
+#include "core/data/values/simulated_run_records.h"
 
 namespace brunvel {
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/records/centrifuge_params.h"
+#include "core/data/values/centrifuge_params.h"
 #include "files/cell_info.h"
 #include "files/cell_records.h"
 #include "files/file_job_settings.h"

@@ -16,7 +16,7 @@
 #include "core/claverie/sb_load_from_signal.h"
 #include "core/data/numerics/grid_interpolation.h"
 #include "core/data/numerics/physical_constants.h"
-#include "core/data/records/centrifuge_params.h"
+#include "core/data/values/centrifuge_params.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/data/records/control_handover_records.h"
-#include "core/data/records/eqn_value_record.h"
+#include "core/data/values/eqn_value_record.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/simulated_output_records.h"
 #include "core/data/records/species_evaluation_records.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/records/cell_data_summary.h"
+#include "core/data/values/cell_data_summary.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/data_transfer_control.h"

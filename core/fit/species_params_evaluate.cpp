@@ -22,7 +22,7 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/data_transfer_control.h"
-#include "core/data/records/eqn_value_record.h"
+#include "core/data/values/eqn_value_record.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_setup_records.h"
 #include "core/data/records/kinetics_records.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/data/values/core_capacities.h"
-#include "core/data/records/eqn_value_record.h"
+#include "core/data/values/eqn_value_record.h"
 #include "core/data/services/equation_services.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/records/simulated_run_records.h"
+#include "core/data/values/simulated_run_records.h"
 #include "core/data/services/simulated_run_services.h"
 #include "files/cell_data_core_read.h"
 #include "files/cell_scan_data.h"

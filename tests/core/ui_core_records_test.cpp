@@ -396,6 +396,50 @@ TEST(UiCoreRecords, TheCoresValueTypesDeclareNoRecord) {
   EXPECT_TRUE(declaring.empty()) << Listed("headers of core/data/values/ that declare a record:", declaring);
 }
 
+// Whether code declares a function outside its types: the types' bodies
+// are taken out, and any name followed by its parameter list and a ';' or a
+// body is left.
+bool DeclaresAFunction(std::string code) {
+  static const std::regex typeHead(R"(\b(struct|class|union|enum)\b[^;{}]*\{)");
+  for (std::smatch head; std::regex_search(code, head, typeHead);) {
+    const size_t open = static_cast<size_t>(head.position(0) + head.length(0)) - 1;
+    size_t close = open;
+    for (int depth = 0; close < code.size(); ++close) {
+      if (code[close] == '{') ++depth;
+      if (code[close] == '}' && --depth == 0) break;
+    }
+    code.erase(static_cast<size_t>(head.position(0)), close + 1 - static_cast<size_t>(head.position(0)));
+  }
+  static const std::regex assertion(R"(\bstatic_assert\s*\([^;]*;)");
+  code = std::regex_replace(code, assertion, "");
+  static const std::regex function(R"(\b[A-Za-z_]\w*\s*\([^;{}()]*(\([^;{}()]*\)[^;{}()]*)*\)\s*(const\s*)?(noexcept\s*)?[;{])");
+  return std::regex_search(code, function);
+}
+
+// And the other way: a header among the records declares a record or the
+// functions that reach one (their allocation, release, locked copies), so a
+// value type a window may share is never kept where windows may not look.
+TEST(UiCoreRecords, EveryRecordHeaderDeclaresARecordOrItsFunctions) {
+  const fs::path root = BRUNVEL_SOURCE_DIR;
+  std::vector<std::string> valueOnly;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "core/data/records")) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
+    const std::string code = SourceCode(entry.path());
+    CoreRecords declared;
+    RecordsDeclaredIn(code, declared);
+    if (declared.empty() && !DeclaresAFunction(code))
+      valueOnly.push_back(fs::relative(entry.path(), root).generic_string());
+  }
+  // The rule is read correctly: a value type with member functions is still
+  // only a value type.
+  EXPECT_FALSE(DeclaresAFunction("struct V { double real() const { return 0; } };\nstatic_assert(sizeof(V) == 8);"));
+  EXPECT_TRUE(DeclaresAFunction("namespace N { void Free(int& status); }"));
+  std::sort(valueOnly.begin(), valueOnly.end());
+  EXPECT_TRUE(valueOnly.empty()) << Listed("headers of core/data/records/ that declare no record (their place is "
+                                           "core/data/values/):",
+                                           valueOnly);
+}
+
 TEST(UiCoreRecords, NoWindowIncludesARecordHeaderOrNamesARecord) {
   const fs::path root = BRUNVEL_SOURCE_DIR;
   const CoreRecords records = CoreRecordsHeld(root);

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/data/numerics/arrays.h"
-#include "core/data/records/simulated_run_records.h"
+#include "core/data/values/simulated_run_records.h"
 #include "core/data/services/record_families.h"
 
 namespace SCANDATA {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/data/numerics/sorting.h"
-#include "core/data/records/centrifuge_params.h"
+#include "core/data/values/centrifuge_params.h"
 
 namespace CELLDATA {
 struct CellDataFileReadArgs;

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/records/centrifuge_params.h"
-#include "core/data/records/simulated_run_records.h"
+#include "core/data/values/centrifuge_params.h"
+#include "core/data/values/simulated_run_records.h"
 
 namespace brunvel {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/data/numerics/physical_constants.h"
-#include "core/data/records/blank_info.h"
-#include "core/data/records/cell_data_summary.h"
+#include "core/data/values/blank_info.h"
+#include "core/data/values/cell_data_summary.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
