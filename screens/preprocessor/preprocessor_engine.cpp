@@ -378,6 +378,10 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
   int32_t interference = 0;
   int previousIndex = -1;
   int groupMaxPoints = 0;
+  // The omega-squared-t of the scan being read: its first file gives it, and
+  // each further wavelength of the scan is timed against it and keeps it as
+  // the scan's own.
+  float scanW2t = 0.0f;
   // What the files of the set told, in one box once the folder is read, however many files told something.
   ReadDiagnostics told;
   int leftOut = 0;
@@ -417,13 +421,14 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
     if (entry != nullptr) previousIndex = entry->scanIndex;
     int scanNumber = set.firstScan + position;
     if (entry != nullptr) scanNumber = entry->scanNumber;
-    float w2t = 0.0f;
+    float w2t = newScan ? 0.0f : scanW2t;
     // A file that starts a scan can be left out whole; a further wavelength
     // of a scan already read cannot, so its fault ends the read.
     const bool ownScan = newScan || !runId;
     const RunBeforeFile before(run);
     WindowlessScanFileScreen fileScreen;
     const int code = CentrifugeScanFileReadCollected(fileScreen, request, run, interference, w2t, told);
+    if (newScan) scanW2t = w2t;
     const std::string name = request.FileName();
     if (code == kScanFileNotFound) {
       tellAndReturn(code);

@@ -18,6 +18,7 @@
 #include "core/claverie/writers/sim_plot_update.h"
 #include "core/claverie/writers/simulated_output_files.h"
 #include "core/claverie/writers/simulated_signal.h"
+#include "core/claverie/writers/xli_info_write.h"
 #include "core/data/numerics/normal_deviates.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/control_handover_records.h"
@@ -177,6 +178,12 @@ void ScanAdd(MwlSimState& state, int32_t scan, double time, double temperatureC,
   }
 }
 
+// Formats 3 and 4 write scan files of their own; 1 and 2 write none.
+bool ScanFilesWritten() {
+  const int32_t format = SIMULATEDOUTPUT::MWLSCANFORMAT();
+  return format == 3 || format == 4;
+}
+
 // The scan files of the scan; the name of the last one written.
 std::string ScanFilesWrite(int32_t scan, double time, double temperatureC, double omega2) {
   switch (SIMULATEDOUTPUT::MWLSCANFORMAT()) {
@@ -268,6 +275,9 @@ void MWLSIMWRITE(const int32_t& run, std::string_view mode, const int32_t& scan,
     state.info = MwlSimInfoFill(nRadii, temperatureC);
     if (cellFileWanted) RunCreate(state);
   } else if (kind == "SCAN") {
+    // The information file goes first: it marks the folder as a simulation's,
+    // so that the next run of the same control file may replace these files.
+    if (scansWanted && scan == 1 && ScanFilesWritten()) XLIINFOWRITE(0, RUNINFO::NSCANS(1));
     const std::string written = scansWanted ? ScanFilesWrite(scan, time, temperatureC, omega2) : std::string{};
     SIMPLOTUPDATE(scan);
     if (cellFileWanted || scansWanted) ScanAdd(state, scan, time, temperatureC, omega2, nRadii);

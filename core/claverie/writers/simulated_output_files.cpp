@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -25,10 +26,21 @@ std::set<std::string>& CreatedFiles() {
   static std::set<std::string> created;
   return created;
 }
+// Each folder this job wrote into, and whether it held a simulation's
+// information file before this job's first file there: this job's own
+// information file does not make a folder of measured scans a simulation's.
+std::map<std::string, bool>& FoldersFound() {
+  static std::map<std::string, bool> found;
+  return found;
+}
+void JobRecordsClear() {
+  CreatedFiles().clear();
+  FoldersFound().clear();
+}
 // The files this job created: another job's are not this one's to replace.
 [[maybe_unused]] const bool theCreatedFilesJoined = brunvel::RecordFamilyJoin(brunvel::kFitJob, [] {
   const std::lock_guard lock(gCreatedLock);
-  CreatedFiles().clear();
+  JobRecordsClear();
 });
 
 bool CreatedHere(const std::string& path) {
@@ -42,6 +54,14 @@ bool FolderHoldsSimulationInfo(const fs::path& folder) {
     if (it->path().filename().string().starts_with("XLIinfo.")) return true;
   }
   return false;
+}
+
+// Looked at once per job and folder, before the job's first file there.
+bool FolderHeldSimulationInfo(const fs::path& folder) {
+  std::lock_guard lock(gCreatedLock);
+  const auto [entry, first] = FoldersFound().try_emplace(folder.string(), false);
+  if (first) entry->second = FolderHoldsSimulationInfo(folder);
+  return entry->second;
 }
 
 }  // namespace
@@ -91,8 +111,11 @@ bool SimOutputFileWrite(const std::string& path, std::string_view contents) {
     SimOutputWriteFailed("No folder is set for the simulated file " + path + "; nothing was written.");
     return false;
   }
-  if (fs::exists(target, ec) && !CreatedHere(path) && !FolderHoldsSimulationInfo(target.parent_path())) {
-    SimOutputWriteFailed("The simulated file " + path + " would replace a file of no simulation; nothing was written.");
+  const bool earlierSimulation = FolderHeldSimulationInfo(target.parent_path());
+  if (fs::exists(target, ec) && !CreatedHere(path) && !earlierSimulation) {
+    SimOutputWriteFailed("The simulated file " + path +
+                         " would replace a file that is not known to be a simulation's: its folder held no "
+                         "simulation information file (XLIinfo) before this run. Nothing was written.");
     return false;
   }
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
@@ -116,7 +139,7 @@ void SimOutputFileRemove(const std::string& path) {
 
 void SimOutputCreatedFilesClear() {
   std::lock_guard lock(gCreatedLock);
-  CreatedFiles().clear();
+  JobRecordsClear();
 }
 
 }  // namespace brunvel

@@ -23,10 +23,11 @@ std::string SimOutputPath(std::string_view name, int32_t run);
 std::string SimFileNamePart(std::string_view name);
 
 // Writes contents whole to path. Refuses, before writing, any file while
-// SIMOUTPUTPREFIX is blank, and a path whose file exists, was not created by a
-// simulation of this process and lies in a folder holding no simulation
-// information file ("XLIinfo.*"). Any failure is a SimOutputWriteFailed
-// naming the path, and returns false.
+// SIMOUTPUTPREFIX is blank, and a path whose file exists, was not created by
+// this job and lies in a folder that held no simulation information file
+// ("XLIinfo.*") before this job's first file there: an earlier simulation's
+// output is replaced, measured scans are not. Any failure is a
+// SimOutputWriteFailed naming the path, and returns false.
 bool SimOutputFileWrite(const std::string& path, std::string_view contents);
 
 // An output of the simulation that could not be written: the fit-status
@@ -38,7 +39,8 @@ void SimOutputWriteFailed(const std::string& text);
 // while no write of the job has failed (STOPWANTED clear).
 void SimOutputFileRemove(const std::string& path);
 
-// Forgets which files were created (tests, a new job).
+// Forgets which files were created and which folders were found (tests, a
+// new job).
 void SimOutputCreatedFilesClear();
 
 }  // namespace brunvel

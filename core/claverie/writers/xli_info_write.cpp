@@ -36,6 +36,15 @@ std::string ProgramTitle() {
   return RecordText(std::string_view(buffer, sizeof buffer));
 }
 
+// "XLIinfo." and the extension of the scan files beside it: binary
+// multi-wavelength scan files are ".mws" files, and a reader of such a set
+// looks for the information file by the set's extension.
+std::string SimInfoFileName() {
+  const std::string extension =
+      SIMULATEDOUTPUT::MWLSCANFORMAT() == 4 ? std::string("mws") : std::string(SIMULATEDOUTPUT::SIMFILEEXT.view());
+  return "XLIinfo." + extension;
+}
+
 }  // namespace
 
 std::string SimInfoFileText(int32_t nScans) {
@@ -110,7 +119,7 @@ void XLIINFOWRITE(const int32_t& deleteFlag, const int32_t& nScans) {
   std::lock_guard lock(SimulatedOutputLock());
   // The calling thread's run: with several runs each run folder gets its own.
   const int32_t run = COMMON_UNCLASSIFIED::CURRENTRUN;
-  const std::string path = SimOutputPath("XLIinfo." + std::string(SIMULATEDOUTPUT::SIMFILEEXT.view()), run);
+  const std::string path = SimOutputPath(SimInfoFileName(), run);
   if (deleteFlag != 0) {
     SimOutputFileRemove(path);
     return;

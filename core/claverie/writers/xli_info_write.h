@@ -1,7 +1,8 @@
 // The simulation information file (XLIINFOWRITE): "XLIinfo." and the scan
-// files' extension beside the simulated scan files, recording how they were
-// made (control file, reactions, cell, time-step controls, loading
-// concentrations, noise, developer options, model and molecular parameters).
+// files' extension beside the simulated scan files (single-wavelength and
+// multi-wavelength alike), recording how they were made (control file,
+// reactions, cell, time-step controls, loading concentrations, noise,
+// developer options, model and molecular parameters).
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -155,14 +156,19 @@ TEST_F(PreprocessorEngineTest, StoredFileReadBackAndStoredAgainNeedsNoDialogAndR
   }
 }
 
+// Each scan reads 260 nm first and 280 nm 30 s later; every file's line 2
+// gives its own time and omega-squared-t.
 TEST_F(PreprocessorEngineTest, RunIdSetWithTwoWavelengthsPerScanIsStoredMultiWavelength) {
+  const double omega = 40000.0 * 2.0 * 3.14159265358979323846 / 60.0;
+  const auto seconds = [](int scan, int w) { return 600 * scan + (w == 280 ? 30 : 0); };
   for (int scan = 1; scan <= 3; ++scan) {
     for (int w : {260, 280}) {
       const std::string name = "RunID493-s0001-c2-s000" + std::to_string(scan) + "-w" + std::to_string(w) +
                                "-r_-n1.ra2";
-      std::vector<std::string> lines = {"RunID run",
-                                        "R 2 20.0 40000 " + std::to_string(600 * scan) + " 1.0E+08 " +
-                                            std::to_string(w) + " 1"};
+      char w2t[32];
+      std::snprintf(w2t, sizeof w2t, "%.7E", omega * omega * seconds(scan, w));
+      std::vector<std::string> lines = {"RunID run", "R 2 20.0 40000 " + std::to_string(seconds(scan, w)) + " " +
+                                                         w2t + " " + std::to_string(w) + " 1"};
       for (int i = 0; i < 30; ++i) lines.push_back(std::to_string(6.0 + 0.01 * i) + " 0.5 0.01");
       testing::FileLinesWrite(dir_ / name, lines);
     }
@@ -185,6 +191,14 @@ TEST_F(PreprocessorEngineTest, RunIdSetWithTwoWavelengthsPerScanIsStoredMultiWav
   EXPECT_EQ(run->WavelengthCount(), 2);
   EXPECT_EQ(run->ScanWavelengthCount(1), 2);
   EXPECT_EQ(run->PointCount(2, 1), 30);
+  // Each scan keeps the time of its first wavelength; the second is read 30 s
+  // after it, in every scan.
+  for (int s = 0; s < 3; ++s) {
+    SCOPED_TRACE("scan " + std::to_string(s + 1));
+    EXPECT_NEAR(run->scans[static_cast<size_t>(s)].params.w2t / (omega * omega), seconds(s + 1, 260), 0.01);
+    EXPECT_NEAR(run->ScanTimeAtColumn(s, 0), seconds(s + 1, 260), 0.01);
+    EXPECT_NEAR(run->ScanTimeAtColumn(s, 1), seconds(s + 1, 280), 0.01);
+  }
 }
 
 TEST_F(PreprocessorEngineTest, TestReadPutsTheSecondRunInSlotOneAndLeavesTheShownRunAlone) {

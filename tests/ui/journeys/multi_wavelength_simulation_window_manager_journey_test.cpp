@@ -4,7 +4,9 @@
 // clicked on the panel beside it, the schedule shows them, the simulation
 // writes one scan file per wavelength; the preprocessor reads them back, and
 // its deconvolution screen, beside it, returns each species' equilibrium
-// gradient from them.
+// gradient from them, and, from a velocity run whose boundaries move, each
+// scan's own split into the species with the scan's time. A simulation run
+// again into its folder replaces its own earlier files after the question.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -15,8 +17,14 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 
 #include "config/preference_set.h"
 #include "files/cell_data_file_reader.h"
@@ -24,6 +32,7 @@
 #include "screens/shell/wavelength_grid_model.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_fit.h"
+#include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_manager_journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/colour_swatch.h"
@@ -71,6 +80,36 @@ double EquilibriumShape(double r, double mass) {
   const double m2 = kMeniscus * kMeniscus;
   const double x = k * (kBase * kBase - m2);
   return x * std::exp(k * (r * r - m2)) / std::expm1(x);
+}
+
+// The coefficient as the spectrum file holds it (six significant digits).
+double WrittenCoefficient(int species, int nm) {
+  std::ostringstream text;
+  text << Spectrum(species, nm);
+  return std::stod(text.str());
+}
+
+// A velocity run of both species whose boundaries move well apart: s in
+// svedbergs, loadings in units of each one's spectrum, scans from 600 s every
+// 1000 s at 40000 rpm in a 6.0 - 7.2 cm cell.
+constexpr double kVelocityMass[2] = {66000.0, 150000.0};
+constexpr double kVelocityS[2] = {4.3, 7.0};
+constexpr double kVelocityLoading[2] = {0.5, 0.3};
+constexpr int kVelocityScans = 8;
+constexpr double kVelocityMeniscus = 6.0, kVelocityBase = 7.2;
+
+// The species' concentrations at one radius that best explain the absorbances
+// of the wavelengths there (least squares over the wavelengths, by the normal
+// equations of two unknowns).
+std::array<double, 2> SpeciesSplit(const std::vector<int>& nm, const std::vector<double>& absorbance) {
+  double a00 = 0, a01 = 0, a11 = 0, b0 = 0, b1 = 0;
+  for (size_t w = 0; w < nm.size(); ++w) {
+    const double e0 = WrittenCoefficient(0, nm[w]), e1 = WrittenCoefficient(1, nm[w]);
+    a00 += e0 * e0, a01 += e0 * e1, a11 += e1 * e1;
+    b0 += e0 * absorbance[w], b1 += e1 * absorbance[w];
+  }
+  const double det = a00 * a11 - a01 * a01;
+  return {(a11 * b0 - a01 * b1) / det, (a00 * b1 - a01 * b0) / det};
 }
 
 class MultiWavelengthSimulationWindowManagerJourney : public WindowManagerJourneyTest {
@@ -149,6 +188,66 @@ class MultiWavelengthSimulationWindowManagerJourney : public WindowManagerJourne
     Type(page, CFitSimulateDialog::kNoiseEdit, "0");
   }
 
+  // The velocity run of both species, as the simulation page is given it.
+  void VelocityOfTwoSpeciesType(CFitParamsDlg& screen) {
+    UserChoose(*Child<QComboBox>(screen, 1233), "Two ideal");
+    UserClick(*Child<QRadioButton>(screen, CFitParamsDlg::kSimulateRadio));
+    QWidget& page = *screen.SimulationPage();
+    UserClick(*Child<QRadioButton>(page, CFitSimulateDialog::kVelocityRadio));
+    for (int s = 0; s < 2; ++s) {
+      TypeValue(screen, MolecularBox(0, s), kVelocityMass[s]);
+      TypeValue(screen, MolecularBox(1, s), kVelocityS[s]);
+      TypeValue(screen, MolecularBox(2, s), kDensityIncrement);
+      TypeValue(page, 2800 + s, kVelocityLoading[s]);
+    }
+    Type(page, CFitSimulateDialog::kDescriptionEdit, "Two species sedimenting, six wavelengths");
+    TypeValue(page, CFitSimulateDialog::kMeniscusEdit, kVelocityMeniscus);
+    TypeValue(page, CFitSimulateDialog::kBaseEdit, kVelocityBase);
+    Type(page, CFitSimulateDialog::kSpeedEdit, "40000");
+    Type(page, CFitSimulateDialog::kFirstScanEdit, "600");
+    Type(page, CFitSimulateDialog::kScanIntervalEdit, "1000");
+    TypeValue(page, CFitSimulateDialog::kTotalScansEdit, kVelocityScans);
+    Type(page, CFitSimulateDialog::kNoiseEdit, "0.002");
+  }
+
+  // The species rows typed on the deconvolution screen beside the
+  // preprocessor, Deconvolve clicked; waits for its end. Each species' run
+  // is written beside the scans read, as speciesA.abr and speciesB.abr.
+  void BothSpeciesDeconvolve(CPreprocessDlg& preprocessor, const fs::path& spectrumA, const fs::path& spectrumB) {
+    auto* deconvolution = preprocessor.findChild<CDeconvolutionDlg*>();
+    ASSERT_NE(deconvolution, nullptr) << "the multi-wavelength run offers its deconvolution";
+    ShownByWindowManagerWait(*deconvolution);
+    EXPECT_TRUE(OnScreen(*deconvolution));
+    const fs::path spectra[2] = {spectrumA, spectrumB};
+    for (int s = 0; s < 2; ++s) {
+      Type(*deconvolution, CDeconvolutionDlg::kSpeciesNameFirst + s, s == 0 ? "A" : "B");
+      Type(*deconvolution, CDeconvolutionDlg::kInputPathFirst + s, spectra[s].string().c_str());
+      Type(*deconvolution, CDeconvolutionDlg::kOutputFileFirst + s, s == 0 ? "speciesA.abr" : "speciesB.abr");
+    }
+    UserClick(*Child<QPushButton>(*deconvolution, CDeconvolutionDlg::kDeconvolveButton));
+    const QLabel* done = Child<QLabel>(*deconvolution, CDeconvolutionDlg::kDoneLabel);
+    EXPECT_TRUE(SettleUntil([done] { return done->isVisible(); }, 60000)) << "the deconvolution ends";
+    Screenshot(preprocessor, "journey_window_manager_deconvolution_" + ScreenName());
+    EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  }
+
+  // Back on the preprocessor (a click on its margin), Escape leaves it; the
+  // run read is not to be stored.
+  void PreprocessorLeave(CPreprocessDlg& preprocessor) {
+    UserClickAt(preprocessor, QPoint(2, 2));
+    answerer_.nextMessageAnswer(PromptAnswer::No);
+    UserKeys(preprocessor, "Escape");
+  }
+
+  // A species' run as the program reads it back.
+  static std::unique_ptr<CellScanData2> SpeciesRunRead(const fs::path& file) {
+    std::unique_ptr<CellScanData2> read;
+    uint32_t tagBits = 0, statusBits = 0;
+    if (CellDataFileLoad(file.string(), false, false, false, false, tagBits, read, statusBits, nullptr) != 0)
+      return nullptr;
+    return read;
+  }
+
   // Stores the control file in the folder and simulates; the fit screen that
   // shows the simulation is closed once it has ended.
   void StoreAndSimulate(CFitParamsDlg& screen, const fs::path& folder) {
@@ -219,26 +318,8 @@ TEST_F(MultiWavelengthSimulationWindowManagerJourney,
     ShownByWindowManagerWait(preprocessor);
     ScansOpen(preprocessor, scans, 1);
     ASSERT_FALSE(HasFatalFailure());
-    auto* deconvolution = preprocessor.findChild<CDeconvolutionDlg*>();
-    ASSERT_NE(deconvolution, nullptr) << "the multi-wavelength run offers its deconvolution";
-    ShownByWindowManagerWait(*deconvolution);
-    EXPECT_TRUE(OnScreen(*deconvolution));
-    const fs::path spectra[2] = {spectrumA, spectrumB};
-    for (int s = 0; s < 2; ++s) {
-      Type(*deconvolution, CDeconvolutionDlg::kSpeciesNameFirst + s, s == 0 ? "A" : "B");
-      Type(*deconvolution, CDeconvolutionDlg::kInputPathFirst + s, spectra[s].string().c_str());
-      Type(*deconvolution, CDeconvolutionDlg::kOutputFileFirst + s, s == 0 ? "speciesA.abr" : "speciesB.abr");
-    }
-    UserClick(*Child<QPushButton>(*deconvolution, CDeconvolutionDlg::kDeconvolveButton));
-    const QLabel* done = Child<QLabel>(*deconvolution, CDeconvolutionDlg::kDoneLabel);
-    EXPECT_TRUE(SettleUntil([done] { return done->isVisible(); }, 60000)) << "the deconvolution ends";
-    Screenshot(preprocessor, "journey_window_manager_deconvolution_" + ScreenName());
-    EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
-    // Back on the preprocessor (a click on its margin), Escape leaves it; the
-    // run read is not to be stored.
-    UserClickAt(preprocessor, QPoint(2, 2));
-    answerer_.nextMessageAnswer(PromptAnswer::No);
-    UserKeys(preprocessor, "Escape");
+    BothSpeciesDeconvolve(preprocessor, spectrumA, spectrumB);
+    PreprocessorLeave(preprocessor);
   });
   UserKeys(menu, "p");
   ASSERT_FALSE(HasFatalFailure());
@@ -248,12 +329,10 @@ TEST_F(MultiWavelengthSimulationWindowManagerJourney,
   // equilibrium gradient: its loading times the shape its mass gives.
   for (int s = 0; s < 2; ++s) {
     SCOPED_TRACE(s == 0 ? "species A" : "species B");
-    std::unique_ptr<CellScanData2> read;
-    uint32_t tagBits = 0, statusBits = 0;
     // Written beside the scans read (the screen's output folder as it opens).
     const fs::path file = scans.front().parent_path() / (s == 0 ? "speciesA.abr" : "speciesB.abr");
-    ASSERT_EQ(CellDataFileLoad(file.string(), false, false, false, false, tagBits, read, statusBits, nullptr), 0)
-        << file;
+    const std::unique_ptr<CellScanData2> read = SpeciesRunRead(file);
+    ASSERT_NE(read, nullptr) << file;
     ASSERT_EQ(read->ScanCount(), 1);
     int compared = 0;
     for (const ScanPoint& point : read->scans[0].columns[0].points) {
@@ -357,6 +436,228 @@ TEST_F(MultiWavelengthSimulationWindowManagerJourney,
       ++compared;
     }
     EXPECT_GT(compared, 100);
+  }
+}
+
+// The scan and the wavelength a RunId scan file's name gives ("-s0003-w270-").
+std::pair<int, int> ScanAndNm(const fs::path& file) {
+  const std::string name = file.filename().string();
+  const size_t w = name.find("-w");
+  const size_t scan = name.rfind("-s", w);
+  return {std::stoi(name.substr(scan + 2, 4)), std::stoi(name.substr(w + 2))};
+}
+
+// A velocity run of two species whose boundaries move apart from scan to
+// scan, simulated at six wavelengths and deconvolved: every scan of each
+// species is, at each radius, the least-squares split of that scan's own six
+// files, each species' plateau falls by radial dilution, and each scan keeps
+// the time and omega-squared-t of its files.
+TEST_F(MultiWavelengthSimulationWindowManagerJourney,
+       JourneyAVelocityRunDeconvolvedGivesEveryScanTheSplitOfItsOwnFilesAndItsTime) {
+  ASSERT_TRUE(Start());
+  ModelAdd(TwoIdealSpeciesModelRecord("Two ideal"));
+  const fs::path experiment = DataFolder() / "spectra";
+  const fs::path simulated = experiment / "velocity";
+  fs::create_directories(simulated);
+  const fs::path spectrumA = SpectrumWrite(experiment / "A.txt", 0);
+  const fs::path spectrumB = SpectrumWrite(experiment / "B.txt", 1);
+
+  CMainMenu& menu = *App().mainWindow();
+  menu.repeatChoice = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    ShownByWindowManagerWait(screen);
+    VelocityOfTwoSpeciesType(screen);
+    QWidget& page = *screen.SimulationPage();
+    UserClick(*Child<QCheckBox>(page, CFitSimulateDialog::kMultiWavelengthCheck));
+    UserChoose(*Child<QComboBox>(page, CFitSimulateDialog::kScanFormatCombo), "Beckman Optima (3)");
+    WhenShown<ExtinctionCoeffFileDlg>(
+        [&](ExtinctionCoeffFileDlg& dialog) { WavelengthsChoose(dialog, spectrumA, spectrumB); });
+    UserClick(*Child<QPushButton>(page, CFitSimulateDialog::kExtCoeffsButton));
+    StoreAndSimulate(screen, simulated);
+  });
+  UserKeys(menu, "f");
+  SimulationEndWait(menu);
+  ASSERT_FALSE(HasFatalFailure());
+
+  const std::vector<fs::path> files = SimulatedScans(simulated);
+  ASSERT_EQ(files.size(), kChosenNm.size() * kVelocityScans) << "one file per wavelength and scan";
+  std::map<int, std::map<int, SimulatedScan>> scanFiles;  // scan number, then wavelength (nm)
+  for (const fs::path& file : files) {
+    const auto [scan, nm] = ScanAndNm(file);
+    scanFiles[scan][nm] = SimulatedScanRead(file);
+  }
+
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& preprocessor) {
+    ShownByWindowManagerWait(preprocessor);
+    ScansOpen(preprocessor, files, kVelocityScans);
+    ASSERT_FALSE(HasFatalFailure());
+    BothSpeciesDeconvolve(preprocessor, spectrumA, spectrumB);
+    PreprocessorLeave(preprocessor);
+  });
+  UserKeys(menu, "p");
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(menu.mode, 0) << "the preprocessor closes";
+
+  const double boundaryMoved = scanFiles.at(kVelocityScans).at(250).w2t - scanFiles.at(1).at(250).w2t;
+  ASSERT_GT(kVelocityMeniscus * std::expm1(kVelocityS[0] * 1e-13 * boundaryMoved), 0.2)
+      << "A's boundary moves by more than 0.2 cm over the run";
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k == 0 ? "species A" : "species B");
+    const fs::path file = files.front().parent_path() / (k == 0 ? "speciesA.abr" : "speciesB.abr");
+    const std::unique_ptr<CellScanData2> run = SpeciesRunRead(file);
+    ASSERT_NE(run, nullptr) << file;
+    ASSERT_EQ(run->ScanCount(), kVelocityScans);
+    for (int s = 0; s < kVelocityScans; ++s) {
+      SCOPED_TRACE("scan " + std::to_string(s + 1));
+      const std::map<int, SimulatedScan>& byNm = scanFiles.at(s + 1);
+      const SimulatedScan& first = byNm.at(kChosenNm.front());
+      const CentrifugeParams& params = run->scans[static_cast<size_t>(s)].params;
+      EXPECT_EQ(params.elapsedSec, std::lround(first.seconds));
+      EXPECT_NEAR(params.w2t, first.w2t, 1e-5 * first.w2t);
+      // The files of one scan share their radii.
+      std::map<long long, size_t> indexOf;
+      for (size_t i = 0; i < first.radii.size(); ++i) indexOf[std::llround(first.radii[i] * 1e4)] = i;
+      double worst = 0.0, plateauSum = 0.0;
+      int compared = 0, plateauPoints = 0;
+      const double boundaryB = kVelocityMeniscus * std::exp(kVelocityS[1] * 1e-13 * first.w2t);
+      for (const ScanPoint& point : run->scans[static_cast<size_t>(s)].columns.at(0).points) {
+        const auto found = indexOf.find(std::llround(point.radius * 1e4));
+        ASSERT_NE(found, indexOf.end()) << "a radius of the files: " << point.radius;
+        std::vector<double> absorbance;
+        for (const int nm : kChosenNm) absorbance.push_back(byNm.at(nm).values.at(found->second));
+        worst = std::max(worst, std::abs(point.signal - SpeciesSplit(kChosenNm, absorbance)[static_cast<size_t>(k)]));
+        ++compared;
+        if (point.radius > boundaryB + 0.3 && point.radius < kVelocityBase - 0.1)
+          plateauSum += point.signal, ++plateauPoints;
+      }
+      EXPECT_GT(compared, 100);
+      EXPECT_LT(worst, 2e-4) << "the split of the scan's own files";
+      // Beyond both boundaries each species stands at its loading, diluted
+      // by the sector's radial spread: c0 exp(-2 s omega^2 t).
+      ASSERT_GT(plateauPoints, 20);
+      EXPECT_NEAR(plateauSum / plateauPoints, kVelocityLoading[k] * std::exp(-2.0 * kVelocityS[k] * 1e-13 * first.w2t),
+                  0.01);
+    }
+  }
+}
+
+// The sample file of a binary multi-wavelength scan, read as its layout
+// says: absorbance log10(10000 / intensity) at each wavelength and radius.
+struct BinaryScan {
+  std::vector<double> radii;
+  std::vector<std::vector<double>> absorbance;  // per wavelength
+};
+BinaryScan BinaryScanRead(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto u8 = [&](size_t at) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes.at(at))); };
+  const auto u16 = [&](size_t at) { return u8(at) << 8 | u8(at + 1); };
+  const auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+  const size_t width = u8(6);
+  const bool floats = width == 4 && u8(7) == 3;
+  const size_t nRadii = u16(107), nLambda = u16(113);
+  const double r0 = static_cast<int16_t>(u16(109)) / 1000.0, r1 = static_cast<int16_t>(u16(111)) / 1000.0;
+  BinaryScan scan;
+  for (size_t i = 0; i < nRadii; ++i) scan.radii.push_back(r0 + (r1 - r0) * static_cast<double>(i) / (nRadii - 1));
+  size_t at = 115 + 2 * nLambda + width * nLambda;
+  for (size_t w = 0; w < nLambda; ++w) {
+    auto& values = scan.absorbance.emplace_back();
+    for (size_t i = 0; i < nRadii; ++i, at += width) {
+      const uint32_t raw = width == 2 ? u16(at) : u32(at);
+      double intensity = static_cast<double>(raw);
+      if (floats) intensity = static_cast<double>(std::bit_cast<float>(raw));
+      if (width == 4 && !floats) intensity = static_cast<double>(static_cast<int32_t>(raw));
+      values.push_back(std::log10(10000.0 / intensity));
+    }
+  }
+  return scan;
+}
+
+// A user simulates a multi-wavelength run as binary scan files into the
+// folder of its output file, then runs the same control file again with more
+// of species A: the program asks whether to overwrite its earlier run file,
+// and on "Overwrite" replaces its earlier files with the new loading's,
+// calling none of them a file of no simulation.
+TEST_F(MultiWavelengthSimulationWindowManagerJourney,
+       JourneyASimulationRunAgainIntoItsFolderReplacesItsOwnFilesAfterTheQuestion) {
+  ASSERT_TRUE(Start());
+  ModelAdd(TwoIdealSpeciesModelRecord("Two ideal"));
+  const fs::path experiment = DataFolder() / "spectra";
+  const fs::path simulated = experiment / "again";
+  fs::create_directories(simulated);
+  const fs::path spectrumA = SpectrumWrite(experiment / "A.txt", 0);
+  const fs::path spectrumB = SpectrumWrite(experiment / "B.txt", 1);
+  constexpr double kSecondLoadingA = 0.8;
+
+  CMainMenu& menu = *App().mainWindow();
+  menu.repeatChoice = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    ShownByWindowManagerWait(screen);
+    EquilibriumOfTwoSpeciesType(screen);
+    QWidget& page = *screen.SimulationPage();
+    UserClick(*Child<QCheckBox>(page, CFitSimulateDialog::kMultiWavelengthCheck));
+    UserChoose(*Child<QComboBox>(page, CFitSimulateDialog::kScanFormatCombo), "Varnholt v1.2 (4)");
+    Type(page, CFitSimulateDialog::kOutputFileEdit, "twospecies.abr");
+    WhenShown<ExtinctionCoeffFileDlg>(
+        [&](ExtinctionCoeffFileDlg& dialog) { WavelengthsChoose(dialog, spectrumA, spectrumB); });
+    UserClick(*Child<QPushButton>(page, CFitSimulateDialog::kExtCoeffsButton));
+    StoreAndSimulate(screen, simulated);
+  });
+  UserKeys(menu, "f");
+  SimulationEndWait(menu);
+  ASSERT_FALSE(HasFatalFailure());
+  const fs::path sample = simulated / "A00001.mws", stored = simulated / "twospecies.abr";
+  ASSERT_TRUE(fs::exists(sample));
+  ASSERT_TRUE(fs::exists(stored));
+
+  // "L" opens the control screen on the control file stored last.
+  answerer_.nextChoiceAnswer({0, -1, -1});  // "Overwrite"
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    ShownByWindowManagerWait(screen);
+    EXPECT_EQ(screen.Record().controlFilePath, (simulated / "simulate.abc").string());
+    TypeValue(*screen.SimulationPage(), 2800, kSecondLoadingA);
+    UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kOkButton));  // Store control file and simulate
+    if (screen.isVisible()) screen.done(QDialog::Rejected);
+  });
+  UserKeys(menu, "l");
+  SettleUntil([&] { return menu.mode == 2; }, 120000);
+  const std::vector<ChoiceRequest> asked = answerer_.choices();
+  ASSERT_EQ(asked.size(), 1u) << "the question about the run file";
+  EXPECT_EQ(asked[0].caption, "Writing simulation output .abr file");
+  for (const std::string& message : MessagesSinceStart())
+    EXPECT_EQ(message.find("would replace"), std::string::npos) << message;
+  SimulationEndWait(menu, MessagesSinceStart().size());
+  ASSERT_FALSE(HasFatalFailure());
+
+  // The binary sample file and the run file both hold the new loading.
+  const double loadings[2] = {kSecondLoadingA, kLoading[1]};
+  const auto expected = [&](int nm, double r) {
+    double sum = 0.0;
+    for (int s = 0; s < 2; ++s) sum += loadings[s] * Spectrum(s, nm) * EquilibriumShape(r, kMass[s]);
+    return sum;
+  };
+  const BinaryScan binary = BinaryScanRead(sample);
+  ASSERT_EQ(binary.absorbance.size(), kChosenNm.size());
+  const std::unique_ptr<CellScanData2> run = SpeciesRunRead(stored);
+  ASSERT_NE(run, nullptr) << stored;
+  ASSERT_EQ(run->ScanCount(), 1);
+  for (size_t w = 0; w < kChosenNm.size(); ++w) {
+    SCOPED_TRACE(std::to_string(kChosenNm[w]) + " nm");
+    int compared = 0;
+    for (size_t i = 0; i < binary.radii.size(); ++i) {
+      const double r = binary.radii[i];
+      if (r < kMeniscus + 0.01 || r > kBase - 0.05) continue;
+      EXPECT_NEAR(binary.absorbance[w][i], expected(kChosenNm[w], r), 0.01) << "at " << r << " cm";
+      ++compared;
+    }
+    EXPECT_GT(compared, 50);
+    compared = 0;
+    for (const ScanPoint& point : run->scans[0].columns.at(w).points) {
+      if (point.radius < kMeniscus + 0.01 || point.radius > kBase - 0.05) continue;
+      EXPECT_NEAR(point.signal, expected(kChosenNm[w], point.radius), 0.003) << "at " << point.radius << " cm";
+      ++compared;
+    }
+    EXPECT_GT(compared, 50);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "core/claverie/writers/sim_plot_update.h"
@@ -260,6 +262,55 @@ TEST_F(MwlSimWrite, NoiseOfTheRunIsPredictedDrawByDraw) {
         EXPECT_EQ(s.deviations[static_cast<size_t>(k - 1)][static_cast<size_t>(i - 1)], sd);
       }
     }
+  }
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Both formats that write scan files mark their folder with the information
+// file, under the scan files' extension. The next job simulating into that
+// folder replaces the earlier scans; a folder of measured scans keeps its
+// files, although the information file of this job now lies beside them.
+TEST_F(MwlSimWrite, TheNextRunReplacesTheEarlierRunsScansButNoMeasuredOnes) {
+  struct Case {
+    int32_t format;
+    const char* informationFile;
+    const char* scanFile;
+  };
+  for (const Case& c : {Case{3, "XLIinfo.RAS", "RunId001-s0001-c1-s0001-w280-n1.RAS"},
+                        Case{4, "XLIinfo.mws", "A00001.mws"}}) {
+    SCOPED_TRACE(c.scanFile);
+    // Each run's scans reach a fresh run object.
+    const auto simulate = [this] {
+      scans_.clear();
+      Simulate();
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(entry.path());
+    RUNINFO::ISMULTIWL(1) = c.format;
+    RunWavelengthsSet({2805, 2900});
+    SimOutputCreatedFilesClear();
+    simulate();
+    ASSERT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 0);
+    EXPECT_NE(FileBytes(dir_ / c.informationFile).find("Simulation using control file"), std::string::npos);
+    const std::string first = FileBytes(dir_ / c.scanFile);
+    std::ofstream(dir_ / c.scanFile, std::ios::binary | std::ios::app) << "earlier";
+
+    SimOutputCreatedFilesClear();  // the next job
+    simulate();
+    EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 0);
+    EXPECT_EQ(FileBytes(dir_ / c.scanFile).size(), first.size()) << "written anew";
+
+    std::filesystem::remove(dir_ / c.informationFile);
+    std::ofstream(dir_ / c.scanFile, std::ios::binary) << "measured";
+    SimOutputCreatedFilesClear();
+    simulate();
+    EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+    EXPECT_EQ(FileBytes(dir_ / c.scanFile), "measured");
+    COMMON_UNCLASSIFIED::STOPWANTED = 0;
+    UNITTABLE::UNIT_OPENFAILURES_CLEAR();
   }
 }
 

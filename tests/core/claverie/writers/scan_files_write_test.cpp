@@ -297,8 +297,10 @@ TEST_F(ScanFilesWrite, ForeignScanFileIsNeitherReplacedNorRemoved) {
   Write(1234.5, 1.0, 1);
   ASSERT_EQ(Lines(File()).size(), 1u);
   EXPECT_EQ(Lines(File())[0], "measured");
-  // Beside a simulation's information file an older simulated file is replaced.
+  // Beside an earlier simulation's information file (found by the next job)
+  // an older simulated file is replaced.
   std::ofstream(dir_ / "XLIinfo.RAS") << "info";
+  SimOutputCreatedFilesClear();
   Write();
   EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 0);
   EXPECT_EQ(Lines(File()).size(), 7u);
