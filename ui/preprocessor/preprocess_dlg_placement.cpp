@@ -167,7 +167,10 @@ void CPreprocessDlg::PlacementBuild() {
   }
   // Enter in a placement box acts there and never reaches the default button,
   // which would store the run and end the screen: the typed value is taken,
-  // the jitter and fringe boxes apply their corrections.
+  // and the jitter box applies its adjustment. Enter in the fringe box only
+  // takes the radius: the removal is the "Subtract" button's, whose caption
+  // turns to "Undo" once it is done, so the user's next click on it aligns
+  // the scans instead of undoing an alignment the key made unseen.
   const auto enterApplies = [this](PlacementBox box, std::function<void()> apply) {
     placementEdits_[static_cast<int>(box)]->installEventFilter(new EnterApplies(
         this, [this, box] { PlacementTypedTake(box); }, std::move(apply)));
@@ -185,12 +188,8 @@ void CPreprocessDlg::PlacementBuild() {
     ScanPlotStart();
     CompanionsRefresh();
   });
-  enterApplies(PlacementBox::Fringe, [this] {
-    if (const CellScanData2* run = engine_.CurrentRun(); run != nullptr && (run->cellInfo.flags & kCellEquilibrium) == 0)
-      OnFringeButton();
-  });
   for (const PlacementBox box : {PlacementBox::Meniscus, PlacementBox::CellBase, PlacementBox::FitFrom,
-                                 PlacementBox::FitTo})
+                                 PlacementBox::FitTo, PlacementBox::Fringe})
     enterApplies(box, {});
   fringeButton_ = new QPushButton("Subtract", this);
   fringeButton_->setObjectName(QString::number(kFringeSubtractButton));
@@ -444,6 +443,14 @@ void CPreprocessDlg::OnPlacementTyped(PlacementBox box, const QString& text) {
     PlacementTextsShow();
     return;
   }
+  // A mark the value cleared (its partner, left on the wrong side) shows
+  // empty; a box the user is typing in keeps the keys typed so far.
+  std::array<QString, 6> typing;
+  for (int b = 0; b < 6; ++b)
+    if (placementTyped_[b]) typing[b] = placementEdits_[b]->text();
+  PlacementTextsShow();
+  for (int b = 0; b < 6; ++b)
+    if (placementTyped_[b]) placementEdits_[b]->setText(typing[b]);
   if (box == PlacementBox::Meniscus) StepControlsShow(5);
   if (box == PlacementBox::Jitter) StepControlsShow(4);
   if (box == PlacementBox::Jitter) {
