@@ -197,10 +197,10 @@ TEST_F(PreprocessTypedKeysWindowManagerJourney, JourneyTheNextChannelsMarksTyped
     KeysInto(dialog, CPreprocessDlg::kMeniscusEdit, "6.6\t7.2\t6.65\t7.1\n");
     SettleUntil([&] { return info.xFitRange1 == 7.1f && !dialog.PlotRunning(); });
     EXPECT_EQ(MessagesSinceStart().size(), told) << MessagesSinceStart().back();
-    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kMeniscusEdit)->text(), "6.600000");
-    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kCellBaseEdit)->text(), "7.200000");
-    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kFitFromEdit)->text(), "6.650000");
-    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kFitToEdit)->text(), "7.100000");
+    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kMeniscusEdit)->text(), "6.6");
+    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kCellBaseEdit)->text(), "7.2");
+    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kFitFromEdit)->text(), "6.65");
+    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kFitToEdit)->text(), "7.1");
     Store(dialog, "channel2");
     dialog.accept();
   });

@@ -44,7 +44,7 @@ TEST_F(PreprocessUnsavedWorkJourney, JourneyTypedPlacementsThatAreNoSoundRadiiNe
     EXPECT_EQ(meniscus->text(), "5.950000") << "the box shows the meniscus kept";
     TypeAndEnter(dialog, CPreprocessDlg::kFitFromEdit, "7.0");
     TypeAndEnter(dialog, CPreprocessDlg::kFitToEdit, "6.3");
-    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kFitToEdit)->text(), "6.300000");
+    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kFitToEdit)->text(), "6.3");
     EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kFitFromEdit)->text(), "") << "the start above it went";
     TypeAndEnter(dialog, CPreprocessDlg::kFitFromEdit, "6.05");
     ClickOk(dialog);
