@@ -47,7 +47,7 @@ BENCHMARK(JitterAdjustLarge)->Unit(benchmark::kMillisecond);
 void FringeMatchLarge(benchmark::State& state) {
   CellScanData2 run = LargeRun();
   for (auto _ : state) {
-    FringeJumpsClear(run);
+    run.FringeShiftsClear();
     benchmark::DoNotOptimize(FringeJumpsMatch(run, 0));
   }
 }

@@ -2,10 +2,12 @@
 #include "screens/preprocessor/experiment_file_lists.h"
 
 #include <ctime>
+#include <filesystem>
 
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include "screens/dcdt/dcdt_paths.h"
 #include "util/text_helpers.h"
 
 namespace brunvel {
@@ -29,6 +31,16 @@ std::pair<RunFileList, RunFileList> ExperimentFilesList(const std::string& folde
   RunFilesComboCreate(folder, true, scanFiles, true, false, lists.second, unused);
   XmlItemsFold(lists.second);
   return lists;
+}
+
+std::string StartingDataFolder(const std::string& dataDir, const std::string& experiment,
+                               const std::string& lastCellData, const std::string& lastScanFolder) {
+  const std::string lastRead =
+      !lastCellData.empty() ? std::filesystem::path(lastCellData).parent_path().string() : lastScanFolder;
+  if (experiment.empty()) return lastRead;
+  const std::string chosen = (std::filesystem::path(dataDir) / experiment).string();
+  if (lastRead.empty() || PathInsideFolder(lastRead, chosen).has_value()) return chosen;
+  return lastRead;
 }
 
 void XmlItemsFold(RunFileList& list) {

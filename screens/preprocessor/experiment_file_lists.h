@@ -16,6 +16,15 @@ namespace brunvel {
 std::pair<RunFileList, RunFileList> ExperimentFilesList(const std::string& folder, const RunFileFilter& cellData,
                                                        const RunFileFilter& scanFiles);
 
+// The folder a data screen (the preprocessor, Quorbin) lists as it opens, so
+// that the files the user wrote last are offered again: the experiment chosen
+// last (experiment, below dataDir) when the data read last lie inside it or
+// nothing was read yet, else the folder of the data read last (the cell data
+// file lastCellData, or when none the scan files' folder lastScanFolder).
+// Empty when the profile names none of them.
+std::string StartingDataFolder(const std::string& dataDir, const std::string& experiment,
+                               const std::string& lastCellData, const std::string& lastScanFolder);
+
 // Removes the XML entries of a scan-set list. An XML file named once with
 // ".setting.mwrs" is dropped; any other becomes the companion name of every
 // set whose first file name and extension, cut at the first ".", equal its

@@ -96,6 +96,19 @@ bool FringeJumpsMatch(CellScanData2& run, int stage) {
   return fits;
 }
 
-void FringeJumpsClear(CellScanData2& run) { run.FringeShiftsClear(); }
+FringeCounts FringeCountsOf(const CellScanData2& run) {
+  FringeCounts counts(run.scans.size());
+  for (size_t s = 0; s < run.scans.size(); ++s)
+    for (const ScanColumn& column : run.scans[s].columns) counts[s].push_back(column.fringeShift);
+  return counts;
+}
+
+void FringeCountsRestore(CellScanData2& run, const FringeCounts& counts) {
+  for (size_t s = 0; s < run.scans.size(); ++s) {
+    std::vector<ScanColumn>& columns = run.scans[s].columns;
+    for (size_t c = 0; c < columns.size(); ++c)
+      columns[c].fringeShift = s < counts.size() && c < counts[s].size() ? counts[s][c] : int8_t{0};
+  }
+}
 
 }  // namespace brunvel

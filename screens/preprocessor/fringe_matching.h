@@ -1,7 +1,10 @@
 // Integral-fringe matching: the jumps of whole fringes between interference
 // scans are removed by matching each scan's mean near one radius to the scan
-// after it, and undone by setting every fringe count back to zero.
+// after it, and undone by putting back the fringe counts the run had before.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 namespace brunvel {
 
@@ -25,7 +28,12 @@ bool FringeJumpsMatchStage(CellScanData2& run, int stageStart, int c, int start,
 // false; false also without a fringe radius.
 bool FringeJumpsMatch(CellScanData2& run, int stage);
 
-// The undo: every fringe count of every scan and column becomes 0.
-void FringeJumpsClear(CellScanData2& run);
+// The fringe counts of every scan and column, as a run holds them: what an
+// undo of a matching puts back. A run read from a cell data file keeps the
+// alignment it was stored with, so an undo never sets the counts to 0 blindly.
+using FringeCounts = std::vector<std::vector<int8_t>>;
+FringeCounts FringeCountsOf(const CellScanData2& run);
+// Puts the counts back; a scan or column the counts do not name gets 0.
+void FringeCountsRestore(CellScanData2& run, const FringeCounts& counts);
 
 }  // namespace brunvel

@@ -125,17 +125,13 @@ TypedPlacement TypedPlacementRead(PlacementBox box, const std::string& text, con
   const float meniscus = ValidStage(stage) ? info.xMeniscus[stage] : -1.0f;
   const float base = ValidStage(stage) ? info.xCellBase[stage] : -1.0f;
   if (box == PlacementBox::Meniscus && base > 0.0f && typed.radius >= base) {
-    typed.refusal = "The meniscus would lie at " + shown(value) + " cm, not inside the cell base at " + shown(base) +
-                    " cm (the box \"Cell base at\"): the value in " + named + " is not taken.";
+    typed.outOfOrder = PlacementBox::CellBase;
   } else if (box == PlacementBox::CellBase && meniscus > 0.0f && typed.radius <= meniscus) {
-    typed.refusal = "The cell base would lie at " + shown(value) + " cm, not beyond the meniscus at " +
-                    shown(meniscus) + " cm (the box \"Meniscus at\"): the value in " + named + " is not taken.";
+    typed.outOfOrder = PlacementBox::Meniscus;
   } else if (box == PlacementBox::FitFrom && info.xFitRange1 >= 0.0f && typed.radius >= info.xFitRange1) {
-    typed.refusal = "The range to fit would start at " + shown(value) + " cm, not below its end at " +
-                    shown(info.xFitRange1) + " cm (the box \"Fit to\"): the value in " + named + " is not taken.";
+    typed.outOfOrder = PlacementBox::FitTo;
   } else if (box == PlacementBox::FitTo && info.xFitRange0 >= 0.0f && typed.radius <= info.xFitRange0) {
-    typed.refusal = "The range to fit would end at " + shown(value) + " cm, not above its start at " +
-                    shown(info.xFitRange0) + " cm (the box \"Fit from\"): the value in " + named + " is not taken.";
+    typed.outOfOrder = PlacementBox::FitFrom;
   }
   return typed;
 }

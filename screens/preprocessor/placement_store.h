@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace brunvel {
@@ -31,19 +32,24 @@ const char* PlacementBoxName(PlacementBox box);
 
 // A typed text read for its box: the radius it stands for (-1, not chosen,
 // for an empty text), or why it is refused, naming the box: a text that is
-// not wholly one C decimal number, a radius outside the scans' radii
-// (lowest - highest, cm), a meniscus or cell base on the wrong side of the
-// other at the speed stage, or a range end on the wrong side of the other end
-// already placed.
+// not wholly one C decimal number, or a radius outside the scans' radii
+// (lowest - highest, cm).
+// A meniscus typed on the wrong side of the cell base of its speed stage (or
+// a base on the wrong side of the meniscus, a range end on the wrong side of
+// the other end) is taken, and the other mark, placed for other work such as
+// the next channel of a multi-channel cell, is named to be taken away: so the
+// marks stay in order, and the user typing the next channel's marks one box
+// after the other is not stopped by a box that swallows the keys that follow.
 struct TypedPlacement {
   float radius = -1.0f;
   std::string refusal;  // empty when the radius may be stored
+  std::optional<PlacementBox> outOfOrder;  // the other mark, to be cleared
 };
 TypedPlacement TypedPlacementRead(PlacementBox box, const std::string& text, const CellInfo& info, int stage,
                                   float lowest, float highest);
 
 // Stores a typed radius into the field of its box (range ends never
-// exchanged) and returns the change kind it sets.
+// exchanged; -1 clears it) and returns the change kind it sets.
 uint32_t PlacementTyped(CellInfo& info, PlacementBox box, int stage, float radius);
 
 // The text of a placement box: "%f" for 0 or more, empty for a negative value.

@@ -3,6 +3,7 @@
 // combination and the blank sets of an equilibrium run.
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <fmt/printf.h>
 
@@ -44,6 +45,7 @@ bool PreprocessorEngine::PlacementTypedStore(PlacementBox box, const std::string
   // Emptying the fringe radius while a removal is in effect undoes it first.
   if (box == PlacementBox::Fringe && radius < 0.0f && fringesAdjusted) FringeSubtractToggle();
   changes |= PlacementTyped(run->cellInfo, box, speedIndex, radius);
+  if (typed.outOfOrder) changes |= PlacementTyped(run->cellInfo, *typed.outOfOrder, speedIndex, -1.0f);
   return true;
 }
 
@@ -60,11 +62,13 @@ bool PreprocessorEngine::FringeSubtractToggle() {
   CellScanData2* run = CurrentRun();
   if (run == nullptr) return false;
   if (fringesAdjusted) {
-    FringeJumpsClear(*run);
+    FringeCountsRestore(*run, fringesBeforeMatch_);
     fringesAdjusted = false;
   } else {
     if (view_ != nullptr) view_->ValuesTake();
+    FringeCounts before = FringeCountsOf(*run);
     if (!FringeJumpsMatch(*run, speedIndex)) return false;
+    fringesBeforeMatch_ = std::move(before);
     fringesAdjusted = true;
   }
   changes |= kChangeFringes;

@@ -27,6 +27,7 @@
 #include "files/simulation/sim_info_file.h"
 #include "platform/app_profile.h"
 #include "screens/preprocessor/cell_file_name_rules.h"
+#include "screens/preprocessor/experiment_file_lists.h"
 #include "screens/preprocessor/stored_run_view.h"
 #include "screens/preprocessor/unplaced_speeds.h"
 #include "screens/preprocessor/wavelengths_check.h"
@@ -143,6 +144,12 @@ PreprocessorSettings PreprocessorSettingsFromPreferences(const PreferenceSet& pr
   settings.experimentInfoOldFiles = preferences.experimentInfoOldFiles;
   settings.job = CellDataJobSettingsFromPreferences(preferences, database);
   return settings;
+}
+
+std::string PreprocessorStartingFolder(AppProfile& profile, const std::string& dataDir) {
+  return StartingDataFolder(dataDir, profile.ProfileStringGet(kSection, "Experiment", ""),
+                            profile.ProfileStringGet(kSection, "CellData", ""),
+                            profile.ProfileStringGet(kSection, "centDataBrowseDir", ""));
 }
 
 PreprocessorEngine::PreprocessorEngine(PreprocessorSettings settings, AppProfile* profile, PreprocessorView* view)
@@ -705,12 +712,12 @@ int PreprocessorEngine::CellDataReadComplete(std::unique_ptr<CellDataReadRequest
   description = std::string(run.title.descr, strnlen(run.title.descr, sizeof run.title.descr));
   runTime = RunTimeFromTitle(run.title.centrifugeRunDate, run.title.centrifugeRunTime);
   simulated = run.cellInfo.simInfoLength > 0;
-  if (const std::optional<PlotRanges> stored = StoredPlotScale(run)) {
-    plotRanges = *stored;
-  } else {
-    plotRanges = PlotRangesCompute();
-    changes |= kChangePlotScale;
-  }
+  // A file without a plot scale of its own (a simulated or deconvolved run,
+  // one of an early version) is scaled to its data. The user changed nothing
+  // by opening it, so closing it asks nothing; a scale the user then sets
+  // counts as a change as ever.
+  const std::optional<PlotRanges> stored = StoredPlotScale(run);
+  plotRanges = stored ? *stored : PlotRangesCompute();
   editedLimits = plotRanges;
   SlotReadFinish();
   if (view_ != nullptr) view_->RunShow();

@@ -20,6 +20,7 @@
 #include "files/file_info.h"
 #include "files/file_job_settings.h"
 #include "screens/preprocessor/deconvolution_inputs.h"
+#include "screens/preprocessor/fringe_matching.h"
 #include "screens/preprocessor/placement_store.h"
 #include "screens/preprocessor/plot_limits.h"
 #include "screens/preprocessor/preprocessor_texts.h"
@@ -79,6 +80,11 @@ class PreprocessorView : public ScanFileScreen {
   // The run is about to be freed: whatever still shows it lets go of it.
   virtual void RunRelease(const CellScanData2* /*run*/) {}
 };
+
+// StartingDataFolder from the preprocessor's profile keys: the folder of the
+// data the preprocessor worked on last, which other screens that list cell
+// data files (Quorbin) open on too.
+std::string PreprocessorStartingFolder(AppProfile& profile, const std::string& dataDir);
 
 // A read of a cell data file handed to a worker and back.
 struct CellDataReadRequest {
@@ -189,13 +195,16 @@ class PreprocessorEngine {
   // where the drag began); true when the range ends were exchanged.
   bool PlacementDragStore(PlacementKind kind, float press, float release);
   // A placement typed into its box (empty: not chosen). A text that is no
-  // radius within the scans, or a range end past the other end, is refused
-  // with a message naming the box and stores nothing: false.
+  // radius within the scans is refused with a message naming the box and
+  // stores nothing: false. A radius on the wrong side of its partner (the
+  // meniscus of the base, a range end of the other end) is stored and the
+  // partner cleared.
   bool PlacementTypedStore(PlacementBox box, const std::string& text);
   // The jitter adjustment of the current stage at its jitter radius.
   bool JitterAdjustApply();
   // Removes the integral fringe jumps of the current stage and the ones
-  // below, or, while a removal is in effect, sets every fringe count to 0.
+  // below, or, while a removal is in effect, puts back the fringe counts the
+  // run had before it (those of the file it was read from, or 0).
   bool FringeSubtractToggle();
   // Deletes or restores one point of the run shown; true when now deleted.
   bool PointToggle(int scan, int column, int point);
@@ -300,6 +309,7 @@ class PreprocessorEngine {
   const DeconvolutionPanel* deconvolutionPanel_ = nullptr;
   std::unique_ptr<CellScanData2> runs_[2];
   int currentSlot_ = 0;
+  FringeCounts fringesBeforeMatch_;  // what the undo of the removal in effect puts back
   float meanSpeed_ = 0.0f;  // of the last set read
 };
 

@@ -23,8 +23,11 @@
 #include "core/data/services/job_gate.h"
 #include "files/experiment_database.h"
 #include "files/file_job_settings.h"
+#include "platform/app_profile.h"
 #include "screens/analysis/quorbin_job_builder.h"
 #include "screens/analysis/quorbin_run_source.h"
+#include "screens/dcdt/dcdt_paths.h"
+#include "screens/preprocessor/preprocessor_engine.h"
 #include "ui/analysis/quorbin_drawing_replay.h"
 #include "ui/controls/colour_button.h"
 #include "ui/controls/combo_box_file.h"
@@ -266,6 +269,10 @@ void CQuorbinDlg::OnInitDialog() {
     list = {{NoFilesFoundText, nullptr}};
   experiments_->ListSet(list);
   experiments_->setCurrentIndex(-1);
+  // The cell data files the preprocessor wrote last are listed at once.
+  const std::string start = PreprocessorStartingFolder(AppProfile::Instance(), dataDir);
+  std::error_code error;
+  if (!start.empty() && std::filesystem::is_directory(start, error)) CellFilesShow(start);
 
   const COLORREF frames[] = {0xFFFF00, 0xFF00FF, 0xFFFF00, 0xFF00FF};
   for (size_t k = 0; k < 4; ++k) {
@@ -313,10 +320,20 @@ void CQuorbinDlg::SettingsShow() {
 }
 
 void CQuorbinDlg::OnExperimentChange() {
-  experimentName_ = experiments_->currentText().toStdString();
   const std::string dataDir =
       thePreferences.actualPathData.empty() ? thePreferences.defPathData : thePreferences.actualPathData;
-  experimentFolder_ = dataDir + "/" + experimentName_;
+  CellFilesShow(dataDir + "/" + experiments_->currentText().toStdString());
+}
+
+void CQuorbinDlg::CellFilesShow(const std::string& folder) {
+  const std::string dataDir =
+      thePreferences.actualPathData.empty() ? thePreferences.defPathData : thePreferences.actualPathData;
+  // A folder below an experiment (a run folder) shows in its experiment.
+  const std::string relative = PathInsideFolder(folder, dataDir).value_or("");
+  experimentName_ = relative.substr(0, relative.find('/'));
+  const int entry = experimentName_.empty() ? -1 : experiments_->findText(QString::fromStdString(experimentName_));
+  experiments_->setCurrentIndex(entry);
+  experimentFolder_ = entry >= 0 ? dataDir + "/" + experimentName_ : folder;
   // The experiment's cell data files lie in its run folders, where the
   // preprocessor writes them, or loose in the folder: listed as dc/dt lists them.
   RunFileList list;

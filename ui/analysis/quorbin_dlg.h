@@ -89,6 +89,9 @@ class CQuorbinDlg : public QDialog {
 
   // The handlers, as the controls call them.
   void OnExperimentChange();
+  // Lists the cell data files of folder (an experiment, or a folder below
+  // or outside the user data directory), naming its experiment in the list.
+  void CellFilesShow(const std::string& folder);
   void OnCellFileSelect();
   void OnScanSelect();
   void OnBrowse();

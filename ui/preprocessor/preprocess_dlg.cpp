@@ -27,6 +27,7 @@
 #include "core/data/services/prompt_services.h"
 #include "files/experiment_database.h"
 #include "platform/app_profile.h"
+#include "screens/dcdt/dcdt_paths.h"
 #include "screens/preprocessor/experiment_file_lists.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/keyboard_list.h"
@@ -297,16 +298,28 @@ void CPreprocessDlg::CellFilePreset(const CFileInfo& file) {
   CellDataReadStart();
 }
 
-void CPreprocessDlg::LastDataReload() {
+void CPreprocessDlg::ExperimentFolderShow(const std::string& folder) {
+  const std::string relative = PathInsideFolder(folder, screen_.userDataDir).value_or("");
   RunFileChoice experiments;
   if (ExperimentFolderNamesList(screen_.userDataDir, screen_.folderFilter, screen_.modelFolder, experiments.entries) == 0)
     experiments.entries = {{NoFilesFoundText, nullptr}};
   for (size_t i = 0; i < experiments.entries.size(); ++i)
-    if (experiments.entries[i].text == engine_.experimentName) experiments.selected = static_cast<int>(i);
+    if (experiments.entries[i].text == relative) experiments.selected = static_cast<int>(i);
   ExperimentListSet(experiments);
-  engine_.experimentFolder = screen_.userDataDir + "/" + engine_.experimentName;
-  ExperimentFilesList(engine_.experimentFolder);
-  experimentName_->setText(QString::fromStdString(engine_.experimentName));
+  engine_.experimentFolder = folder;
+  ExperimentFilesList(folder);
+  experimentName_->setText(QString::fromStdString(relative));
+}
+
+void CPreprocessDlg::StartingListsFill() {
+  const std::string folder = StartingDataFolder(screen_.userDataDir, engine_.experimentName, engine_.lastCellData,
+                                                engine_.centDataBrowseDir);
+  std::error_code error;
+  if (!folder.empty() && std::filesystem::is_directory(folder, error)) ExperimentFolderShow(folder);
+}
+
+void CPreprocessDlg::LastDataReload() {
+  ExperimentFolderShow(screen_.userDataDir + "/" + engine_.experimentName);
   if (!engine_.lastCellData.empty()) {
     cellData_->setCurrentIndex(LastCellDataListed());
     CellDataReadStart();  // nothing selected: the question sound, nothing read

@@ -159,6 +159,9 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   // Key "A": the last experiment's lists, with its cell data file read again
   // or its scan-file set chosen (not read).
   void LastDataReload();
+  // Key "P" and the menu: the lists of the folder the user worked in last
+  // (StartingDataFolder), nothing read.
+  void StartingListsFill();
 
   PreprocessorEngine& Engine() { return engine_; }
   bool ReadUnderWay() const { return reader_.running(); }
@@ -167,6 +170,9 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
 
   // Fills the two data lists from an experiment folder.
   void ExperimentFilesList(const std::string& folder);
+  // The folder's lists shown, the experiment list and box naming it as the
+  // experiment tree names a folder below the user data directory.
+  void ExperimentFolderShow(const std::string& folder);
 
   // PreprocessorView
   void DescriptionSet(const std::string& text) override;

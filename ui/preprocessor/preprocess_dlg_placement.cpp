@@ -88,22 +88,34 @@ class DoubleClickFilter : public QObject {
 // Takes Enter (either key) in the widget it watches: `apply`, when given,
 // acts on the widget's value, and the key goes no further. Tab and Shift+Tab
 // take the value first and then move on, so that the box they move to may be
-// one the value just enabled.
+// one the value just enabled: to the next or previous placement box
+// (`neighbour`) when it takes keys, whatever order the window's focus chain
+// has (a window fitted into a scroll area on a small or scaled screen puts the
+// placement buttons between the boxes), else as the window orders it.
 class EnterApplies : public QObject {
  public:
-  EnterApplies(QObject* parent, std::function<void()> take, std::function<void()> apply)
-      : QObject(parent), take_(std::move(take)), apply_(std::move(apply)) {}
+  EnterApplies(QObject* parent, std::function<void()> take, std::function<void()> apply,
+               std::function<QWidget*(bool forward)> neighbour)
+      : QObject(parent), take_(std::move(take)), apply_(std::move(apply)), neighbour_(std::move(neighbour)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
+      const auto* press = static_cast<QKeyEvent*>(event);
+      const int key = press->key();
       if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         take_();
         if (apply_) apply_();
         return true;
       }
-      if (key == Qt::Key_Tab || key == Qt::Key_Backtab) take_();
+      if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        take_();
+        const bool forward = key == Qt::Key_Tab && (press->modifiers() & Qt::ShiftModifier) == 0;
+        if (QWidget* next = neighbour_(forward); next != nullptr && next->isEnabled() && next->isVisible()) {
+          next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+          return true;
+        }
+      }
     }
     return QObject::eventFilter(watched, event);
   }
@@ -111,6 +123,7 @@ class EnterApplies : public QObject {
  private:
   std::function<void()> take_;
   std::function<void()> apply_;
+  std::function<QWidget*(bool)> neighbour_;
 };
 
 // A click on a box that is disabled until a value typed elsewhere is taken:
@@ -167,10 +180,17 @@ void CPreprocessDlg::PlacementBuild() {
   }
   // Enter in a placement box acts there and never reaches the default button,
   // which would store the run and end the screen: the typed value is taken,
-  // the jitter and fringe boxes apply their corrections.
+  // and the jitter box applies its adjustment. Enter in the fringe box only
+  // takes the radius: the removal is the "Subtract" button's, whose caption
+  // turns to "Undo" once it is done, so the user's next click on it aligns
+  // the scans instead of undoing an alignment the key made unseen.
   const auto enterApplies = [this](PlacementBox box, std::function<void()> apply) {
-    placementEdits_[static_cast<int>(box)]->installEventFilter(new EnterApplies(
-        this, [this, box] { PlacementTypedTake(box); }, std::move(apply)));
+    const int b = static_cast<int>(box);
+    placementEdits_[b]->installEventFilter(new EnterApplies(
+        this, [this, box] { PlacementTypedTake(box); }, std::move(apply), [this, b](bool forward) -> QWidget* {
+          const int next = forward ? b + 1 : b - 1;
+          return next >= 0 && next < 6 ? placementEdits_[next] : nullptr;
+        }));
   };
   // Leaving a box takes its value; a click on a box still disabled leaves the
   // box typed in only once the value is taken.
@@ -185,12 +205,8 @@ void CPreprocessDlg::PlacementBuild() {
     ScanPlotStart();
     CompanionsRefresh();
   });
-  enterApplies(PlacementBox::Fringe, [this] {
-    if (const CellScanData2* run = engine_.CurrentRun(); run != nullptr && (run->cellInfo.flags & kCellEquilibrium) == 0)
-      OnFringeButton();
-  });
   for (const PlacementBox box : {PlacementBox::Meniscus, PlacementBox::CellBase, PlacementBox::FitFrom,
-                                 PlacementBox::FitTo})
+                                 PlacementBox::FitTo, PlacementBox::Fringe})
     enterApplies(box, {});
   fringeButton_ = new QPushButton("Subtract", this);
   fringeButton_->setObjectName(QString::number(kFringeSubtractButton));
@@ -444,6 +460,14 @@ void CPreprocessDlg::OnPlacementTyped(PlacementBox box, const QString& text) {
     PlacementTextsShow();
     return;
   }
+  // A mark the value cleared (its partner, left on the wrong side) shows
+  // empty; the other boxes keep their texts, a box being typed in its keys.
+  const CellInfo& info = run->cellInfo;
+  const int stage = engine_.speedIndex;
+  const float stored[6] = {info.xMeniscus[stage], info.xCellBase[stage],     info.xFitRange0,
+                           info.xFitRange1,       info.xJitterAdjust[stage], info.xFringeLocate[stage]};
+  for (int b = 0; b < 6; ++b)
+    if (b != static_cast<int>(box) && !placementTyped_[b] && stored[b] < 0.0f) placementEdits_[b]->clear();
   if (box == PlacementBox::Meniscus) StepControlsShow(5);
   if (box == PlacementBox::Jitter) StepControlsShow(4);
   if (box == PlacementBox::Jitter) {

@@ -19,6 +19,8 @@ void InstallPreprocessorWorkflow() {
       dialog.CellFilePreset(request.cellFile);
     } else if (request.automatic) {
       dialog.LastDataReload();
+    } else {
+      dialog.StartingListsFill();
     }
     dialog.exec();
   };

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace brunvel {
 namespace {
@@ -82,6 +83,31 @@ TEST_F(CentrifugeSetItemTextTest, LinesByKindExtensionAndName) {
   EXPECT_EQ(CentrifugeSetItemText("1", set).second, "00003-00041.RA4  ");
   set.runDate = 0;  // no time known
   EXPECT_EQ(CentrifugeSetItemText("1", set).first, "");
+}
+
+// The folder a screen lists as it opens: the experiment chosen, unless the
+// data read last lie outside it; else the folder of the data read last.
+TEST(StartingDataFolder, TheFolderTheUserWorkedInLast) {
+  struct Case {
+    const char* experiment;
+    const char* lastCellData;
+    const char* lastScanFolder;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"", "", "", ""},
+      {"BSA", "", "", "/home/u/Brunvel/BSA"},
+      {"BSA", "/home/u/Brunvel/BSA/121726/120000/run.abr", "/elsewhere", "/home/u/Brunvel/BSA"},
+      {"BSA", "", "/home/u/Brunvel/BSA/121726/120000", "/home/u/Brunvel/BSA"},
+      {"BSA", "", "/mnt/instrument/121726", "/mnt/instrument/121726"},
+      {"BSA", "/home/u/Brunvel/BSA2/run.abr", "", "/home/u/Brunvel/BSA2"},
+      {"", "/mnt/runs/run.abr", "/mnt/scans", "/mnt/runs"},
+      {"", "", "/mnt/scans", "/mnt/scans"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.experiment) + " | " + c.lastCellData + " | " + c.lastScanFolder);
+    EXPECT_EQ(StartingDataFolder("/home/u/Brunvel", c.experiment, c.lastCellData, c.lastScanFolder), c.folder);
+  }
 }
 
 }  // namespace

@@ -51,12 +51,13 @@ TEST(FringeJumpsMatch, WholeFringeJumpsOfAProfileAreRemovedExactlyAndUndone) {
   const auto profile = [](float r) { return 2.0f * std::sin(8.0f * r); };
   CellScanData2 run = SyntheticCellRun(6, 80, [&](int s, float r) { return profile(r) + shifts[s] + noise[s]; });
   run.cellInfo.xFringeLocate[0] = 6.4f;
+  const FringeCounts before = FringeCountsOf(run);
   ASSERT_TRUE(FringeJumpsMatch(run, 0));
   for (int s = 0; s < 6; ++s) {
     EXPECT_EQ(Count(run, s), shifts[s]) << s;
     for (int i = 0; i < 80; i += 13) EXPECT_NEAR(Corrected(run, s, 0, i), profile(6.0f + 0.01f * i), 0.25);
   }
-  FringeJumpsClear(run);
+  FringeCountsRestore(run, before);
   for (int s = 0; s < 6; ++s) EXPECT_EQ(Count(run, s), 0);
 }
 

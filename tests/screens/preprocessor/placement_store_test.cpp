@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "files/cell_info.h"
 #include "screens/preprocessor/preprocessor_texts.h"
 
@@ -32,8 +34,9 @@ TEST(PlacementStore, DragsStorePerStageAndTheRangeOncePerRun) {
 }
 
 // A typed text is a radius only when it is wholly a number within the scans'
-// radii, a meniscus or base only on its own side of the other, and a range end
-// only on its own side of the other end; each refusal names its box.
+// radii; each refusal names its box. A meniscus or base on the wrong side of
+// the other, or a range end on the wrong side of the other end, is taken and
+// names the other mark to be cleared.
 TEST(PlacementStore, TypedTextsAreReadOrRefusedByName) {
   CellInfo placed;
   placed.xMeniscus[0] = 6.02f;
@@ -45,6 +48,7 @@ TEST(PlacementStore, TypedTextsAreReadOrRefusedByName) {
     const char* text;
     float radius;         // when taken
     const char* refusal;  // the start of the message, or nothing when taken
+    std::optional<PlacementBox> outOfOrder = {};
   };
   const Case cases[] = {
       {PlacementBox::Meniscus, "", -1.0f, ""},
@@ -56,10 +60,11 @@ TEST(PlacementStore, TypedTextsAreReadOrRefusedByName) {
       {PlacementBox::Meniscus, "0", 0,
        "The radius 0 cm in the box \"Meniscus at\" lies outside the scans' radii (5.9 - 7.25 cm)"},
       {PlacementBox::Fringe, "7.3", 0, "The radius 7.3 cm in the box \"Integral fringe subtract at\" lies outside"},
-      {PlacementBox::FitFrom, "7.0", 0, "The range to fit would start at 7 cm, not below its end at 7 cm"},
-      {PlacementBox::FitTo, "6.2", 0, "The range to fit would end at 6.2 cm, not above its start at 6.3 cm"},
-      {PlacementBox::CellBase, "6.0", 0, "The cell base would lie at 6 cm, not beyond the meniscus at 6.02 cm"},
-      {PlacementBox::Meniscus, "7.16", 0, "The meniscus would lie at 7.16 cm, not inside the cell base at 7.15 cm"},
+      {PlacementBox::FitFrom, "7.0", 7.0f, "", PlacementBox::FitTo},
+      {PlacementBox::FitTo, "6.2", 6.2f, "", PlacementBox::FitFrom},
+      {PlacementBox::CellBase, "6.0", 6.0f, "", PlacementBox::Meniscus},
+      {PlacementBox::Meniscus, "7.16", 7.16f, "", PlacementBox::CellBase},
+      {PlacementBox::Meniscus, "7.15", 7.15f, "", PlacementBox::CellBase},
       {PlacementBox::FitFrom, "6.1", 6.1f, ""},
       {PlacementBox::FitTo, "7.2", 7.2f, ""},
   };
@@ -70,6 +75,7 @@ TEST(PlacementStore, TypedTextsAreReadOrRefusedByName) {
     EXPECT_EQ(typed.refusal.empty(), std::string(c.refusal).empty()) << typed.refusal;
     if (typed.refusal.empty()) {
       EXPECT_EQ(typed.radius, c.radius);
+      EXPECT_EQ(typed.outOfOrder, c.outOfOrder);
     }
   }
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "files/cell_data_file_reader.h"
 #include "platform/app_profile.h"
@@ -178,6 +180,43 @@ TEST_F(PreprocessorCorrectionsTest, InterferenceSetLosesItsFringeJumpsAndTheUndo
   }
   std::vector<ScanMark> marks;
   EXPECT_EQ(run->BadPointsGet(0, marks), 1);
+}
+
+// A run stored aligned and opened again: its stored fringe counts are the
+// state the user starts from. Aligning again and undoing puts them back; it
+// never strips the alignment the file was stored with.
+TEST_F(PreprocessorCorrectionsTest, UndoOnAReopenedRunPutsBackTheAlignmentTheFileWasStoredWith) {
+  const CFileInfo set = InterferenceSet();
+  std::string path = (dir_ / "aligned.abr").string();
+  {
+    PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00005", 0), 0);
+    engine.RunTypeSet(false);
+    Place(engine);
+    engine.JitterSkip();
+    engine.PlacementDragStore(PlacementKind::Fringe, 5.0f, 6.3f);
+    ASSERT_TRUE(engine.FringeSubtractToggle());
+    ASSERT_TRUE(engine.RunFileStore(path, false, false));
+  }
+  const auto counts = [](const CellScanData2& run) {
+    std::vector<int> shifts;
+    for (const ScanRecord& scan : run.scans) shifts.push_back(scan.columns[0].fringeShift);
+    return shifts;
+  };
+  const std::vector<int> stored(std::begin(kShifts), std::end(kShifts));
+  PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+  CFileInfo file;
+  file.DirAndNameSet(dir_.path().string(), "aligned.abr");
+  file.TypeSet(kSourceRun);
+  ASSERT_EQ(engine.CellDataRead(&file, "aligned.abr"), 0);
+  ASSERT_EQ(counts(*engine.CurrentRun()), stored);
+  EXPECT_FALSE(engine.fringesAdjusted);
+  engine.PlacementDragStore(PlacementKind::Fringe, 5.0f, 6.1f);
+  ASSERT_TRUE(engine.FringeSubtractToggle());
+  EXPECT_EQ(counts(*engine.CurrentRun()), stored);  // nothing left to align
+  ASSERT_TRUE(engine.FringeSubtractToggle());        // the undo
+  EXPECT_FALSE(engine.fringesAdjusted);
+  EXPECT_EQ(counts(*engine.CurrentRun()), stored);
 }
 
 TEST_F(PreprocessorCorrectionsTest, ABlankReadBesideAnEquilibriumRunIsAttachedAndTheDataShownAgain) {

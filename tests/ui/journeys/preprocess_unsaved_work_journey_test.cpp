@@ -1,5 +1,5 @@
 // A new user's slips on the preprocessor, on instrument scan files: letters
-// typed where a radius belongs, a range typed end first, and Escape pressed
+// typed where a radius belongs, a range end typed below its start, and Escape pressed
 // with work not yet stored. What the user stores is what they meant, and no
 // work is thrown away without a question.
 #include <gtest/gtest.h>
@@ -24,9 +24,11 @@ namespace fs = std::filesystem;
 
 class PreprocessUnsavedWorkJourney : public JourneyTest {};
 
-// A stored cell data file opened again: "abc" in the meniscus box and a fit
-// range whose end is typed below its start are each refused by the box's
-// name, and OK stores the file with the meniscus it had and a range in order.
+// A stored cell data file opened again: "abc" in the meniscus box is refused
+// by the box's name; a fit range end typed below its start takes the start
+// away (its box empties, no box stops the keys), and the start typed anew
+// makes the range. OK stores the file with the meniscus it had and the range
+// in order.
 TEST_F(PreprocessUnsavedWorkJourney, JourneyTypedPlacementsThatAreNoSoundRadiiNeverReachTheStoredFile) {
   ASSERT_TRUE(Start());
   const fs::path stored =
@@ -42,23 +44,22 @@ TEST_F(PreprocessUnsavedWorkJourney, JourneyTypedPlacementsThatAreNoSoundRadiiNe
     EXPECT_EQ(meniscus->text(), "5.950000") << "the box shows the meniscus kept";
     TypeAndEnter(dialog, CPreprocessDlg::kFitFromEdit, "7.0");
     TypeAndEnter(dialog, CPreprocessDlg::kFitToEdit, "6.3");
-    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kFitToEdit)->text(), "7.100000");
+    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kFitToEdit)->text(), "6.3");
+    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kFitFromEdit)->text(), "") << "the start above it went";
+    TypeAndEnter(dialog, CPreprocessDlg::kFitFromEdit, "6.05");
     ClickOk(dialog);
   });
   Press('P');
 
   const std::vector<std::string> told = MessagesSinceStart();
-  ASSERT_EQ(told.size(), before + 2) << told.back();
+  ASSERT_EQ(told.size(), before + 1) << told.back();
   EXPECT_EQ(told[before], "\"abc\" in the box \"Meniscus at\" is not a number of centimetres, so it is not taken.");
-  EXPECT_EQ(told[before + 1],
-            "The range to fit would end at 6.3 cm, not above its start at 7 cm (the box \"Fit from\"): the value in "
-            "the box \"Fit to\" is not taken.");
   const std::unique_ptr<CellScanData2> run = StoredRunRead(stored);
   ASSERT_NE(run, nullptr);
   EXPECT_FLOAT_EQ(run->cellInfo.xMeniscus[0], 5.95f);
   EXPECT_FLOAT_EQ(run->cellInfo.xCellBase[0], 7.2f);
-  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange0, 7.0f) << "the start typed in order is taken";
-  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange1, 7.1f);
+  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange0, 6.05f);
+  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange1, 6.3f);
 }
 
 // Scans loaded, typed as velocity, the meniscus typed but not yet finished

@@ -256,15 +256,16 @@ TEST_F(PreprocessDlgPlacementTest, TypedRadiiAreStoredAndTextsTheProgramWritesDo
   EXPECT_EQ(run->cellInfo.xFitRange0, before) << "taken once the user leaves the box or presses Enter";
   to->setFocus();  // leaving "from"
   EXPECT_FLOAT_EQ(run->cellInfo.xFitRange0, 6.4f);
-  // An end before the start, and a text that is no number, are refused by
-  // their boxes' names; the boxes show again what is stored.
-  const float end = run->cellInfo.xFitRange1;
+  // An end typed before the start is taken and the start goes, its box
+  // emptied, with nothing asked; a text that is no number is refused by its
+  // box's name, and the box shows again what is stored.
+  const size_t told = answerer_.messages().size();
   QTest::keyClicks(to, "6.1");
   QTest::keyClick(to, Qt::Key_Return);
-  EXPECT_EQ(run->cellInfo.xFitRange1, end);
-  EXPECT_EQ(to->text().toStdString(), PlacementText(end));
-  ASSERT_FALSE(answerer_.messages().empty());
-  EXPECT_NE(answerer_.messages().back().text.find("the box \"Fit to\""), std::string::npos);
+  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange1, 6.1f);
+  EXPECT_EQ(run->cellInfo.xFitRange0, -1.0f);
+  EXPECT_EQ(from->text(), "");
+  EXPECT_EQ(answerer_.messages().size(), told);
   auto* meniscus = Child<QLineEdit>(dialog, CPreprocessDlg::kMeniscusEdit);
   meniscus->setFocus();
   QTest::keyClicks(meniscus, "abc");
@@ -285,7 +286,8 @@ TEST_F(PreprocessDlgPlacementTest, TypedRadiiAreStoredAndTextsTheProgramWritesDo
 }
 
 // Enter in a placement box applies what was typed there and never stores the
-// run or ends the screen; in the fringe and jitter boxes it also corrects.
+// run or ends the screen; in the jitter box it also adjusts. In the fringe box
+// it takes the radius only: "Subtract" removes the jumps.
 TEST_F(PreprocessDlgPlacementTest, EnterInEachPlacementBoxAppliesItAndKeepsTheScreen) {
   screen_.stepsInPreprocessor = false;
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
@@ -317,7 +319,14 @@ TEST_F(PreprocessDlgPlacementTest, EnterInEachPlacementBoxAppliesItAndKeepsTheSc
     EXPECT_EQ(answerer_.messages().size(), questions);  // no store question
     EXPECT_FLOAT_EQ(*c.stored, std::stof(c.text));
     if (c.id == 1230) {
+      EXPECT_FALSE(dialog.Engine().fringesAdjusted);
+      for (int s = 0; s < 4; ++s) EXPECT_EQ(run->scans[s].columns[0].fringeShift, 0) << s;
+      auto* subtract = Child<QPushButton>(dialog, CPreprocessDlg::kFringeSubtractButton);
+      EXPECT_EQ(subtract->text(), "Subtract");
+      subtract->click();
+      WaitForPlot(dialog);
       EXPECT_TRUE(dialog.Engine().fringesAdjusted);
+      EXPECT_EQ(subtract->text(), "Undo");
       for (int s = 0; s < 4; ++s) EXPECT_EQ(run->scans[s].columns[0].fringeShift, kShifts[s]) << s;
     }
   }
