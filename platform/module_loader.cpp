@@ -1,8 +1,9 @@
 // Modules are loaded by the dynamic loader itself, called from the program's
 // own code. The module beside the executable (where its run path, $ORIGIN,
-// finds it) is checked to be whole and loaded by its path, so the file
-// checked is the file loaded; a process without one there (a test links the
-// module) finds it by name, without a search.
+// finds it) is checked to be whole and to be the file the program was built
+// with, and loaded by its path, so the file checked is the file loaded; a
+// process without one there (a test links the module) finds it by name,
+// without a search.
 #include "platform/module_loader.h"
 
 #include <dlfcn.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/module_checksums.h"
 #include "platform/paths.h"
 #include "platform/shared_object_check.h"
 
@@ -22,8 +24,9 @@ void* ModuleEntry(const std::string& name, const char* entry, std::string& error
   const bool beside = std::filesystem::exists(installed, ignored);
   if (beside) {
     // A file cut short would be mapped beyond its end, and its first use
-    // would end the program with a bus error.
-    const std::string damage = SharedObjectDamage(installed);
+    // would end the program with a bus error; a file with changed code would
+    // crash where that code runs. Either would lose the work in progress.
+    const std::string damage = SharedObjectDamage(installed, ModuleBuiltChecksum(file));
     if (!damage.empty()) {
       error = "the module " + installed.string() + " is damaged (it is " + damage +
               "); install Brunvel again, or copy that file again from the installation";

@@ -12,7 +12,8 @@ namespace brunvel {
 // path), loading the module at the first call; a module stays loaded. Null,
 // with error naming the module and the reason, when the module or the
 // function cannot be found, or when the module beside the executable is not
-// whole (then it is not loaded, and error names its file and what to do).
+// whole or not the file the program was built with (then it is not loaded,
+// and error names its file and what to do).
 void* ModuleEntry(const std::string& name, const char* entry, std::string& error);
 
 }  // namespace brunvel

@@ -1,10 +1,12 @@
 // The ELF header, its program headers and its section headers are read with
 // pread and every extent they give is compared with the file's size; nothing
-// is mapped, so a file cut anywhere is read safely.
+// is mapped, so a file cut anywhere is read safely. The checksum is computed
+// by OpenSSL over the same descriptor, read in blocks.
 #include "platform/shared_object_check.h"
 
 #include <elf.h>
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace brunvel {
@@ -87,17 +90,54 @@ uint64_t BytesNeeded(int descriptor, uint64_t fileSize) {
   return needed;
 }
 
+// The SHA-256 of the whole file as 64 lower-case hexadecimal digits; empty
+// when it cannot be read.
+std::string ContentChecksum(int descriptor) {
+  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  if (digest == nullptr || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1) return {};
+  std::vector<char> block(1 << 16);
+  for (uint64_t offset = 0;;) {
+    const ssize_t got = ::pread(descriptor, block.data(), block.size(), static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return {};
+    if (got == 0) break;
+    if (EVP_DigestUpdate(digest.get(), block.data(), static_cast<size_t>(got)) != 1) return {};
+    offset += static_cast<uint64_t>(got);
+  }
+  unsigned char value[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_DigestFinal_ex(digest.get(), value, &length) != 1) return {};
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned int i = 0; i < length; ++i) {
+    text += kDigits[value[i] >> 4];
+    text += kDigits[value[i] & 0xF];
+  }
+  return text;
+}
+
+std::string Damage(int descriptor, std::string_view builtChecksum) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return {};
+  const bool regular = S_ISREG(status.st_mode);
+  const uint64_t size = regular ? static_cast<uint64_t>(status.st_size) : 0;
+  const uint64_t needed = regular ? BytesNeeded(descriptor, size) : 0;
+  if (needed > size)
+    return std::to_string(size) + " bytes long where its own headers need at least " + std::to_string(needed);
+  if (!builtChecksum.empty() && (!regular || ContentChecksum(descriptor) != builtChecksum))
+    return "not the file this program was built with: its SHA-256 checksum differs";
+  return {};
+}
+
 }  // namespace
 
-std::string SharedObjectDamage(const std::filesystem::path& file) {
-  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+std::string SharedObjectDamage(const std::filesystem::path& file, std::string_view builtChecksum) {
+  // Without blocking: a named pipe put in the module's place is refused, not waited on.
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0) return {};  // the loader says why it cannot open it
-  struct stat status {};
-  const uint64_t size = ::fstat(descriptor, &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
-  const uint64_t needed = S_ISREG(status.st_mode) ? BytesNeeded(descriptor, size) : 0;
+  std::string damage = Damage(descriptor, builtChecksum);
   ::close(descriptor);
-  if (needed <= size) return {};
-  return std::to_string(size) + " bytes long where its own headers need at least " + std::to_string(needed);
+  return damage;
 }
 
 }  // namespace brunvel

@@ -89,7 +89,7 @@ void StaleTemporariesRemove(const std::vector<std::filesystem::path>& targets) {
   std::map<std::filesystem::path, std::set<std::string, std::less<>>> folders;
   for (const std::filesystem::path& target : targets) folders[FolderOf(target)].insert(target.filename().string());
   for (const auto& [folder, names] : folders)
-    StaleTemporariesRemove(folder, [&names](std::string_view name) { return names.contains(name); });
+    StaleTemporariesRemove(folder, [&names = names](std::string_view name) { return names.contains(name); });
 }
 
 WholeFileWriter::WholeFileWriter(std::filesystem::path target, std::optional<mode_t> mode, StaleTemporaries stale)

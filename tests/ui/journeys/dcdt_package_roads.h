@@ -231,7 +231,7 @@ class DcdtPackageRoads : public JourneyBase {
     EXPECT_NEAR(opened.sw, boundary_.s * 1e13, 0.1 * boundary_.s * 1e13) << "the s the scans were made with";
   }
 
-  const MovingBoundary boundary_;
+  const MovingBoundary boundary_{};
   TempDir receiverHome_;
   TempDir mail_;  // what passes between the two machines
 };
