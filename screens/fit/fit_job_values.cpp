@@ -44,10 +44,11 @@ void HandOver(const FitJobInput& input) {
 
 FitDriver FitDriverOfCore() { return FITTER_MAIN; }
 
-std::string FitEndingText(int32_t status) {
-  if (status < 0) return "Fit interrupted by user";
-  if (status == 0) return "Fit complete";
-  return "Fit error " + std::to_string(status);
+std::string FitEndingText(int32_t status, bool calculator) {
+  const std::string what = calculator ? "Calculation" : "Fit";
+  if (status < 0) return what + " interrupted by user";
+  if (status == 0) return what + " complete";
+  return what + " error " + std::to_string(status);
 }
 
 std::string FitHeaderEndLine(const std::string& ending, const std::string& firstLine) {
@@ -75,7 +76,7 @@ FitJobResult FitJobRun(const FitJobInput& input, const FitDriver& driver) {
     const ResidualsReplotQueueScope replots;
     driver(path, equilibrium, kinetic, result.status, job);
   }
-  result.ending = FitEndingText(result.status);
+  result.ending = FitEndingText(result.status, input.equilibriumCalculator || input.kineticCalculator);
   FitJobEndTake(result);
   return result;
 }

@@ -44,8 +44,9 @@ struct FitJobResult {
 };
 
 // How a run of the given status ended: "Fit interrupted by user", "Fit
-// complete" or "Fit error N".
-std::string FitEndingText(int32_t status);
+// complete" or "Fit error N"; a calculator's run, which fits nothing, says
+// "Calculation" in place of "Fit".
+std::string FitEndingText(int32_t status, bool calculator);
 
 // The fit screen's first header line once the run has ended: the ending in
 // front of the line as the fit left it ("Fitting started ..."), so the top of
