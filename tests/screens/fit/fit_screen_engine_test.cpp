@@ -230,11 +230,11 @@ TEST_F(FitScreenEngineTest, TheFitsWorkerRunsTheJobOfItsInputsSettingsAndGivesBa
 }
 
 TEST(FitJobValues, TheHeaderSaysHowTheRunEnded) {
-  EXPECT_EQ(FitEndingText(-1, false), "Fit interrupted by user");
-  EXPECT_EQ(FitEndingText(0, false), "Fit complete");
-  EXPECT_EQ(FitEndingText(32, false), "Fit error 32");
-  EXPECT_EQ(FitEndingText(-1, true), "Calculation interrupted by user");
-  EXPECT_EQ(FitEndingText(0, true), "Calculation complete");
+  EXPECT_EQ(FitEndingText(-1, FitJobKind::Fit), "Fit interrupted by user");
+  EXPECT_EQ(FitEndingText(0, FitJobKind::Fit), "Fit complete");
+  EXPECT_EQ(FitEndingText(32, FitJobKind::Fit), "Fit error 32");
+  EXPECT_EQ(FitEndingText(-1, FitJobKind::Calculation), "Calculation interrupted by user");
+  EXPECT_EQ(FitEndingText(0, FitJobKind::Simulation), "Simulation complete");
   EXPECT_EQ(FitHeaderEndLine("Fit complete", "Fitting started 17-12-2026"), "Fit complete   Fitting started 17-12-2026");
   EXPECT_EQ(FitHeaderEndLine("Fit complete", ""), "Fit complete");
   EXPECT_EQ(FitHeaderEndLine("", "Fitting started"), "Fitting started");
