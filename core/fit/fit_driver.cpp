@@ -288,6 +288,12 @@ bool FitDataGet(int32_t k) {
   return true;
 }
 
+// The kinetic calculator ends its one evaluation with the stop word once its
+// results are ready: that is its normal end, no user's stop.
+bool KineticCalculationDone() {
+  return FITINFO::KINETICCALCULATOR != 0 && COMMON_UNCLASSIFIED::CONCTREADY != 0;
+}
+
 // Why the fits ended before their count: not at all, an error (its message
 // on the fit screen), or the model's refusal.
 enum class FitFault { None, Error, ModelRefused };
@@ -301,8 +307,7 @@ bool FitFailed(FitFault& fault, FitFault why) {
 
 // One fit: data, model, set-up, minimisation, F-statistics. True when the
 // minimisation ran (its results are to be reported).
-bool FitRun(int32_t k, bool firstFit, int32_t& totalIterations, FStatResults& fstat, bool& fstatDone,
-            FitFault& fault) {
+bool FitRun(int32_t k, bool firstFit, int32_t& iterations, FStatResults& fstat, bool& fstatDone, FitFault& fault) {
   OBJECTIVE::PARAMLIMITCHECK = 1;
   FitStartLines();
   if (!FitDataGet(k)) return FitFailed(fault, FitFault::Error);
@@ -316,7 +321,7 @@ bool FitRun(int32_t k, bool firstFit, int32_t& totalIterations, FStatResults& fs
   int32_t perturbations = 0;
   // The runner's failures are allocation failures; a stop returns 0.
   // A runner that failed has no results to report.
-  if (FITTERRUN(k, totalIterations, perturbations) != 0) return FitFailed(fault, FitFault::Error);
+  if (FITTERRUN(k, iterations, perturbations) != 0) return FitFailed(fault, FitFault::Error);
   if (FITINFO::GNLOG != 0) {
     UNITTABLE::GeneralLogWrite(
         k == 1 ? "##### Initial fit and " + std::to_string(perturbations) + " perturbations complete"
@@ -341,7 +346,6 @@ FitFault FitsRun() {
   const Clock::time_point start = Clock::now();
   // The per-evaluation log measures its elapsed time from here.
   OBJECTIVE::FITSTARTTIME = static_cast<int64_t>(std::time(nullptr));
-  int32_t totalIterations = 0;
   const int32_t fits = FITINFO::NFITS;
   MultiFitSummary summary;
   FStatResults fstat;
@@ -349,7 +353,10 @@ FitFault FitsRun() {
   FitFault fault = FitFault::None;
   for (int32_t k = 1; k <= fits; ++k) {
     const bool firstFit = k == 1;
-    const bool ran = FitRun(k, firstFit, totalIterations, fstat, fstatDone, fault);
+    // The report gives each fit's own iterations (its perturbation refits
+    // included), never a count carried on from the fits before it.
+    int32_t iterations = 0;
+    const bool ran = FitRun(k, firstFit, iterations, fstat, fstatDone, fault);
     // A stop that an error asked for (its text on the fit screen) is no user's stop.
     if (fault == FitFault::None && (FITDRIVER::ERRORSTOP != 0 || !UNITTABLE::OUTPUTFAILURETEXTS().empty()))
       fault = FitFault::Error;
@@ -361,17 +368,19 @@ FitFault FitsRun() {
         for (int32_t i = 1; i <= n; ++i) FITRUNNER::RUNENDPARAMS(i) = FITRUNNER::BESTPARAMS(i);
         BESTVALUES_SET(std::span<const double>(&FITRUNNER::BESTPARAMS(1), static_cast<size_t>(n)));
       }
-      REPORTUPDATE(firstFit ? 1 : 0, totalIterations, k,
-                   FitRunOutcome{FITRUNNER::BESTCRITERION, FITRUNNER::BESTPERTURBATION, FITRUNNER::BESTATLIMIT});
+      const std::string stoppedHow = !COMMON_UNCLASSIFIED::StopWanted() || KineticCalculationDone() ? ""
+                                     : fault != FitFault::None                                ? "by an error"
+                                                                                              : "by the user";
+      REPORTUPDATE(firstFit ? 1 : 0, iterations, k,
+                   FitRunOutcome{FITRUNNER::BESTCRITERION, FITRUNNER::BESTPERTURBATION, FITRUNNER::BESTATLIMIT,
+                                 stoppedHow});
       FITRUNNER::RUNCRITERION = FITRUNNER::BESTCRITERION;
     }
     std::string fitLine = fault != FitFault::None ? "\\iFit stopped by an error" : "\\iFit interrupted by user";
     if (!COMMON_UNCLASSIFIED::StopWanted()) {
       fitLine = "Above fit complete";
       summary.FitFinished(k, FITRUNNER::RUNCRITERION);
-    } else if (fault == FitFault::None && FITINFO::KINETICCALCULATOR != 0 && COMMON_UNCLASSIFIED::CONCTREADY != 0) {
-      // The kinetic calculator ends its one evaluation with the stop word once
-      // its results are ready: that is its normal end, no user's stop.
+    } else if (fault == FitFault::None && KineticCalculationDone()) {
       fitLine = "Kinetic calculation complete";
     }
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
@@ -441,7 +450,7 @@ void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& 
     case FitFault::ModelRefused: status = FITDRIVER::kModelRefusedStatus; break;
     case FitFault::Error: status = FITDRIVER::kFitErrorStatus; break;
     case FitFault::None:
-      status = COMMON_UNCLASSIFIED::StopWanted() ? -1 : 0;
+      status = COMMON_UNCLASSIFIED::StopWanted() && !KineticCalculationDone() ? -1 : 0;
       break;
   }
   OutputFailuresReported(status);

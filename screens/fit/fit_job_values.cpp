@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/claverie/writers/fit_plots_ready.h"
+#include "core/data/records/fit_info.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_screen_style.h"
 #include "core/data/records/fit_thread_inputs.h"
@@ -44,10 +45,13 @@ void HandOver(const FitJobInput& input) {
 
 FitDriver FitDriverOfCore() { return FITTER_MAIN; }
 
-std::string FitEndingText(int32_t status) {
-  if (status < 0) return "Fit interrupted by user";
-  if (status == 0) return "Fit complete";
-  return "Fit error " + std::to_string(status);
+std::string FitEndingText(int32_t status, FitJobKind kind) {
+  const std::string what = kind == FitJobKind::Calculation ? "Calculation"
+                           : kind == FitJobKind::Simulation ? "Simulation"
+                                                            : "Fit";
+  if (status < 0) return what + " interrupted by user";
+  if (status == 0) return what + " complete";
+  return what + " error " + std::to_string(status);
 }
 
 std::string FitHeaderEndLine(const std::string& ending, const std::string& firstLine) {
@@ -75,7 +79,11 @@ FitJobResult FitJobRun(const FitJobInput& input, const FitDriver& driver) {
     const ResidualsReplotQueueScope replots;
     driver(path, equilibrium, kinetic, result.status, job);
   }
-  result.ending = FitEndingText(result.status);
+  // The control file, read by the driver, tells a simulation from a fit.
+  const FitJobKind kind = input.equilibriumCalculator || input.kineticCalculator ? FitJobKind::Calculation
+                          : FITINFO::SIMULATION != 0                              ? FitJobKind::Simulation
+                                                                                  : FitJobKind::Fit;
+  result.ending = FitEndingText(result.status, kind);
   FitJobEndTake(result);
   return result;
 }

@@ -43,9 +43,14 @@ struct FitJobResult {
   FitProgressSnapshot finalProgress;  // its counters at the end
 };
 
+// What a run of the fit screen did: a fit, a simulation, or a calculator's
+// calculation, none of which fits anything.
+enum class FitJobKind { Fit, Simulation, Calculation };
+
 // How a run of the given status ended: "Fit interrupted by user", "Fit
-// complete" or "Fit error N".
-std::string FitEndingText(int32_t status);
+// complete" or "Fit error N"; a simulation or a calculation says
+// "Simulation" or "Calculation" in place of "Fit".
+std::string FitEndingText(int32_t status, FitJobKind kind);
 
 // The fit screen's first header line once the run has ended: the ending in
 // front of the line as the fit left it ("Fitting started ..."), so the top of

@@ -77,6 +77,15 @@ std::string ReplicateMethodText(int32_t repeat) {
   }
 }
 
+// "Best fit X = v after N iterations", or for a stopped fit the value at
+// the stop named as such: a reader never takes a stopped fit for a best fit.
+std::string CriterionAfter(int32_t iterations, const FitRunOutcome& outcome) {
+  const std::string criterion = FITINFO::FITCRITERION.trimmed();
+  const std::string head = outcome.stoppedHow.empty() ? "Best fit " : "At the stop " + outcome.stoppedHow + ": ";
+  return head + criterion + " = " + ValueText(outcome.criterion, 16, 7) + " after " + std::to_string(iterations) +
+         " iterations";
+}
+
 void TabStops(int32_t first, int32_t last, std::initializer_list<int32_t> positions) {
   const std::vector<int32_t> stops(positions);
   const int32_t count = static_cast<int32_t>(stops.size());
@@ -146,9 +155,7 @@ std::string ResultLine7(int32_t iterations, const FitRunOutcome& outcome) {
            " scans\tStart = " + seconds(DATAXFERCONTROL::XF_TIME0) +
            " seconds    Between scans = " + seconds(DATAXFERCONTROL::XF_TIMEINTERVAL) + " seconds";
   }
-  const std::string criterion = FITINFO::FITCRITERION.trimmed();
-  return "Fitting criterion: minimize " + criterion + "\tBest fit " + criterion + " = " +
-         ValueText(outcome.criterion, 16, 7) + " after " + std::to_string(iterations) + " iterations";
+  return "Fitting criterion: minimize " + FITINFO::FITCRITERION.trimmed() + "\t" + CriterionAfter(iterations, outcome);
 }
 
 std::string ResultLine8() {
@@ -174,8 +181,7 @@ std::string ReplicateLine(int32_t fitNumber, int32_t iterations, const FitRunOut
   std::string method = ReplicateMethodText(FITINFO::FITREPEAT);
   method.resize(20, ' ');
   return "\\b" + method + " fit \\cFF0000" + std::to_string(fitNumber - 1) + " of " +
-         std::to_string(FITINFO::NFITS - 1) + std::string(20, ' ') + "Best fit " + FITINFO::FITCRITERION.trimmed() +
-         " = " + ValueText(outcome.criterion, 16, 7) + " after " + std::to_string(iterations) + " iterations";
+         std::to_string(FITINFO::NFITS - 1) + std::string(20, ' ') + CriterionAfter(iterations, outcome);
 }
 
 void ReplicatePlaceholderAppend(int32_t k, int32_t fits) {

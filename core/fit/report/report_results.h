@@ -15,6 +15,10 @@ struct FitRunOutcome {
   double criterion = 0.0;
   int32_t bestPerturbation = 0;
   bool atLimit = false;  // the minimiser's limit, not convergence, ended the best run
+  // What ended the fit before its minimiser did: empty for a fit that ran to
+  // its end, else how it was stopped ("by the user", "by an error"); the
+  // values shown are then those at the stop, and the report says so.
+  std::string stoppedHow;
 };
 
 // What a simulation wrote: each output with its path (the scan files by

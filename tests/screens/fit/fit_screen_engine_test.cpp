@@ -217,7 +217,7 @@ TEST_F(FitScreenEngineTest, TheFitsWorkerRunsTheJobOfItsInputsSettingsAndGivesBa
   });
   worker.join();
   EXPECT_EQ(result.status, -1);
-  EXPECT_EQ(result.ending, "Fit interrupted by user");
+  EXPECT_EQ(result.ending, "Calculation interrupted by user");  // the input is a calculator's run
   for (const auto& line : result.finalStatus.headerLines) EXPECT_TRUE(line.has_value()) << "every line of the end";
   EXPECT_EQ(result.finalStatus.headerLines[0].value_or(""), "Fitting started");
   EXPECT_EQ(result.finalStatus.headerLines[1].value_or(""), "Iteration 12");
@@ -230,9 +230,11 @@ TEST_F(FitScreenEngineTest, TheFitsWorkerRunsTheJobOfItsInputsSettingsAndGivesBa
 }
 
 TEST(FitJobValues, TheHeaderSaysHowTheRunEnded) {
-  EXPECT_EQ(FitEndingText(-1), "Fit interrupted by user");
-  EXPECT_EQ(FitEndingText(0), "Fit complete");
-  EXPECT_EQ(FitEndingText(32), "Fit error 32");
+  EXPECT_EQ(FitEndingText(-1, FitJobKind::Fit), "Fit interrupted by user");
+  EXPECT_EQ(FitEndingText(0, FitJobKind::Fit), "Fit complete");
+  EXPECT_EQ(FitEndingText(32, FitJobKind::Fit), "Fit error 32");
+  EXPECT_EQ(FitEndingText(-1, FitJobKind::Calculation), "Calculation interrupted by user");
+  EXPECT_EQ(FitEndingText(0, FitJobKind::Simulation), "Simulation complete");
   EXPECT_EQ(FitHeaderEndLine("Fit complete", "Fitting started 17-12-2026"), "Fit complete   Fitting started 17-12-2026");
   EXPECT_EQ(FitHeaderEndLine("Fit complete", ""), "Fit complete");
   EXPECT_EQ(FitHeaderEndLine("", "Fitting started"), "Fitting started");

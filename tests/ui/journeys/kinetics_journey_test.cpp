@@ -187,6 +187,9 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
     FixedText<1000> head;
     FITSTATUS::FITSTATUSLINEGET(head, 1);
     EXPECT_TRUE(head.str().starts_with("Calculation started ")) << head.str();
+    // The result page says the calculation completed: nothing was interrupted.
+    const std::string shown = CFitScreen::Of(main).headerLines()[0];
+    EXPECT_TRUE(shown.starts_with("Calculation complete   Calculation started ")) << shown;
   }
   {
     SCOPED_TRACE("the course the calculator chose");

@@ -63,6 +63,9 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
   Settle();
   Screenshot(menu, "journey_simulate_fit_screen");
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  // The screen says the simulation, not a fit, completed.
+  EXPECT_TRUE(CFitScreen::Of(menu).headerLines()[0].starts_with("Simulation complete   Simulation started "))
+      << CFitScreen::Of(menu).headerLines()[0];
 
   const std::vector<fs::path> scans = SimulatedScansFind(folder);
   fs::path cellData;
@@ -175,6 +178,9 @@ TEST_F(SimulateJourney, JourneyAStoppedSimulationNamesOnlyTheFilesItWrote) {
   ASSERT_TRUE(ended) << "the simulation ends";
   Settle();
   EXPECT_TRUE(companionWritten) << "the store wrote the fitting control file for the data to come";
+  EXPECT_TRUE(
+      CFitScreen::Of(menu).headerLines()[0].starts_with("Simulation interrupted by user   Simulation started "))
+      << CFitScreen::Of(menu).headerLines()[0];
 
   const std::vector<fs::path> scans = SimulatedScansFind(folder);
   ASSERT_EQ(scans.size(), 2u) << "the scans before the stop";
