@@ -20,6 +20,7 @@ void PreferenceVariableBind(const std::string& name, void* variable) {
 namespace {
 
 bool OutsideRange(const BindingRule& rule, double value) {
+  if (rule.alsoKept.has_value() && value == *rule.alsoKept) return false;
   return rule.ranged && (value == NO_VALUE || !(value >= rule.low && value <= rule.high));
 }
 

@@ -103,6 +103,9 @@ struct BindingRule {
   double high = 0.0;
   OutOfRange outOfRange = OutOfRange::Refuse;
   double fallback = 0.0;
+  // One value that is taken although it lies outside [low, high] (a spacing
+  // of 0 that stands for "chosen automatically"); unset for none.
+  std::optional<double> alsoKept;
   std::string message;
   bool messageIsError = false;  // the message is shown as an error rather than a warning
   // Integer, Real: a printf format of the text shown, in place of the kind's own form.
@@ -150,6 +153,10 @@ struct BindingRule {
     low = lowest;
     high = highest;
     message = std::move(refusal);
+    return *this;
+  }
+  BindingRule& AlsoKept(double value) {
+    alsoKept = value;
     return *this;
   }
   BindingRule& Clamp(double lowest, double highest) {

@@ -123,8 +123,11 @@ const KeyRange* Table(size_t& count) {
       {"nDcdtRGridPoints", R(100, 3200)},
       {"nPlateauIterations", R(0, 99)},
       {"dcdtSmoothingPercent", R(0, 100)},
-      // In S; the s* grid's last point, up to 1000 spacings out, stays a number.
-      {"dcdtSSpacing", R(0, std::numeric_limits<double>::max() / 1000)},
+      // In S; 0 lets dc/dt choose the spacing. A grid of 100 to 1000 points
+      // spaced from 0.001 S reaches at least 0.1 S, and one spaced 1000 S
+      // reaches 10^5 S, beyond anything that sediments; a spacing outside
+      // leaves the whole run in the grid's first point or beyond its last.
+      {"dcdtSSpacing", PreferenceRange{0.001, 1000, false, 0.0}},
       // Members of the dc/dt block that the file does not hold: the points
       // averaged below and above each WDA radius.
       {"wdaAveragePointsMinus", R(0, 1000)},

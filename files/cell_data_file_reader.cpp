@@ -101,6 +101,7 @@ class ReadSession {
   const std::string& fileName() const { return fileName_; }
   const std::string& shownName() const { return shownName_; }
   const std::string& shownFolder() const { return shownFolder_; }
+  std::string shownPath() const { return shownFolder_.empty() ? shownName_ : shownFolder_ + "/" + shownName_; }
   // Every message of the read: the sections' own warnings join them even in a silent read.
   ReadDiagnostics& diagnostics() const { return diagnostics_; }
 
@@ -584,7 +585,7 @@ int CellDataFileHeaderRead(const std::string& directory, const std::string& file
   ReadDiagnostics diagnostics;
   const ReadSession session(directory, fileName, silent, diagnostics);
   const int code = HeaderRead(session, readCellInfo, file, state);
-  ReadDiagnosticsShow(diagnostics);
+  ReadDiagnosticsShow(diagnostics, session.shownPath());
   return code;
 }
 
@@ -598,7 +599,7 @@ int CellDataFileRead(const std::string& directory, const std::string& fileName, 
   CellDataFileBytes file;
   int code = HeaderRead(session, true, file, state);
   if (code == kCellReadOk) code = BodyRead(session, file.bytes, file.position, run, summary, options, state);
-  ReadDiagnosticsShow(diagnostics);
+  ReadDiagnosticsShow(diagnostics, session.shownPath());
   return code;
 }
 
@@ -666,7 +667,7 @@ int CellDataFileLoad(const std::string& path, bool doTransform, bool removeDelet
   CellDataFileBytes file;
   if (const int code = FileRead(session, file); code != kCellReadOk) {
     if (versions != nullptr) *versions = CellFileVersions{};
-    ReadDiagnosticsShow(fileDiagnostics);
+    ReadDiagnosticsShow(fileDiagnostics, path);
     return code;
   }
 
@@ -679,7 +680,7 @@ int CellDataFileLoad(const std::string& path, bool doTransform, bool removeDelet
   options.progress = progress;
   CellDataLoadResult load = CellDataFileLoadBytes(path, file.bytes, options);
   if (versions != nullptr) *versions = load.versions;
-  ReadDiagnosticsShow(load.diagnostics);
+  ReadDiagnosticsShow(load.diagnostics, path);
   if (load.run == nullptr) return load.code;
   tagBits = load.tagBits;
   statusBits = load.statusBits;

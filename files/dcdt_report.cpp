@@ -65,6 +65,14 @@ void WeightAverageBlock(std::vector<std::string>& lines, const DCDT::WeightAvera
   lines.push_back("Co =" + brunvel::DcdtReportNumber(r2.area, "(F8.4)") + "  (i.e. referred to load concentration)");
 }
 
+// The rotor speed of the scans analysed: of a run made at several speeds,
+// dc/dt analyses the scans of one, which the run's own speed need not be.
+int32_t AnalysedSpeed(const brunvel::CellDataSource* cellData, int32_t runSpeed) {
+  brunvel::DcdtScanValues values;
+  const int32_t first = cellData->NextSelectedScan(-1);
+  return first >= 0 && cellData->ScanValues(first, values) ? values.rpm : runSpeed;
+}
+
 }  // namespace
 
 std::string brunvel::DcdtAverageText(const char* name, double value, double error, const char* tail) {
@@ -138,7 +146,7 @@ void DCDT_OUTPUTWRITE(const brunvel::CellDataSource* cellData, std::string_view 
   lines.push_back("sed time=" + FortranWrite("(F8.0)", sedTime));
   lines.push_back("meniscus=" + FortranWrite("(F8.4)", header.meniscus[0]));
   lines.push_back("integral{w2 dt}=" + FortranWrite("(ES10.4)", omegaSq * sedTime));
-  lines.push_back("speed=" + FortranWrite("(F8.0)", static_cast<double>(header.speedRpm)));
+  lines.push_back("speed=" + FortranWrite("(F8.0)", static_cast<double>(AnalysedSpeed(cellData, header.speedRpm))));
   lines.push_back("skip=" + FortranWrite("(I4)", nScans(1) / 2));
   lines.push_back("number of scans used=" + FortranWrite("(I4)", nScans(1)));
   lines.emplace_back("smoothing window (fraction of total number of points) = none");

@@ -1,6 +1,7 @@
 // Collected reader messages, and showing them.
 #include "files/read_diagnostics.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/data/services/job_gate.h"
@@ -56,23 +57,98 @@ RefusalLedger& ReaderRefusals() {
 }
 
 thread_local ReadMessagesOnceEach* innermostSpan = nullptr;
+thread_local ReadMessagesByFile* innermostGathering = nullptr;
+
+// Whether an OK box of this text was told already; counts it as told.
+bool ToldBefore(RefusalLedger* told, const PromptRequest& request) {
+  return told != nullptr && request.buttons == PromptButtons::Ok && told->Meet(request.text, request.caption).count > 1;
+}
+
+// The text with the file's name and its folder taken out: messages about
+// different files that read alike but for them share it.
+std::string WithoutFile(std::string text, const std::string& path) {
+  const size_t cut = path.find_last_of("/\\");
+  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut);
+  for (const std::string& part : {path, name, folder}) {
+    if (part.empty()) continue;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      text.replace(at, part.size(), "\x01");
+  }
+  return text;
+}
 
 }  // namespace
 
 ReadMessagesOnceEach::ReadMessagesOnceEach() : outer_(innermostSpan) { innermostSpan = this; }
 ReadMessagesOnceEach::~ReadMessagesOnceEach() { innermostSpan = outer_; }
 
-void ReadDiagnosticsShow(const ReadDiagnostics& diagnostics) {
-  RefusalLedger* told = nullptr;
-  if (innermostSpan != nullptr)
-    told = &innermostSpan->told_;
-  else if (JobGate::busy())
-    told = &ReaderRefusals();
-  for (const PromptRequest& request : diagnostics) {
-    const bool again =
-        told != nullptr && request.buttons == PromptButtons::Ok && told->Meet(request.text, request.caption).count > 1;
-    if (!again) CorePrompt(request);
+ReadMessagesByFile::ReadMessagesByFile() : outer_(innermostGathering) { innermostGathering = this; }
+
+RefusalLedger* ReadMessagesByFile::TellingLedger() {
+  if (innermostSpan != nullptr) return &innermostSpan->told_;
+  if (JobGate::busy()) return &ReaderRefusals();
+  return nullptr;
+}
+
+ReadMessagesByFile::~ReadMessagesByFile() {
+  innermostGathering = outer_;
+  // The messages in the order first met, those alike but for their file together.
+  struct Group {
+    std::string key;
+    std::vector<const Kept*> members;
+  };
+  std::vector<Group> groups;
+  for (const Kept& kept : kept_) {
+    const std::string key = kept.path.empty() ? kept.request.text : WithoutFile(kept.request.text, kept.path);
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
+      return g.key == key && g.members.front()->request.caption == kept.request.caption &&
+             g.members.front()->request.buttons == kept.request.buttons;
+    });
+    if (group == groups.end()) {
+      groups.push_back({key, {&kept}});
+    } else if (std::none_of(group->members.begin(), group->members.end(), [&](const Kept* k) {
+                 return k->request.text == kept.request.text && k->path == kept.path;
+               })) {
+      group->members.push_back(&kept);
+    }
   }
+  RefusalLedger* told = TellingLedger();
+  for (const Group& group : groups) {
+    // Each file's own message counts as told, so a later read of one of the
+    // files in the same job does not tell it again.
+    bool toldAll = true;
+    for (const Kept* member : group.members) toldAll = ToldBefore(told, member->request) && toldAll;
+    if (toldAll) continue;
+    PromptRequest request = group.members.front()->request;
+    if (group.members.size() > 1) {
+      // A message that names its file stands for the first; one that names
+      // none is followed by every file it was met for.
+      const std::string& first = group.members.front()->path;
+      const bool namesFirst = request.text.find(first.substr(first.find_last_of("/\\") + 1)) != std::string::npos;
+      std::vector<std::string> listed;
+      for (size_t k = namesFirst ? 1 : 0; k < group.members.size(); ++k) listed.push_back(group.members[k]->path);
+      while (!request.text.empty() && request.text.back() == '\n') request.text.pop_back();
+      request.text += namesFirst ? "\n\nThe same holds for " + std::to_string(listed.size()) +
+                                       (listed.size() == 1 ? " other file:\n" : " other files:\n")
+                                 : "\n\nThis holds for " + std::to_string(listed.size()) + " files:\n";
+      request.text += BoxListText(listed);
+    }
+    if (innermostGathering != nullptr)
+      innermostGathering->kept_.push_back({request, {}});
+    else
+      CorePrompt(request);
+  }
+}
+
+void ReadDiagnosticsShow(const ReadDiagnostics& diagnostics, const std::string& file) {
+  if (innermostGathering != nullptr) {
+    for (const PromptRequest& request : diagnostics) innermostGathering->kept_.push_back({request, file});
+    return;
+  }
+  RefusalLedger* told = ReadMessagesByFile::TellingLedger();
+  for (const PromptRequest& request : diagnostics)
+    if (!ToldBefore(told, request)) CorePrompt(request);
 }
 
 void ReadDiagnosticsShowTogether(const std::string& heading, const ReadDiagnostics& diagnostics) {

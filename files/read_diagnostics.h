@@ -34,8 +34,9 @@ std::string LineForMessage(std::string_view line);
 
 // Shows the messages one after the other through the core's prompt service;
 // while a job holds the job gate, or within a ReadMessagesOnceEach, a message
-// shown already there (the same text) is not shown again.
-void ReadDiagnosticsShow(const ReadDiagnostics& diagnostics);
+// shown already there (the same text) is not shown again. file: the file the
+// messages are about, by which a ReadMessagesByFile groups them.
+void ReadDiagnosticsShow(const ReadDiagnostics& diagnostics, const std::string& file = {});
 
 // While one lives on a thread, the readers' messages on that thread are shown
 // once each, as within a job: a screen that checks the file of each of its
@@ -51,9 +52,38 @@ class ReadMessagesOnceEach {
   ReadMessagesOnceEach& operator=(const ReadMessagesOnceEach&) = delete;
 
  private:
-  friend void ReadDiagnosticsShow(const ReadDiagnostics& diagnostics);
+  friend void ReadDiagnosticsShow(const ReadDiagnostics& diagnostics, const std::string& file);
+  friend class ReadMessagesByFile;
   RefusalLedger told_;
   ReadMessagesOnceEach* outer_;
+};
+
+// While one lives on a thread, the readers' messages on that thread are kept
+// and shown when it ends: of a caller that reads one file after another (the
+// file of each run of a fit), the messages that differ only in the file they
+// are about (its name and folder) are one box, the first file's message
+// followed by the other files, cut as long lists are (util/box_list.h). A
+// message shown already, as ReadDiagnosticsShow knows it, is not shown again.
+//
+//   const ReadMessagesByFile together;
+//   for (const std::string& path : paths) CellDataFileWavelengthsGet(path);
+class ReadMessagesByFile {
+ public:
+  ReadMessagesByFile();
+  ~ReadMessagesByFile();
+  ReadMessagesByFile(const ReadMessagesByFile&) = delete;
+  ReadMessagesByFile& operator=(const ReadMessagesByFile&) = delete;
+
+ private:
+  friend void ReadDiagnosticsShow(const ReadDiagnostics& diagnostics, const std::string& file);
+  // Where the messages told on this thread are counted; none when each is shown.
+  static RefusalLedger* TellingLedger();
+  struct Kept {
+    PromptRequest request;
+    std::string path;
+  };
+  std::vector<Kept> kept_;
+  ReadMessagesByFile* outer_;
 };
 
 // Shows the messages of a read of many files in one box: heading, then the

@@ -25,6 +25,7 @@
 #include "files/cell_data_file_reader.h"
 #include "files/control/control_handover.h"
 #include "files/numeric_table_text.h"
+#include "files/read_diagnostics.h"
 #include "files/simulated_file_name.h"
 
 namespace brunvel::handover {
@@ -380,8 +381,10 @@ void DataSetsSet(const ControlData& screen, const ControlHandOverContext& contex
   const int32_t nSpecies = MODELINFO::MODEL.NSPECIES;
   const auto fileWavelengths = context.cellFileWavelengths ? context.cellFileWavelengths : CellDataFileWavelengthsGet;
   // A file that many data sets name is read once: a large one is not read
-  // again for each, and a missing one is told once.
+  // again for each, and a missing one is told once; files that fail alike
+  // (several missing) are told in one box that names them.
   std::map<std::string, std::vector<int16_t>, std::less<>> wavelengthsByFile;
+  const ReadMessagesByFile together;
   const auto wavelengthsOf = [&](const std::string& path) -> const std::vector<int16_t>& {
     auto found = wavelengthsByFile.find(path);
     if (found == wavelengthsByFile.end()) found = wavelengthsByFile.emplace(path, fileWavelengths(path)).first;

@@ -31,6 +31,7 @@
 #include "files/package/package_staging.h"
 #include "files/read_diagnostics.h"
 #include "files/recent_file_list.h"
+#include "util/box_list.h"
 #include "models/model_file.h"
 #include "models/model_record_io.h"
 
@@ -260,7 +261,9 @@ int EntryStage(unzFile zip, const PackageEntry& entry, WholeFileWriter& file, co
   });
   if (tooLarge) return Refuse(kPackageImportTooLarge, entry, kTooLarge, false);
   if (end == DataEnd::Damaged) return Refuse(kPackageImportDamaged, entry, kDamaged, false);
-  if (end == DataEnd::Stopped || !file.finish())
+  // Handed to the disk now and synced with the others once all are written,
+  // so that the syncs of many entries overlap.
+  if (end == DataEnd::Stopped || !file.startWriteOut())
     return Refuse(kPackageImportNotCreated, entry, "cannot be written: " + file.error(), false);
   return 0;
 }
@@ -426,15 +429,30 @@ int TargetsPlan(std::vector<PackageEntry>& entries, bool legacy, const SenderLay
 // the places of the package's other files in place of the sender's paths.
 // 0, or the result that stops the import (its reason shown).
 int EntriesStage(unzFile zip, const std::vector<PackageEntry>& entries, const PackageImportLimits& limits,
-                 PackageStaging& staging, std::vector<const PackageEntry*>& staged) {
+                 const PackageImportWork& work, PackageStaging& staging, std::vector<const PackageEntry*>& staged) {
   std::vector<PackagePathMove> moves;
+  int64_t planned = 0;
+  for (const PackageEntry& entry : entries) {
+    if (entry.target.empty()) continue;
+    ++planned;
+    if (!entry.control) moves.emplace_back(PackageRootNormalise(entry.name), entry.target.string());
+  }
+  // Progress in a hundred steps at most, however many entries there are.
+  const int64_t chunk = std::max<int64_t>(1, planned / 100);
+  if (work.progress) work.progress(0, planned);
+  // The leftovers of killed writers go once for all the targets, each folder
+  // listed once: a writer looking for its own would list its folder again for
+  // every entry, a folder that fills with the staged files as it goes.
+  std::vector<fs::path> targets;
   for (const PackageEntry& entry : entries)
-    if (!entry.target.empty() && !entry.control)
-      moves.emplace_back(PackageRootNormalise(entry.name), entry.target.string());
+    if (!entry.target.empty()) targets.push_back(entry.target);
+  StaleTemporariesRemove(targets);
+  std::vector<std::pair<const PackageEntry*, WholeFileWriter*>> unsynced;
   uint64_t total = 0;
   std::string reason;
   for (const PackageEntry& entry : entries) {
     if (entry.target.empty()) continue;
+    if (work.stop.stop_requested()) return kPackageImportStopped;
     bool outside = false;
     if (!staging.FoldersCreate(entry.target, reason, outside))
       return outside ? RefuseUnsafe(entry) : Refuse(kPackageImportNotCreated, entry, reason, false);
@@ -450,9 +468,15 @@ int EntriesStage(unzFile zip, const std::vector<PackageEntry>& entries, const Pa
         return Refuse(kPackageImportNotCreated, entry, "cannot be written: " + file->error(), false);
     } else if (const int result = EntryStage(zip, entry, *file, limits, total); result != 0) {
       return result;
+    } else {
+      unsynced.emplace_back(&entry, file);
     }
     staged.push_back(&entry);
+    const auto done = static_cast<int64_t>(staged.size());
+    if (work.progress && (done % chunk == 0 || done == planned)) work.progress(done, planned);
   }
+  for (const auto& [entry, file] : unsynced)
+    if (!file->finish()) return Refuse(kPackageImportNotCreated, *entry, "cannot be written: " + file->error(), false);
   return 0;
 }
 
@@ -472,20 +496,20 @@ char DcdtKindOf(const fs::path& control) {
 
 // Tells the user what was placed and where, and which folders were made; for
 // a dc/dt session also how to open it (dcdtControl, empty for a fit).
-void PlacedShow(const std::string& packagePath, const std::vector<const PackageEntry*>& placed,
+void PlacedShow(const std::string& packagePath, const std::vector<std::string>& placed,
                 const std::vector<std::string>& createdFolders, const std::string& dcdtControl) {
   std::string text;
-  if (!createdFolders.empty()) {
-    text = "Created new directories:\n";
-    for (const std::string& path : createdFolders) text += path + "\n";
-    text += "\n";
-  }
-  text += "Imported from the package " + packagePath + ":\n";
-  for (const PackageEntry* entry : placed) text += entry->target.string() + "\n";
+  if (!createdFolders.empty()) text = "Created new directories:\n" + BoxListText(createdFolders) + "\n\n";
+  text += "Imported from the package " + packagePath + ":\n" + BoxListText(placed) + "\n";
   if (!dcdtControl.empty())
     text += "\nThe dc/dt control file is now the newest of the dc/dt screen's recent control files: \"Last\" on "
             "the dc/dt screen opens it.";
   CoreMessageShow(PromptIcon::Information, text);
+}
+
+int NoPackageRefusal() {
+  CoreMessageShow(PromptIcon::Error, kPackageNoPackageText);
+  return kPackageImportNoPackage;
 }
 
 }  // namespace
@@ -522,16 +546,29 @@ bool PackageEntryNameSafe(const std::string& name) {
 
 int PackageImport(const std::string& packagePath, bool listing, const PackagePlaces& places,
                   const PackageImportLimits& limits, PackageModelList* models, PackageImportResults& results) {
-  results = PackageImportResults{};
-  if (packagePath.empty()) {
-    CoreMessageShow(PromptIcon::Error, "You have to select a package file to import first.");
-    return kPackageImportNoPackage;
+  if (listing) {
+    results = PackageImportResults{};
+    Archive archive;
+    std::vector<PackageEntry> entries;
+    if (packagePath.empty()) return NoPackageRefusal();
+    if (const int opened = ArchiveOpen(packagePath, archive); opened != 0) return opened;
+    if (const int read = DirectoryRead(archive.file, packagePath, entries); read != 0) return read;
+    return PackageList(archive.file, entries, limits, results);
   }
+  if (const int placed = PackageImportFiles(packagePath, places, limits, models != nullptr, results);
+      placed != kPackageImportDone)
+    return placed;
+  return PackageImportFinish(places, models, results);
+}
+
+int PackageImportFiles(const std::string& packagePath, const PackagePlaces& places, const PackageImportLimits& limits,
+                       bool mergeModel, PackageImportResults& results, const PackageImportWork& work) {
+  results = PackageImportResults{};
+  if (packagePath.empty()) return NoPackageRefusal();
   Archive archive;
   if (const int opened = ArchiveOpen(packagePath, archive); opened != 0) return opened;
   std::vector<PackageEntry> entries;
   if (const int read = DirectoryRead(archive.file, packagePath, entries); read != 0) return read;
-  if (listing) return PackageList(archive.file, entries, limits, results);
   if (const int names = NamesCheck(entries); names != 0) return names;
 
   const bool legacy = LegacyNames(entries);
@@ -558,7 +595,7 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
   std::vector<std::string> existing;
   if (const int planned = TargetsPlan(entries, legacy, layout, dataRoot, limits, results, existing); planned != 0)
     return planned;
-  const bool modelMerged = modelEntry != nullptr && !results.dcdt && models != nullptr;
+  const bool modelMerged = modelEntry != nullptr && !results.dcdt && mergeModel;
   const bool placing =
       std::any_of(entries.begin(), entries.end(), [](const PackageEntry& entry) { return !entry.target.empty(); });
   if (!placing && !modelMerged) {
@@ -575,9 +612,8 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
   }
   if (!existing.empty()) {
     PromptRequest question;
-    question.text = "These files already exist and would be replaced by the package's files:\n";
-    for (const std::string& path : existing) question.text += path + "\n";
-    question.text += "\nReplace them?";
+    question.text = "These files already exist and would be replaced by the package's files:\n" +
+                    BoxListText(existing) + "\n\nReplace them?";
     question.buttons = PromptButtons::YesNo;
     question.icon = PromptIcon::Question;
     question.defaultButton = 2;
@@ -590,7 +626,10 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
   // Stage every file in the archive's order, then place them all.
   PackageStaging staging(dataRoot);
   std::vector<const PackageEntry*> staged;
-  if (const int result = EntriesStage(archive.file, entries, limits, staging, staged); result != 0) return result;
+  if (const int result = EntriesStage(archive.file, entries, limits, work, staging, staged); result != 0) {
+    results.controlFilePath.clear();
+    return result;
+  }
   size_t failed = 0;
   std::string reason;
   if (!staging.Place(failed, reason)) {
@@ -598,11 +637,20 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
                                            "; the entries before it were imported, the others were not.");
     return kPackageImportNotCreated;
   }
+  for (const PackageEntry* entry : staged) results.placedPaths.push_back(entry->target.string());
+  results.createdFolders = staging.createdFolders();
+  results.packagePath = packagePath;
+  results.modelToMerge = modelMerged;
+  return kPackageImportDone;
+}
+
+int PackageImportFinish(const PackagePlaces& places, PackageModelList* models, PackageImportResults& results) {
   const std::string dcdtControl = results.dcdt ? results.controlFilePath : std::string();
   if (!dcdtControl.empty())
     RecentFilesUpdate(kRecentDcdtControlFilesList, "", dcdtControl, DcdtKindOf(dcdtControl), 0, nullptr);
-  if (!staged.empty()) PlacedShow(packagePath, staged, staging.createdFolders(), dcdtControl);
-  if (!modelMerged) return kPackageImportDone;
+  if (!results.placedPaths.empty())
+    PlacedShow(results.packagePath, results.placedPaths, results.createdFolders, dcdtControl);
+  if (!results.modelToMerge || models == nullptr) return kPackageImportDone;
   return ModelMerge(places, *models, results);
 }
 

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,10 @@ inline constexpr int kPackageImportUnsafeEntry = 8;     // an entry would be pla
 inline constexpr int kPackageImportTooLarge = 9;        // an entry or the package exceeds its size limit
 inline constexpr int kPackageImportDeclined = 10;       // the user kept the existing files
 inline constexpr int kPackageImportNothingToPlace = 11;  // no file of the package is placed, no model merged
+inline constexpr int kPackageImportStopped = 12;        // stopped by the user before any file was placed
 
 inline constexpr int kPackageMaxModels = 500;
+inline constexpr char kPackageNoPackageText[] = "You have to select a package file to import first.";
 
 // The control screen's model list as the model merge sees it.
 class PackageModelList {
@@ -57,6 +61,19 @@ struct PackageImportResults {
   ModelRecord model;                   // the package's model, named as merged
   std::string modelNameAsRead;
   int modelIndex = -1;                 // its slot in the control screen's list
+  // What PackageImportFiles placed, for PackageImportFinish to tell.
+  std::string packagePath;
+  std::vector<std::string> placedPaths;
+  std::vector<std::string> createdFolders;
+  bool modelToMerge = false;  // the package's model waits for the merge
+};
+
+// How an import's file work reports and is stopped: progress(done, total)
+// after each chunk of the entries staged; a stop requested before the files
+// are put in place leaves nothing of the package behind.
+struct PackageImportWork {
+  std::function<void(int64_t done, int64_t total)> progress;
+  std::stop_token stop;
 };
 
 // Lists (listing: a line per entry, every entry's data read through for its
@@ -67,6 +84,14 @@ struct PackageImportResults {
 // and the import's message says so.
 int PackageImport(const std::string& packagePath, bool listing, const PackagePlaces& places,
                   const PackageImportLimits& limits, PackageModelList* models, PackageImportResults& results);
+
+// The two halves of an import: the files (any thread; it asks and tells
+// through the prompt service) with the model read for the merge when
+// mergeModel, then on the interface thread the recent list, the message of
+// what was placed and the model merge into models.
+int PackageImportFiles(const std::string& packagePath, const PackagePlaces& places, const PackageImportLimits& limits,
+                       bool mergeModel, PackageImportResults& results, const PackageImportWork& work = {});
+int PackageImportFinish(const PackagePlaces& places, PackageModelList* models, PackageImportResults& results);
 
 // The sender's root in a comparable form: "/" separators, without a drive, a
 // share's server part or a leading "/", and without a final "/".

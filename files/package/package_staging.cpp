@@ -45,7 +45,7 @@ bool PackageStaging::FoldersCreate(const fs::path& target, std::string& reason, 
 }
 
 WholeFileWriter* PackageStaging::Add(const fs::path& target, std::optional<mode_t> mode, std::string& reason) {
-  auto writer = std::make_unique<WholeFileWriter>(target, mode);
+  auto writer = std::make_unique<WholeFileWriter>(target, mode, StaleTemporaries::RemovedAlready);
   if (!writer->ok()) {
     reason = "cannot be written: " + writer->error();
     return nullptr;

@@ -31,7 +31,9 @@ class PackageStaging {
   // outside set when a folder leads out of the root.
   bool FoldersCreate(const std::filesystem::path& target, std::string& reason, bool& outside);
   // A fresh temporary file beside target; null with the reason when it
-  // cannot be made. The caller finishes it (WholeFileWriter::finish).
+  // cannot be made. The caller has removed the leftover temporaries of all
+  // its targets beforehand (StaleTemporariesRemove over them, each folder
+  // listed once), and finishes the file (WholeFileWriter::finish).
   WholeFileWriter* Add(const std::filesystem::path& target, std::optional<mode_t> mode, std::string& reason);
   // Renames every finished file over its target, in the order added. On a
   // failure returns false with the failed file's position and the reason.

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "config/key_value_reader.h"
 #include "config/key_value_writer.h"
 #include "config/preference_ranges.h"
@@ -96,7 +98,9 @@ GivenWords GivenWordsOf(KeyTableReader& reader) {
       std::string rest;
       QuotedValueSplit(text, word, rest);
     }
-    given[text.substr(0, keyEnd)] = {std::move(word), statement.lineNumber};
+    // The engine counts from the line after the header; the message names
+    // the line as an editor numbers the file, the header being line 1.
+    given[text.substr(0, keyEnd)] = {std::move(word), statement.lineNumber + 1};
   });
   return given;
 }
@@ -121,35 +125,39 @@ class Refusals {
   std::vector<std::string> lines_;
 };
 
-std::string RangeText(double low, double high) {
-  return "lies outside " + FormatNumberShortestC(low) + " - " + FormatNumberShortestC(high);
+std::string RangeText(double low, double high, const std::string& unit = "") {
+  return "lies outside " + FormatNumberShortestC(low) + " - " + FormatNumberShortestC(high) + unit;
 }
 
 // A number key the screen uses: its range (the one the dc/dt pages enforce
-// where they enforce one), whether the file may leave it unset ("[none]"),
-// and what stands in for a value outside.
+// where they enforce one, with the value that stands for "automatic" beside
+// it), whether the file may leave it unset ("[none]"), and what stands in for
+// a value outside. The file may hold a value in other units than the page
+// shows it: the range is checked and named in the page's units.
 struct NumberRule {
   const char* key;
   double DcdtControlValues::*member;
-  double low, high;
+  PreferenceRange range;
   bool unsetAllowed;
   double replacement;
   const char* used;
+  double pageUnitsPerFileUnit = 1;
+  const char* unit = "";
 };
 
 std::vector<NumberRule> NumberRules() {
-  const PreferenceRange smoothing = PreferenceRangeOf("dcdtSmoothingPercent");
-  // The spacing's range is kept in S; the file holds the spacing in seconds.
-  const PreferenceRange spacing = PreferenceRangeOf("dcdtSSpacing");
   constexpr double kMost = std::numeric_limits<double>::max();
+  const PreferenceRange any{-kMost, kMost, false, std::nullopt};
   using V = DcdtControlValues;
   return {
-      {"smoothPct", &V::smoothPct, smoothing.low, smoothing.high, true, NO_VALUE, "the default smoothing is used"},
-      {"ds", &V::ds, spacing.low * kSecondsPerSvedberg, spacing.high * kSecondsPerSvedberg, false, 0,
-       "the automatic spacing is used"},
-      {"dcdt0", &V::dcdt0, -kMost, kMost, false, 0, "0 is used"},
-      {"xAvgRange0", &V::xAvgRange0, -kMost, kMost, true, NO_VALUE, "no range is set"},
-      {"xAvgRange1", &V::xAvgRange1, -kMost, kMost, true, NO_VALUE, "no range is set"},
+      {"smoothPct", &V::smoothPct, PreferenceRangeOf("dcdtSmoothingPercent"), true, NO_VALUE,
+       "the default smoothing is used"},
+      // The file holds the spacing in seconds; the page and the screen in S.
+      {"ds", &V::ds, PreferenceRangeOf("dcdtSSpacing"), false, 0, "the automatic spacing is used", kSvedbergsPerSecond,
+       " S"},
+      {"dcdt0", &V::dcdt0, any, false, 0, "0 is used"},
+      {"xAvgRange0", &V::xAvgRange0, any, true, NO_VALUE, "no range is set"},
+      {"xAvgRange1", &V::xAvgRange1, any, true, NO_VALUE, "no range is set"},
   };
 }
 
@@ -163,8 +171,9 @@ void NumbersBound(DcdtControlValues& v, Refusals& refusals) {
       if (!rule.unsetAllowed) why = "is no number";
     } else if (!ParseDoubleC(given->word)) {
       why = "is no number";
-    } else if (!(value >= rule.low && value <= rule.high)) {
-      why = RangeText(rule.low, rule.high);
+    } else if (const double shown = value * rule.pageUnitsPerFileUnit; !rule.range.Holds(shown)) {
+      why = RangeText(rule.range.low, rule.range.high, rule.unit);
+      if (*rule.unit != '\0') why = fmt::format("({:g}{}) ", shown, rule.unit) + why;
     }
     if (why.empty()) continue;
     refusals.Add(rule.key, why, rule.used);

@@ -112,8 +112,7 @@ bool DcdtScreen::MultiSpeedQuestion() const {
 void DcdtScreen::DefaultScansChoose(int stage) {
   defaultStage_ = stage;
   const int scanCount = run_->ScanCount();
-  std::vector<bool> bad(static_cast<size_t>(scanCount));
-  for (int s = 0; s < scanCount; ++s) bad[static_cast<size_t>(s)] = run_->ScanAt(s)->badScan;
+  const std::vector<bool> bad = BadScans();
   if (doWide_ != 0) {
     run_->SelectionClear();
     run_->ScanRangeSelect(0, scanCount - 1);
@@ -404,15 +403,40 @@ DcdtScreen::ScanChoiceOutcome DcdtScreen::ScanChoiceApply(const ScanSelection& s
   return outcome;
 }
 
-bool DcdtScreen::StoredScansApply(int count, const std::string& text) {
-  const int scanCount = run_->ScanCount();
-  if (count != scanCount || text.empty()) return false;
-  std::vector<bool> bad(static_cast<size_t>(scanCount));
-  for (int s = 0; s < scanCount; ++s) bad[static_cast<size_t>(s)] = run_->ScanAt(s)->badScan;
+std::vector<bool> DcdtScreen::BadScans() const {
+  std::vector<bool> bad(static_cast<size_t>(run_->ScanCount()));
+  for (size_t s = 0; s < bad.size(); ++s) bad[s] = run_->ScanAt(static_cast<int>(s))->badScan;
+  return bad;
+}
+
+std::optional<std::vector<bool>> DcdtScreen::StoredGoodScans(int count, const std::string& text) const {
+  if (count != run_->ScanCount() || text.empty()) return std::nullopt;
+  const std::vector<bool> bad = BadScans();
   const std::vector<bool> stored = BitVectorDecode(count, text);
   std::vector<bool> storedGood(stored.size());
   for (size_t s = 0; s < stored.size() && s < bad.size(); ++s) storedGood[s] = stored[s] && !bad[s];
-  if (!OtherSpeedsRefusal(storedGood).empty()) return false;
+  return storedGood;
+}
+
+std::optional<int> DcdtScreen::StoredScansStage(int count, const std::string& text) const {
+  const CellInfo& info = run_->cellInfo;
+  const int stages = CellInfoStageCount(info);
+  const std::optional<std::vector<bool>> good = StoredGoodScans(count, text);
+  if (stages < 2 || !good) return std::nullopt;
+  for (int k = 0; k < stages; ++k) {
+    if (!OtherStagesChosen(info, k, *good).empty()) continue;
+    const StageScans scans = StageScansForDcdt(info, k, count);
+    for (int s = std::max(scans.first, 0); s < std::min(scans.end, count); ++s)
+      if ((*good)[static_cast<size_t>(s)]) return k;
+  }
+  return std::nullopt;
+}
+
+bool DcdtScreen::StoredScansApply(int count, const std::string& text) {
+  const std::optional<std::vector<bool>> storedGood = StoredGoodScans(count, text);
+  if (!storedGood || !OtherSpeedsRefusal(*storedGood).empty()) return false;
+  const std::vector<bool> bad = BadScans();
+  const std::vector<bool> stored = BitVectorDecode(count, text);
   const auto taken = ScanChoiceTake(stored, bad, doWide_ == 0);
   if (taken) run_->SelectionSet(*taken);
   return taken.has_value();

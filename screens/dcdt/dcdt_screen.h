@@ -168,6 +168,10 @@ class DcdtScreen {
   // scan of a stage other than the one analysed; otherwise the choice made
   // on the read stays. Returns whether it was taken.
   bool StoredScansApply(int count, const std::string& text);
+  // The speed stage a stored scan choice (as StoredScansApply takes it) was
+  // made in: its good scans all lie in that one stage of a run of several.
+  // None when the choice does not fit the run or spans stages.
+  std::optional<int> StoredScansStage(int count, const std::string& text) const;
   // A WDA radial point choice kept with the run in a control file: `count`
   // radii and which of them were plotted. Taken when the radii are the
   // screen's radial grid (each to 0.0001 cm) and a plotted one lies inside the
@@ -261,6 +265,10 @@ class DcdtScreen {
   // Why a dc/dt of the stage analysed cannot take the chosen good scans
   // (chosen[i]: scan i): they include scans of other stages. Empty when it can.
   std::string OtherSpeedsRefusal(const std::vector<bool>& chosen) const;
+  // bad[i]: scan i of the run is marked bad.
+  std::vector<bool> BadScans() const;
+  // The good scans of a stored choice, when it is a choice for this run.
+  std::optional<std::vector<bool>> StoredGoodScans(int count, const std::string& text) const;
 
   std::shared_ptr<CellScanData2> run_;
   std::vector<bool> wavelengthMask_;  // wavelength columns analysed and plotted

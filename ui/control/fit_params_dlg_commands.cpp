@@ -113,6 +113,7 @@ void CFitParamsDlg::OnPackage() {
     if (ControlFileChoose(results.controlFilePath, true)) {
       if (!c.simulation) {
         const ReadMessagesOnceEach once;
+        const ReadMessagesByFile together;  // files missing alike: one box that names them
         for (int d = 0; d < std::clamp(c.numDataSets, 0, kControlDataSets); ++d) RunTypeCheck(d, false);
       }
       if (results.modelNameAsRead != results.model.name) {

@@ -282,6 +282,7 @@ void CFitParamsDlg::DataRowsShow() {
   // that many data sets name is told missing once.
   if (!c.simulation) {
     const ReadMessagesOnceEach once;
+    const ReadMessagesByFile together;  // files missing alike: one box that names them
     for (int d = 0; d < std::min(c.numDataSets, kControlDataSets); ++d)
       if (!equilibriumCalculator_ || !c.cellFile[static_cast<size_t>(d)].baseName.empty()) RunTypeCheck(d, false);
   }

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QShowEvent>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -161,8 +163,22 @@ ComparePlotsDlg::ComparePlotsDlg(bool isWda, int plotKind, QWidget* parent)
   ModeControlsSet(isWda_);
   ListPlots(isWda_);
   initialised_ = true;
-  picker_->move(pos() + QPoint(30, 132));
-  picker_->show();
+}
+
+void ComparePlotsDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (pickerShown_) return;
+  pickerShown_ = true;
+  // The selector opens once the comparison's own window is there: shown
+  // before, it would have no window to stay in front of, and the comparison,
+  // mapped after it, would cover it.
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible()) return;
+    picker_->move(pos() + QPoint(30, 132));
+    picker_->show();
+    picker_->raise();
+    picker_->activateWindow();
+  });
 }
 
 ComparePlotsDlg::~ComparePlotsDlg() = default;

@@ -63,6 +63,7 @@ class ComparePlotsDlg : public QDialog {
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void PlotAttach();
@@ -78,6 +79,7 @@ class ComparePlotsDlg : public QDialog {
   std::vector<brunvel::ComparePlotRecord> records_;
   CPlotWindow* plot_;
   ComparePlotsFilePicker* picker_;
+  bool pickerShown_ = false;  // the selector opened with the comparison's first showing
   QRadioButton* dcdtRadio_;
   QRadioButton* wdaRadio_;
   QButtonGroup* kinds_;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -119,7 +120,13 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
   if (const int code = screen_.RunTake(read.code, std::move(read.run), keepSelection); code != 0) return code;
   flotationCheck_->setChecked(screen_.Flotation());
   int stage = -1;
-  if (screen_.MultiSpeedQuestion()) {
+  // A control file's scan choice tells the speed it analysed: "Last" takes
+  // that speed again without asking.
+  const std::optional<int> storedStage =
+      pending_.scans.empty() ? std::nullopt : screen_.StoredScansStage(pending_.scanCount, pending_.scans);
+  if (screen_.MultiSpeedQuestion() && storedStage) {
+    stage = *storedStage;
+  } else if (screen_.MultiSpeedQuestion()) {
     const int answer = MultiSpeedWarning(stage);
     if (answer == 1) {
       screen_.ModeSet(true);

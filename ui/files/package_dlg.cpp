@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
+#include <utility>
 
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
@@ -139,6 +141,8 @@ CPackageDlg::CPackageDlg(PackageExportInput input, PackageModelList* models, QWi
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   list_->setMinimumHeight(at(0, 40).height());
   BackgroundSet(list_, QColor(224, 224, 224));
+  progress_ = new QProgressBar(this);
+  progress_->hide();
 
   auto* modes = new QVBoxLayout;
   modes->addWidget(exportRadio_);
@@ -169,6 +173,7 @@ CPackageDlg::CPackageDlg(PackageExportInput input, PackageModelList* models, QWi
   layout->addLayout(top);
   layout->addLayout(pathRow);
   layout->addLayout(listRow, 1);
+  layout->addWidget(progress_);
   layout->addLayout(includeRow);
 
   connect(exportRadio_, &QRadioButton::clicked, this, &CPackageDlg::OnCreatePackage);
@@ -311,22 +316,93 @@ void CPackageDlg::TypedPackageList() {
   PackageList();
 }
 
+CPackageDlg::ImportOutcome CPackageDlg::ImportWork(const ImportInput& input, ProgressReporter<ImportProgress>& reporter,
+                                                   std::stop_token stop) {
+  // Stopped by Cancel, or by the dialog going away while the files are staged.
+  std::stop_source either;
+  const std::stop_callback byJob(stop, [&either] { either.request_stop(); });
+  const std::stop_callback byUser(input.userStop->get_token(), [&either] { either.request_stop(); });
+  PackageImportWork work;
+  work.progress = [&reporter](int64_t done, int64_t total) { reporter.report({done, total}); };
+  work.stop = either.get_token();
+  ImportOutcome outcome;
+  outcome.code = PackageImportFiles(input.packagePath, input.places, input.limits, input.mergeModel, outcome.results,
+                                    work);
+  return outcome;
+}
+
+void CPackageDlg::ImportControlsEnable(bool enable) {
+  for (QWidget* control : std::initializer_list<QWidget*>{ok_, browse_, path_, importRadio_, exportRadio_})
+    control->setEnabled(enable && (control != exportRadio_ || exportRadioEnabled_));
+}
+
+void CPackageDlg::ImportStart() {
+  imported_ = false;
+  leaveWhenEnded_ = false;
+  importStop_ = std::make_shared<std::stop_source>();
+  ImportInput input{path_->text().left(260).toStdString(), places_, ImportLimits(), models_ != nullptr, importStop_};
+  importJob_.onProgress([this](const ImportProgress& step) {
+    progress_->setRange(0, static_cast<int>(std::max<int64_t>(step.second, 1)));
+    progress_->setValue(static_cast<int>(step.first));
+  });
+  importJob_.onDone([this](ImportOutcome outcome) { ImportEnded(std::move(outcome)); });
+  importJob_.onFailed([this](const std::string& why) {
+    ImportEnded({kPackageImportNotCreated, {}});
+    CoreMessageShow(PromptIcon::Error, "The package could not be imported: " + why);
+  });
+  exportRadioEnabled_ = exportRadio_->isEnabled();
+  ImportControlsEnable(false);
+  progress_->setRange(0, 0);  // busy until the entries are counted
+  progress_->show();
+  setCursor(Qt::BusyCursor);
+  importJob_.start(std::move(input));
+}
+
+void CPackageDlg::ImportEnded(ImportOutcome outcome) {
+  progress_->hide();
+  unsetCursor();
+  ImportControlsEnable(true);
+  importResults_ = std::move(outcome.results);
+  int result = outcome.code;
+  // The recent list and the model merge belong to this thread.
+  if (result == kPackageImportDone) result = PackageImportFinish(places_, models_, importResults_);
+  // Only a finished import counts: the opener loads the imported control file.
+  imported_ = result == kPackageImportDone;
+  if (imported_) {
+    QDialog::accept();
+  } else if (std::exchange(leaveWhenEnded_, false)) {
+    QDialog::reject();
+  }
+}
+
+void CPackageDlg::reject() {
+  // "Exit without importing anything" during an import stops it and leaves
+  // once it has ended: nothing was placed, unless the placing had begun, and
+  // then the import is finished as any other.
+  if (importJob_.running()) {
+    leaveWhenEnded_ = true;
+    if (importStop_ != nullptr) importStop_->request_stop();
+    return;
+  }
+  QDialog::reject();
+}
+
 void CPackageDlg::accept() {
-  int result = 0;
   if (importMode()) {
-    result = PackageImport(path_->text().left(260).toStdString(), false, places_, ImportLimits(), models_,
-                           importResults_);
-    // Only a finished import counts: the opener loads the imported control file.
-    imported_ = result == kPackageImportDone;
-  } else {
-    if (listResult_ < 0) {
-      // The list was not made (its reason was shown then): there is nothing to write.
-      CoreMessageShow(PromptIcon::Error, "The package's list of files could not be made, so no package was written.");
+    if (importJob_.running()) return;
+    if (path_->text().isEmpty()) {
+      CoreMessageShow(PromptIcon::Error, kPackageNoPackageText);
       return;
     }
-    result = PackageWrite(exportList_, packagePath_, Options());
+    ImportStart();
+    return;
   }
-  if (result == 0) QDialog::accept();
+  if (listResult_ < 0) {
+    // The list was not made (its reason was shown then): there is nothing to write.
+    CoreMessageShow(PromptIcon::Error, "The package's list of files could not be made, so no package was written.");
+    return;
+  }
+  if (PackageWrite(exportList_, packagePath_, Options()) == 0) QDialog::accept();
 }
 
 }  // namespace brunvel

@@ -5,16 +5,22 @@
 
 #include <QDialog>
 
+#include <cstdint>
+#include <memory>
+#include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/package/package_export.h"
 #include "files/package/package_import.h"
+#include "ui/framework/worker_job.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -53,7 +59,12 @@ class CPackageDlg : public QDialog {
   // Picks a package to import and lists it.
   void OnBrowse();
   // Writes the package or imports the chosen one; closes on success only.
+  // The import's files are placed on a worker while the dialog shows how far
+  // it has come; leaving then stops it before any file is put in place.
   void accept() override;
+  void reject() override;
+  // True while an import's files are being placed.
+  bool importRunning() const { return importJob_.running(); }
 
   // What the opener reads after the dialog has closed.
   bool imported() const { return imported_; }
@@ -81,6 +92,26 @@ class CPackageDlg : public QDialog {
   void TypedPackageList();
   void ModeTextsSet(bool import);
 
+  // The import's worker: what it reads, and what it gives back.
+  struct ImportInput {
+    std::string packagePath;
+    PackagePlaces places;
+    PackageImportLimits limits;
+    bool mergeModel = false;
+    std::shared_ptr<std::stop_source> userStop;  // Cancel while the files are staged
+  };
+  struct ImportOutcome {
+    int code = 0;
+    PackageImportResults results;
+  };
+  using ImportProgress = std::pair<int64_t, int64_t>;  // entries staged, entries to stage
+  static ImportOutcome ImportWork(const ImportInput& input, ProgressReporter<ImportProgress>& reporter,
+                                  std::stop_token stop);
+  void ImportStart();
+  void ImportEnded(ImportOutcome outcome);
+  // The controls that would change the import are off while it runs.
+  void ImportControlsEnable(bool enable);
+
   PackageExportInput input_;
   PackageModelList* models_;
   PackagePlaces places_;
@@ -88,6 +119,8 @@ class CPackageDlg : public QDialog {
   std::vector<FileListEntry> exportList_;
   int listResult_ = 0;
   bool imported_ = false;
+  bool exportRadioEnabled_ = true;  // as the import found it
+  bool leaveWhenEnded_ = false;     // the user left during the import
   PackageImportResults importResults_;
 
   QRadioButton* exportRadio_;
@@ -102,6 +135,9 @@ class CPackageDlg : public QDialog {
   QPushButton* ok_;
   QPushButton* cancel_;
   QPushButton* browse_;
+  QProgressBar* progress_;
+  std::shared_ptr<std::stop_source> importStop_;
+  WorkerJob<ImportInput, ImportProgress, ImportOutcome> importJob_{&CPackageDlg::ImportWork};
 };
 
 }  // namespace brunvel

@@ -113,7 +113,10 @@ const SettingsBinding<PlotOptionsBlock>& DcdtBinding() {
         .AsError();
     b.Real(P::kSStarStepEdit, &O::dcdtSSpacing, "dcdtSSpacing")
         .EmptyAs(0.0)
-        .Range(spacing.low, spacing.high, "The s* spacing must not be negative (0: chosen automatically)")
+        .Range(spacing.low, spacing.high,
+               fmt::sprintf("The s* spacing must be %g - %g S (0: chosen automatically)", spacing.low,
+                            spacing.high))
+        .AlsoKept(0.0)
         .AsError();
     b.Text(P::kReportDirEdit, &O::dcdtReportDir, "dcdtReportDir");
     b.Check(P::kCopyReportsCheck, &O::dcdtCopyReports, "dcdtCopyReports");

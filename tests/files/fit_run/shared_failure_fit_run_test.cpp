@@ -55,6 +55,35 @@ TEST_F(SharedFailureFitRun, AMissingCellDataFileThatEveryRunNamesIsToldOnce) {
   EXPECT_NE(failure.find("The file is named by runs 1 to 32."), std::string::npos) << failure;
 }
 
+// Runs that name cell data files of their own, all missing: one box names
+// every file (as many as a fit has runs, fewer than a box's list cuts).
+TEST_F(SharedFailureFitRun, CellDataFilesMissingThatTheRunsNameAreToldInOneBox) {
+  const ControlDataSet set = IdealRunStored();
+  const std::filesystem::path folder = std::filesystem::path(set.cellPath).parent_path();
+  for (const int runs : {3, kRuns}) {
+    SCOPED_TRACE(runs);
+    std::vector<ControlDataSet> sets(static_cast<size_t>(runs), set);
+    std::vector<std::string> names;
+    for (int run = 1; run <= runs; ++run) {
+      names.push_back("moved " + std::to_string(run) + ".abr");
+      sets[static_cast<size_t>(run - 1)].cellPath = (folder / names.back()).string();
+    }
+    ControlFileStore(sets, 24000.0);
+    prompts_.texts.clear();
+
+    EXPECT_NE(FitInAJob(), 0);
+    size_t boxesNaming = 0;
+    std::string box;
+    for (const std::string& text : prompts_.texts) {
+      if (text.find("was not found") == std::string::npos) continue;
+      ++boxesNaming;
+      box = text;
+    }
+    EXPECT_EQ(boxesNaming, 1u) << BoxesText();
+    for (const std::string& name : names) EXPECT_NE(box.find(name), std::string::npos) << name << "\n" << box;
+  }
+}
+
 TEST_F(SharedFailureFitRun, MinimumFilesOfEveryRunThatCannotBePutInPlaceGiveOneBoxNamingThemAll) {
   const ControlDataSet set = IdealRunStored();
   ControlFileStore(std::vector<ControlDataSet>(kRuns, set), 24000.0,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <stop_token>
 
 #include "files/recent_file_list.h"
 #include "models/model_file.h"
@@ -499,6 +500,45 @@ TEST_F(PackageImportTest, AnImportThatStopsLeavesNothing) {
                                               "user/Data/Blocked"}));
     EXPECT_TRUE(models.models.empty());
   }
+}
+
+// The files of an import report how far they have come, rising to the whole
+// in at most a hundred steps; a stop asked for while they are staged leaves
+// nothing of the package, and the same package imported to its end is whole.
+TEST_F(PackageImportTest, TheFilesReportProgressAndAStopBeforePlacingLeavesNothing) {
+  constexpr int kEntries = 1000;
+  std::vector<ArchiveSource> entries;
+  for (int k = 0; k < kEntries; ++k)
+    entries.push_back({"New/cell" + std::to_string(k) + ".abr", "CELL", "cell data " + std::to_string(k)});
+  const fs::path package = temp_ / "many.zip";
+  ArchiveBuild(package, entries);
+  const fs::path placed = fs::path(receiver_.currentDataDir) / "New";
+
+  std::stop_source stop;
+  PackageImportWork work;
+  std::vector<int64_t> steps;
+  work.progress = [&](int64_t done, int64_t total) {
+    EXPECT_EQ(total, kEntries);
+    steps.push_back(done);
+    if (done >= kEntries / 2) stop.request_stop();
+  };
+  work.stop = stop.get_token();
+  EXPECT_EQ(PackageImportFiles(package.string(), receiver_, {}, false, results_, work), kPackageImportStopped);
+  EXPECT_FALSE(fs::exists(placed)) << "a stopped import left its folder";
+  EXPECT_TRUE(results_.placedPaths.empty());
+
+  steps.clear();
+  work.progress = [&](int64_t done, int64_t) { steps.push_back(done); };
+  work.stop = {};
+  ASSERT_EQ(PackageImportFiles(package.string(), receiver_, {}, false, results_, work), kPackageImportDone);
+  EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+  EXPECT_LE(steps.size(), 102u);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.front(), 0);
+  EXPECT_EQ(steps.back(), kEntries);
+  EXPECT_EQ(results_.placedPaths.size(), static_cast<size_t>(kEntries));
+  for (int k = 0; k < kEntries; ++k)
+    ASSERT_EQ(FileGet(placed / ("cell" + std::to_string(k) + ".abr")), "cell data " + std::to_string(k)) << k;
 }
 
 // A model entry that cannot be read refuses the import before anything is

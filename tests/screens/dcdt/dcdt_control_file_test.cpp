@@ -133,37 +133,45 @@ TEST(DcdtControlFile, BeyondTwoHundredAndNewerVersionsWarnButRead) {
   EXPECT_NE(answerer.messages()[1].text.find("holds more than Brunvel can store"), std::string::npos);
 }
 
-// Values the screen cannot use are replaced, each named with its line in one
-// message, and those it can use are kept. The spacing is in seconds: 1e-12 s
-// is 10 S.
+// Values the screen cannot use are replaced, each named with its line (the
+// header is line 1) in one message, and those it can use are kept. The
+// spacing is in seconds (1e-12 s is 10 S) and its range is the preferences
+// page's, in S: 0.001 - 1000 S, or 0 for the automatic spacing.
 TEST(DcdtControlFile, ValuesTheScreenCannotUseAreReplacedAndNamed) {
   struct Case {
     const char* line;
     const char* named;  // empty: the value is kept
   };
   const std::vector<Case> cases = {
-      {"smoothPct\t1e300\n", "line 1: smoothPct 1e300 lies outside 0 - 100; the default smoothing is used"},
-      {"smoothPct\t-2\n", "line 1: smoothPct -2 lies outside 0 - 100"},
-      {"smoothPct\tnan\n", "line 1: smoothPct nan is no number; the default smoothing is used"},
+      {"smoothPct\t1e300\n", "line 2: smoothPct 1e300 lies outside 0 - 100; the default smoothing is used"},
+      {"smoothPct\t-2\n", "line 2: smoothPct -2 lies outside 0 - 100"},
+      {"smoothPct\tnan\n", "line 2: smoothPct nan is no number; the default smoothing is used"},
       {"smoothPct\t100\n", ""},
       {"smoothPct\t[none]\n", ""},
-      {"ds\t-1e-14\n", "line 1: ds -1e-14 lies outside 0 - "},
-      {"ds\t1e308\n", "line 1: ds 1e308 lies outside 0 - "},
-      {"ds\tnan\n", "line 1: ds nan is no number; the automatic spacing is used"},
-      {"ds\t[none]\n", "line 1: ds [none] is no number"},
+      {"ds\t-1e-14\n", "line 2: ds -1e-14 (-0.1 S) lies outside 0.001 - 1000 S; the automatic spacing is used"},
+      {"ds\t1e308\n", "line 2: ds 1e308 (inf S) lies outside 0.001 - 1000 S"},
+      {"userChoseDeltaS\tTRUE\nds\t5000\n", "line 3: ds 5000 (5e+16 S) lies outside 0.001 - 1000 S"},
+      {"userChoseDeltaS\tTRUE\nds\t1e-320\n", "line 3: ds 1e-320 (9.99989e-308 S) lies outside 0.001 - 1000 S"},
+      {"ds\t9e-17\n", "line 2: ds 9e-17 (0.0009 S) lies outside 0.001 - 1000 S"},
+      {"ds\t1.01e-10\n", "line 2: ds 1.01e-10 (1010 S) lies outside 0.001 - 1000 S"},
+      {"ds\t0\n", ""},
+      {"ds\t1e-16\n", ""},
+      {"ds\t1e-10\n", ""},
+      {"ds\tnan\n", "line 2: ds nan is no number; the automatic spacing is used"},
+      {"ds\t[none]\n", "line 2: ds [none] is no number"},
       {"ds\t1e-12\n", ""},
       {"ds\t2e-14\n", ""},
-      {"dcdt0\tinf\n", "line 1: dcdt0 inf is no number; 0 is used"},
-      {"userChoseDeltaS\tbanana\n", "line 1: userChoseDeltaS banana is neither TRUE nor FALSE; FALSE is used"},
+      {"dcdt0\tinf\n", "line 2: dcdt0 inf is no number; 0 is used"},
+      {"userChoseDeltaS\tbanana\n", "line 2: userChoseDeltaS banana is neither TRUE nor FALSE; FALSE is used"},
       {"userChoseDeltaS\tFALSE\n", ""},
-      {"numScansTaken\t-5\n", "line 1: numScansTaken -5 lies outside 1 - 9801; the scans are chosen as for a new file"},
-      {"numScansTaken\t0\nscansToFit\t\"#?\"\n", "line 1: numScansTaken 0 lies outside 1 - 9801"},
+      {"numScansTaken\t-5\n", "line 2: numScansTaken -5 lies outside 1 - 9801; the scans are chosen as for a new file"},
+      {"numScansTaken\t0\nscansToFit\t\"#?\"\n", "line 2: numScansTaken 0 lies outside 1 - 9801"},
       {"numScansTaken\t0\nscansToFit\t\"\"\n", ""},  // written by a screen without a run
-      {"numScansTaken\t2147483647\n", "line 1: numScansTaken 2147483647 lies outside 1 - 9801"},
-      {"numScansTaken\tmany\n", "line 1: numScansTaken many is no whole number"},
+      {"numScansTaken\t2147483647\n", "line 2: numScansTaken 2147483647 lies outside 1 - 9801"},
+      {"numScansTaken\tmany\n", "line 2: numScansTaken many is no whole number"},
       {"numScansTaken\t13\n", ""},
-      {"scansToFit\t\"#?\x7F?\"\n", "line 1: scansToFit #?\\x7F? is no choice of 20 scans; the scans are chosen as"},
-      {"scansToFit\t\"#?#\"\n", "line 1: scansToFit #?# is no choice of 20 scans"},
+      {"scansToFit\t\"#?\x7F?\"\n", "line 2: scansToFit #?\\x7F? is no choice of 20 scans; the scans are chosen as"},
+      {"scansToFit\t\"#?#\"\n", "line 2: scansToFit #?# is no choice of 20 scans"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -173,7 +181,11 @@ TEST(DcdtControlFile, ValuesTheScreenCannotUseAreReplacedAndNamed) {
     const DcdtControlValues before = v;
     std::istringstream in(std::string("Brunvel 5 794 D \"/x.dbc\"  Last modified 01/01/26 10:00:00\n") + c.line);
     DcdtControlFileRead(in, "/x.dbc", v);
-    const std::string key = std::string(c.line).substr(0, std::string(c.line).find('\t'));
+    // The key of the case's last line, the one whose value is replaced.
+    const std::string text(c.line);
+    const size_t lastLine = text.rfind('\n', text.size() - 2);
+    const size_t from = lastLine == std::string::npos ? 0 : lastLine + 1;
+    const std::string key = text.substr(from, text.find('\t', from) - from);
     if (std::string(c.named).empty()) {
       EXPECT_TRUE(answerer.messages().empty()) << answerer.messages()[0].text;
       continue;
@@ -204,7 +216,7 @@ TEST(DcdtControlFile, EveryRefusalOfAReadIsOneMessage) {
   DcdtControlFileRead(in, "/x.dbc", v);
   ASSERT_EQ(answerer.messages().size(), 1u);
   const std::string text = answerer.messages()[0].text;
-  for (const char* line : {"\nline 1: smoothPct nan", "\nline 3: ds 1e308", "\nline 4: userChoseDeltaS banana"})
+  for (const char* line : {"\nline 2: smoothPct nan", "\nline 4: ds 1e308", "\nline 5: userChoseDeltaS banana"})
     EXPECT_NE(text.find(line), std::string::npos) << text;
 }
 

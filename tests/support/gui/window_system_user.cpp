@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <vector>
 
 #include "tests/support/gui/window_test_kit.h"
 
@@ -241,6 +242,45 @@ void UserType(QWidget& window, const QString& text) {
   return ::testing::AssertionFailure() << Named(&window) << " at " << frame.x() << "," << frame.y() << " "
                                        << frame.width() << "x" << frame.height() << " is not within the screen's "
                                        << screen.width() << "x" << screen.height();
+}
+
+namespace {
+
+// The X windows a property of the root window lists, in its order.
+std::vector<WId> RootWindowList(const char* property) {
+  const QString printed = Run(QStringLiteral("xprop"), {"-root", property});
+  std::vector<WId> ids;
+  QRegularExpressionMatchIterator found = QRegularExpression("0x[0-9a-fA-F]+").globalMatch(printed);
+  while (found.hasNext()) ids.push_back(found.next().captured(0).toULongLong(nullptr, 16));
+  return ids;
+}
+
+// The topmost shown window of this program in the window manager's stacking.
+const QWidget* TopOfStacking() {
+  const std::vector<WId> stacking = RootWindowList("_NET_CLIENT_LIST_STACKING");
+  for (auto id = stacking.rbegin(); id != stacking.rend(); ++id)
+    if (const QWidget* window = WindowWithId(*id)) return window;
+  return nullptr;
+}
+
+const QWidget* ActiveOfWindowManager() {
+  const std::vector<WId> active = RootWindowList("_NET_ACTIVE_WINDOW");
+  return active.empty() ? nullptr : WindowWithId(active.front());
+}
+
+}  // namespace
+
+::testing::AssertionResult InFrontAndActive(const QWidget& window) {
+  const QWidget* top = nullptr;
+  const QWidget* active = nullptr;
+  const auto inFront = [&] {
+    top = TopOfStacking();
+    active = ActiveOfWindowManager();
+    return top == &window && active == &window;
+  };
+  if (SettleUntil(inFront, kWindowWaitMilliseconds)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Named(&window) << " is not in front: the topmost window is " << Named(top)
+                                       << ", the active one " << Named(active);
 }
 
 }  // namespace brunvel::testing

@@ -57,4 +57,10 @@ void UserType(QWidget& window, const QString& text);
 // The window with its frame lies on its screen.
 ::testing::AssertionResult OnScreen(const QWidget& window);
 
+// The window is the window manager's topmost window of this program and the
+// one it holds active, as the root window's _NET_CLIENT_LIST_STACKING and
+// _NET_ACTIVE_WINDOW say: the window a user sees in front. Waits for it to
+// become so; fails naming the window in front when it does not.
+::testing::AssertionResult InFrontAndActive(const QWidget& window);
+
 }  // namespace brunvel::testing

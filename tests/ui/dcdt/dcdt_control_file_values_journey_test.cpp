@@ -55,7 +55,11 @@ TEST_F(DcdtControlFileValuesJourney, JourneyLastNamesEveryValueTheScreenCannotUs
     const char* ds;     // the step used; empty: the automatic one
   };
   const std::vector<Case> cases = {
-      {"userChoseDeltaS\tTRUE\nds\t1e308\n", "ds 1e308 lies outside 0 - ", ""},
+      // The file's lines: 1 the header, 2 the cell data file, then these.
+      {"userChoseDeltaS\tTRUE\nds\t1e308\n", "line 4: ds 1e308 (inf S) lies outside 0.001 - 1000 S", ""},
+      {"userChoseDeltaS\tTRUE\nds\t5000\n",
+       "line 4: ds 5000 (5e+16 S) lies outside 0.001 - 1000 S; the automatic spacing is used", ""},
+      {"userChoseDeltaS\tTRUE\nds\t1e-320\n", "line 4: ds 1e-320 (", ""},
       {"userChoseDeltaS\tTRUE\nds\tnan\n", "ds nan is no number; the automatic spacing is used", ""},
       {"userChoseDeltaS\tbanana\nds\t2e-14\n", "userChoseDeltaS banana is neither TRUE nor FALSE; FALSE is used", ""},
       {"smoothPct\tnan\n", "smoothPct nan is no number; the default smoothing is used", ""},

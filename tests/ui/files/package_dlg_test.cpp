@@ -8,13 +8,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "config/preference_set.h"
+#include "tests/support/files/zip_archive_build.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
@@ -231,12 +237,49 @@ TEST_F(PackageDlgTest, AFinishedImportClosesTheDialogAsImported) {
   Child<QRadioButton>(dialog, CPackageDlg::kImportRadio)->click();
   Child<QLineEdit>(dialog, CPackageDlg::kPathEdit)->setText(QString::fromStdString(package));
   Child<QPushButton>(dialog, 1)->click();
+  ASSERT_TRUE(SettleUntil([&] { return !dialog.importRunning(); }));
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(dialog.imported());
   EXPECT_TRUE(dialog.importResults().dcdt);
   EXPECT_EQ(dialog.importResults().controlFilePath,
             (fs::canonical(CurrentDataDir) / "Exp1" / "run1.dbc").string());
   EXPECT_TRUE(fs::exists(fs::path(CurrentDataDir) / "Exp1" / "cell.abr"));
+}
+
+// A package of many entries is imported on a worker: OK returns at once with
+// the import under way, the progress bar follows it to the whole, and every
+// entry is placed as it was sent.
+TEST_F(PackageDlgTest, AnImportOfManyEntriesRunsOnAWorkerAndShowsItsProgress) {
+  constexpr int kEntries = 2000;
+  std::vector<ArchiveSource> entries;
+  for (int k = 0; k < kEntries; ++k)
+    entries.push_back({"Many/cell" + std::to_string(k) + ".abr", "CELL", "cell data " + std::to_string(k)});
+  const fs::path package = temp_ / "many.zip";
+  ArchiveBuild(package, entries);
+  CPackageDlg dialog(input_, nullptr);
+  Child<QRadioButton>(dialog, CPackageDlg::kImportRadio)->click();
+  Child<QLineEdit>(dialog, CPackageDlg::kPathEdit)->setText(QString::fromStdString(package.string()));
+  auto* bar = dialog.findChild<QProgressBar*>();
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::pair<int, int>> shown;  // value, maximum
+  QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) { shown.emplace_back(value, bar->maximum()); });
+
+  Child<QPushButton>(dialog, 1)->click();
+  // The interface thread is back before the import has ended.
+  EXPECT_TRUE(dialog.importRunning());
+  EXPECT_FALSE(dialog.imported());
+  EXPECT_FALSE(Child<QPushButton>(dialog, 1)->isEnabled());
+  ASSERT_TRUE(SettleUntil([&] { return !dialog.importRunning(); }, 120000));
+  EXPECT_TRUE(dialog.imported());
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), std::make_pair(kEntries, kEntries));
+  for (size_t k = 1; k < shown.size(); ++k) EXPECT_LE(shown[k - 1].first, shown[k].first);
+  const fs::path placed = fs::path(CurrentDataDir) / "Many";
+  for (int k = 0; k < kEntries; ++k) {
+    std::ifstream file(placed / ("cell" + std::to_string(k) + ".abr"));
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes, "cell data " + std::to_string(k)) << k;
+  }
 }
 
 TEST_F(PackageDlgTest, OkWithoutAPackageStaysOpenAndImportsNothing) {

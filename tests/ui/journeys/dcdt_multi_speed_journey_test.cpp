@@ -5,6 +5,8 @@
 // g(s*) peaks at the boundary's s. Preprocessed with the meniscus placed at
 // the first speed only, dc/dt on the second speed and the wide distribution
 // analysis of the whole run each name the speed whose meniscus is missing.
+// The report of the second speed's analysis names that speed, and "Last"
+// after a restart analyses that speed again without asking for it.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/journeys/two_speed_velocity_journey.h"
 #include "ui/dcdt/dcdt_dlg.h"
+#include "ui/preprocessor/cell_filename_dlg.h"
 
 namespace brunvel {
 namespace dcdt_multi_speed_journey {
@@ -84,6 +89,57 @@ TEST_F(DcdtMultiSpeedJourney, JourneyTheChosenSpeedIsAnalysedAndAMissingMeniscus
   ASSERT_EQ(refusals.size(), 2u);
   for (const std::string& refusal : refusals)
     EXPECT_NE(refusal.find("meniscus located at speed 2 of 2 (50000 rpm)"), std::string::npos) << refusal;
+}
+
+// The speed the report's "speed=" line gives; 0 when it has none.
+int ReportedSpeed(const fs::path& report) {
+  std::ifstream file(report);
+  std::string line;
+  while (std::getline(file, line))
+    if (line.rfind("speed=", 0) == 0) return std::atoi(line.c_str() + 6);
+  return 0;
+}
+
+TEST_F(DcdtMultiSpeedJourney, JourneyTheReportAndLastKeepTheSpeedAnalysed) {
+  ASSERT_TRUE(Start());
+  const fs::path stored = PreprocessVelocity(ScansWrite(DataFolder() / "two-speeds"), true, "both");
+  ASSERT_FALSE(stored.empty());
+
+  std::string report;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    Open(dialog, stored, false);
+    ASSERT_TRUE(dialog.DataLoaded());
+    WhenShown<CCellFilenameDlg>([&report](CCellFilenameDlg& names) {
+      ClickOk(names);
+      report = names.paths.empty() ? std::string() : names.paths[0];
+    });
+    Child<QPushButton>(dialog, 1)->click();  // OK: the control file and the report
+  });
+  Press('D');
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(ReportedSpeed(report), kSecondSpeed);
+
+  ASSERT_TRUE(Restart());
+  size_t speedQuestions = 0;
+  std::vector<int> analysedSpeeds;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    const size_t choicesBefore = answerer_.choices().size();
+    Child<QPushButton>(dialog, CdcdtDlg::kLastControlFileButton)->click();
+    SettleUntil([&] { return !dialog.Busy(); }, 120000);
+    Settle();
+    speedQuestions = answerer_.choices().size() - choicesBefore;
+    if (dialog.DataLoaded()) {
+      const CellScanData2* run = dialog.Run();
+      for (int s = run->NextSelectedScan(-1); s >= 0; s = run->NextSelectedScan(s))
+        analysedSpeeds.push_back(run->ScanAt(s)->params.speedRpm);
+    }
+    answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave
+    dialog.reject();
+  });
+  Press('D');
+  EXPECT_EQ(speedQuestions, 0u);
+  ASSERT_FALSE(analysedSpeeds.empty());
+  for (const int rpm : analysedSpeeds) EXPECT_EQ(rpm, kSecondSpeed);
 }
 
 }  // namespace dcdt_multi_speed_journey

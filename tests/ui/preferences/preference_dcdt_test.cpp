@@ -79,7 +79,8 @@ TEST_F(DcdtPageTest, GridSizesAreCheckedAndIterationsClamped) {
 }
 
 // The averaging window and the spacing reach divisions and indices: a
-// negative window, smoothing outside 0-100 % or a negative spacing is refused.
+// negative window, smoothing outside 0-100 % or a spacing outside 0.001 -
+// 1000 S (but 0, the automatic one) is refused.
 TEST_F(DcdtPageTest, AveragingWindowSmoothingAndSpacingAreChecked) {
   CPreferenceDcdt* page = Open();
   struct Case {
@@ -88,16 +89,23 @@ TEST_F(DcdtPageTest, AveragingWindowSmoothingAndSpacingAreChecked) {
   };
   for (const Case c :
        {Case{CPreferenceDcdt::kAverageMinusEdit, "-1"}, Case{CPreferenceDcdt::kAveragePlusEdit, "1001"},
-        Case{CPreferenceDcdt::kSmoothingPercentEdit, "101"}, Case{CPreferenceDcdt::kSStarStepEdit, "-0.5"}}) {
+        Case{CPreferenceDcdt::kSmoothingPercentEdit, "101"}, Case{CPreferenceDcdt::kSStarStepEdit, "-0.5"},
+        Case{CPreferenceDcdt::kSStarStepEdit, "5000"}, Case{CPreferenceDcdt::kSStarStepEdit, "1e-307"}}) {
     SCOPED_TRACE(c.id);
     const std::string kept = Child<QLineEdit>(*page, c.id)->text().toStdString();
     Child<QLineEdit>(*page, c.id)->setText(c.text);
     const size_t before = answerer_.messages().size();
     EXPECT_FALSE(page->OnKillActive());
     EXPECT_EQ(answerer_.messages().size(), before + 1);
+    if (c.id == CPreferenceDcdt::kSStarStepEdit && !answerer_.messages().empty())
+      EXPECT_EQ(answerer_.messages().back().text, "The s* spacing must be 0.001 - 1000 S (0: chosen automatically)");
     Child<QLineEdit>(*page, c.id)->setText(QString::fromStdString(kept));
   }
   EXPECT_TRUE(page->OnKillActive());
+  for (const char* ds : {"0", "0.001", "1000"}) {
+    Child<QLineEdit>(*page, CPreferenceDcdt::kSStarStepEdit)->setText(ds);
+    EXPECT_TRUE(page->OnKillActive()) << ds;
+  }
 }
 
 // "max s*" is the grid's points times its spacing; the smoothing window is
