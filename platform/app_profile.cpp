@@ -57,11 +57,6 @@ void KilledWritersTemporariesRemove(const QString& iniPath) {
   for (const QFileInfo& entry : KilledWritersTemporaries(ini)) QFile::remove(entry.absoluteFilePath());
 }
 
-AppProfile& AppProfile::Instance() {
-  static AppProfile profile((UserConfigDirectory() / "Brunvel.ini").string());
-  return profile;
-}
-
 // The refusal of the file at iniPath when it exists and is not a regular
 // file; empty otherwise. Looked at before QSettings opens it, which would
 // wait on a pipe for good.
@@ -74,6 +69,11 @@ std::string ProfileFileRefusal(const std::string& iniPath) {
 }
 
 }  // namespace
+
+AppProfile& AppProfile::Instance() {
+  static AppProfile profile((UserConfigDirectory() / "Brunvel.ini").string());
+  return profile;
+}
 
 AppProfile::AppProfile(const std::string& iniPath) : iniPath_(iniPath), refusal_(ProfileFileRefusal(iniPath)) {
   if (!refusal_.empty()) return;

@@ -213,7 +213,7 @@ TEST(CellDataFileRoundTrip, AFailedStoreNamesAnEarlierFileOnlyWhenThereWasOne) {
     std::string error;
     EXPECT_FALSE(CellDataFileWrite(testruns::Request(true), run, run, path, error));
     ASSERT_EQ(answerer.messages().size(), 1u);
-    const std::string& text = answerer.messages()[0].text;
+    const std::string text = answerer.messages()[0].text;
     EXPECT_EQ(text.find(sentence) != std::string::npos, earlier) << text;
     EXPECT_NE(text.find(path), std::string::npos) << text;
     EXPECT_EQ(std::filesystem::exists(path), earlier);
