@@ -2,6 +2,7 @@
 #include "config/configuration_location.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 #include "config/preference_table.h"
 #include "config/preferences_file.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/regular_file_open.h"
 #include "files/experiment_database.h"
 #include "models/model_file_location.h"
 #include "platform/app_profile.h"
@@ -201,10 +203,14 @@ bool LocateConfiguration(ConfigurationLocation& location, AppProfile& profile,
     std::string dataDirectory;
     std::string modelDirectory;
     if (!PreferenceFileRead(p.preferenceUserIndex, base, dataDirectory, modelDirectory, profile)) {
-      const PromptAnswer answer = Ask(PromptIcon::Question, PromptButtons::YesNo,
-                                      "Configuration file " + user.path +
-                                          " has an obsolete or incorrect format\n\nDo you want to replace it with a "
-                                          "corrected version?");
+      // A pipe or a device in the file's place is refused unread, and said so.
+      const int openError = RegularFileOpenError(user.path);
+      const std::string fault = openError == kNotRegularFileError || openError == EISDIR
+                                    ? " cannot be read: " + OpenFailureReason(openError)
+                                    : " has an obsolete or incorrect format";
+      const PromptAnswer answer =
+          Ask(PromptIcon::Question, PromptButtons::YesNo,
+              "Configuration file " + user.path + fault + "\n\nDo you want to replace it with a corrected version?");
       if (answer != PromptAnswer::Yes) {
         Tell("Exiting Brunvel");
         return false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -23,6 +24,8 @@
 #include "config/preference_text_merge.h"
 #include "config/run_dates.h"
 #include "core/data/numerics/physical_constants.h"
+#include "core/data/services/regular_file_open.h"
+#include "core/data/services/whole_file_read.h"
 #include "core/data/text/number_text.h"
 #include "files/control/bit_set_text.h"
 #include "platform/file_lock.h"
@@ -194,8 +197,7 @@ bool ParamFormatValid(const char* format) {
 bool FileHeaderCheck(const std::string& path, std::ifstream& file, int32_t& version, int32_t& itemsRead) {
   version = 0;
   itemsRead = 0;
-  file.open(path, std::ios::in | std::ios::binary);
-  if (!file.is_open()) return false;
+  if (int error = 0; !RegularFileOpen(file, path, error)) return false;
   std::string first;
   if (!std::getline(file, first)) return false;
   std::istringstream words(first);
@@ -313,12 +315,6 @@ std::string PreferenceFileText() {
 
 namespace {
 
-std::optional<std::string> FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::in | std::ios::binary);
-  if (!file.is_open()) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 WholeFileResult TextWrite(const std::string& text, const AppProfile& profile) {
   PreferenceSet& p = thePreferences;
   const std::string path = CurrentUser(p).path;
@@ -341,7 +337,7 @@ bool PreferenceFileChangedElsewhere() {
   const PreferenceSet& p = thePreferences;
   const std::string& path = CurrentUser(p).path;
   if (path != p.preferenceFileKnownPath) return false;
-  const std::optional<std::string> now = FileBytes(path);
+  const std::optional<std::string> now = ReadFileWhole(path);
   return now.has_value() && *now != p.preferenceFileKnownText;
 }
 
@@ -358,13 +354,19 @@ bool PreferenceFileReadAgain(const AppProfile& profile) {
 
 std::filesystem::path PreferenceFileLockPath(const std::string& preferencesPath) { return preferencesPath + ".lock"; }
 
-WholeFileResult PreferenceFileWriteChanges(const std::string& opened, const AppProfile& profile) {
+WholeFileResult PreferenceFileWriteChanges(const std::string& opened, const AppProfile& profile,
+                                           FileLock::Wait wait) {
   const std::string path = CurrentUser(thePreferences).path;
   // Reading the file, merging and writing are one step: a copy that saved
   // between this one's read and its write would otherwise lose its change.
   // A lock that cannot be had (a read-only folder) does not stop the write,
   // which then says why it failed.
-  const FileLock lock(PreferenceFileLockPath(path), FileLock::Wait::Block);
+  const FileLock lock(PreferenceFileLockPath(path), wait);
+  if (lock.state() == FileLock::State::Held)
+    return {false,
+            "Another copy of Brunvel is saving the preferences file " + path + " (it holds " +
+                PreferenceFileLockPath(path).string() + ")",
+            EWOULDBLOCK};
   const bool elsewhere = PreferenceFileChangedElsewhere();
   const std::string ours = PreferenceFileText();
   // A file that is no preferences file any more (emptied, overwritten) has
@@ -373,7 +375,7 @@ WholeFileResult PreferenceFileWriteChanges(const std::string& opened, const AppP
   int32_t version = 0;
   int32_t items = 0;
   const std::optional<std::string> now =
-      elsewhere && FileHeaderCheck(path, identified, version, items) ? FileBytes(path) : std::nullopt;
+      elsewhere && FileHeaderCheck(path, identified, version, items) ? ReadFileWhole(path) : std::nullopt;
   if (!now) return TextWrite(ours, profile);
   SessionLogWrite(true, "The preferences file %s was changed by another copy of Brunvel: only the changes made "
                         "here are written onto it", path);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/data/services/whole_file_writer.h"
+#include "platform/file_lock.h"
 
 namespace brunvel {
 
@@ -52,8 +53,12 @@ bool PreferenceFileReadAgain(const AppProfile& profile);
 // and the set reads the result, so that both copies' changes are kept. A
 // file that no longer has a preferences file's identification line gets the
 // whole set. Copies saving at once take turns: each holds an exclusive lock
-// on PreferenceFileLockPath from its read of the file to its write.
-WholeFileResult PreferenceFileWriteChanges(const std::string& opened, const AppProfile& profile);
+// on PreferenceFileLockPath from its read of the file to its write. With
+// FileLock::Wait::NoWait (the interface, which must not wait on another
+// copy), a lock held by another copy gives a failure with errorNumber
+// EWOULDBLOCK and an error that names the file, and nothing is written.
+WholeFileResult PreferenceFileWriteChanges(const std::string& opened, const AppProfile& profile,
+                                           FileLock::Wait wait);
 std::filesystem::path PreferenceFileLockPath(const std::string& preferencesPath);
 
 // A parameter display format by the rule the core's number format applies:

@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/regular_file_open.h"
 #include "files/byte_codec.h"
 #include "files/file_exception_text.h"
 
@@ -216,9 +217,9 @@ struct FileClose {
 
 int32_t DataFileOpenChecked(const std::string& path, const std::string& directory, const std::string& name,
                             std::FILE*& file) {
-  file = std::fopen(path.c_str(), "rb");
+  int error = 0;
+  file = RegularFileStream(path, "rb", error);
   if (file != nullptr) return 0;
-  const int error = errno;
   if (error == ENOENT) {
     CoreMessageShow(PromptIcon::Error,
                     directory.empty() ? "The cell data file " + name + " was not found"

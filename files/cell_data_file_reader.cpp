@@ -15,6 +15,7 @@
 #include <map>
 
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/regular_file_open.h"
 #include "files/cell_data_file_messages.h"
 #include "files/cell_data_file_scans.h"
 #include "files/cell_data_file_sections.h"
@@ -40,14 +41,12 @@ void SectionTrace(const char* name, int64_t offset, int64_t length) {
 // Reads the whole file; 0 or the code of the failure, with errno's value in osError.
 int FileBytesRead(const std::string& path, std::vector<uint8_t>& bytes, int& osError, bool& readFailed) {
   readFailed = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    osError = errno;
-    return osError == ENOENT || osError == ENOTDIR ? kCellReadNotFound : kCellReadOpenFailed;
-  }
+  // Only a regular file is read, and a pipe in its place does not hold the open.
+  const int fd = RegularFileOpen(path, osError);
+  if (fd < 0) return osError == ENOENT || osError == ENOTDIR ? kCellReadNotFound : kCellReadOpenFailed;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    osError = S_ISDIR(info.st_mode) ? EISDIR : errno;
+  if (::fstat(fd, &info) != 0) {
+    osError = errno;
     ::close(fd);
     return kCellReadOpenFailed;
   }

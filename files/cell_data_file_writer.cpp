@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/data/values/core_capacities.h"
 #include "core/data/services/prompt_services.h"
@@ -477,6 +479,9 @@ bool Writer::produce(std::vector<uint8_t>& bytes, std::string& error) {
 bool CellDataFileWrite(const CellDataWriteRequest& request, CellScanData2& run, const CellScanData2& deletedPointsRun,
                        const std::string& path, std::string& error, const ExperimentDatabase& database) {
   error.clear();
+  // Looked at before the write: only a file that was there is left unchanged by a failure.
+  std::error_code looked;
+  const bool earlierFile = std::filesystem::exists(path, looked);
   Writer writer(request, run, deletedPointsRun, database);
   std::vector<uint8_t> bytes;
   bool ok = writer.check(error) && writer.produce(bytes, error);
@@ -487,8 +492,8 @@ bool CellDataFileWrite(const CellDataWriteRequest& request, CellScanData2& run, 
     if (!ok) error = result.error;
   }
   if (!ok) {
-    CoreMessageShow(PromptIcon::Error, "The cell data file " + path + " could not be stored: " + error +
-                                               ".\n\nAn earlier file of that name is unchanged.");
+    CoreMessageShow(PromptIcon::Error, "The cell data file " + path + " could not be stored: " + error + "." +
+                                           (earlierFile ? "\n\nAn earlier file of that name is unchanged." : ""));
     return false;
   }
   if (request.progress) request.progress(kCellFileWriteDone, 0);

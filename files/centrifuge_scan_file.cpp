@@ -16,6 +16,7 @@
 #include "config/scan_file_names.h"
 #include "core/claverie/writers/scan_files_write.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/regular_file_open.h"
 #include "core/data/text/blank_trim.h"
 
 namespace brunvel {
@@ -226,8 +227,9 @@ std::string ShortestText(float value) {
 // Reads the whole file; 0, or the errno of the failure (EFBIG for a file
 // larger than kScanFileMostBytes, found before any byte is read).
 int FileContentsRead(const std::string& path, std::string& contents) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return errno != 0 ? errno : EIO;
+  int openError = 0;
+  std::FILE* file = RegularFileStream(path, "rb", openError);
+  if (file == nullptr) return openError;
   contents.clear();
   struct stat status {};
   if (::fstat(::fileno(file), &status) == 0 && status.st_size > kScanFileMostBytes) {

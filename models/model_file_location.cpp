@@ -10,6 +10,7 @@
 
 #include "config/file_header.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/regular_file_open.h"
 #include "models/model_components.h"
 #include "models/model_record_io.h"
 #include "util/program_texts.h"
@@ -34,7 +35,15 @@ int ModelFileLocate(std::string& modelDirectory, std::string& path, FILE*& strea
   }
   path = modelDirectory + "/" + kModelFileName;
   while (true) {
-    if (FileOpen(stream, path.c_str(), "rb") == 0) return 0;
+    const int openError = FileOpen(stream, path.c_str(), "rb");
+    if (openError == 0) return 0;
+    // A pipe, a device or a folder in the file's place is neither read nor
+    // written over: a new file would have to replace it, and opening it to
+    // write would wait for a reader.
+    if (const std::string refusal = RefusalSentence(openError); !refusal.empty()) {
+      CoreMessageShow(PromptIcon::Error, "The model file " + path + " cannot be read.\n\n" + refusal);
+      return 1;
+    }
     PromptRequest question;
     question.text = fmt::sprintf("Required file %s was not found\n\nDo you want to create a new, empty, model file?",
                                  kModelFileName);

@@ -20,6 +20,7 @@
 
 #include "config/file_header.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/regular_file_open.h"
 #include "core/data/services/whole_file_writer.h"
 #include "models/model_file.h"
 #include "models/model_file_lines.h"
@@ -166,7 +167,7 @@ int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path
   // stored since our last scan).
   int highest = 0;
   bool haveOld = false;
-  if (FILE* old = std::fopen(path.c_str(), "rb"); old != nullptr) {
+  if (FILE* old = RegularFileStream(path, "rb"); old != nullptr) {
     haveOld = true;
     int64_t position = 0;
     int version = 0;

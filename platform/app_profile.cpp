@@ -9,7 +9,9 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QString>
+#include <QVariant>
 
+#include "core/data/services/regular_file_open.h"
 #include "platform/paths.h"
 
 namespace brunvel {
@@ -55,6 +57,17 @@ void KilledWritersTemporariesRemove(const QString& iniPath) {
   for (const QFileInfo& entry : KilledWritersTemporaries(ini)) QFile::remove(entry.absoluteFilePath());
 }
 
+// The refusal of the file at iniPath when it exists and is not a regular
+// file; empty otherwise. Looked at before QSettings opens it, which would
+// wait on a pipe for good.
+std::string ProfileFileRefusal(const std::string& iniPath) {
+  const int error = RegularFileOpenError(iniPath);
+  if (RefusalSentence(error).empty()) return {};
+  return "The settings file " + iniPath + " cannot be used: " + OpenFailureReason(error) +
+         ".\n\nBrunvel keeps its settings for this session only. Remove or rename it so that Brunvel can make a "
+         "new one.";
+}
+
 }  // namespace
 
 AppProfile& AppProfile::Instance() {
@@ -62,34 +75,47 @@ AppProfile& AppProfile::Instance() {
   return profile;
 }
 
-AppProfile::AppProfile(const std::string& iniPath)
-    : settings_(std::make_unique<QSettings>(QString::fromStdString(iniPath), QSettings::IniFormat)) {
+AppProfile::AppProfile(const std::string& iniPath) : iniPath_(iniPath), refusal_(ProfileFileRefusal(iniPath)) {
+  if (!refusal_.empty()) return;
+  settings_ = std::make_unique<QSettings>(QString::fromStdString(iniPath), QSettings::IniFormat);
   KilledWritersTemporariesRemove(QString::fromStdString(iniPath));
+}
+
+QVariant AppProfile::Value(const QString& key) const {
+  if (settings_) return settings_->value(key);
+  const auto found = sessionValues_.find(key.toStdString());
+  return found == sessionValues_.end() ? QVariant() : QVariant(QString::fromStdString(found->second));
+}
+
+void AppProfile::ValueSet(const QString& key, const QVariant& value) {
+  if (settings_)
+    settings_->setValue(key, value);
+  else
+    sessionValues_[key.toStdString()] = value.toString().toStdString();
 }
 
 AppProfile::~AppProfile() = default;
 
 int AppProfile::ProfileIntGet(std::string_view section, std::string_view key, int defaultValue) const {
   bool ok = false;
-  const int value = settings_->value(SettingsKey(section, key)).toInt(&ok);
+  const int value = Value(SettingsKey(section, key)).toInt(&ok);
   return ok ? value : defaultValue;
 }
 
 std::string AppProfile::ProfileStringGet(std::string_view section, std::string_view key,
                                          std::string_view defaultValue) const {
-  const QVariant value = settings_->value(SettingsKey(section, key));
+  const QVariant value = Value(SettingsKey(section, key));
   if (!value.isValid()) return std::string(defaultValue);
   return value.toString().toStdString();
 }
 
 bool AppProfile::ProfileIntWrite(std::string_view section, std::string_view key, int value) {
-  settings_->setValue(SettingsKey(section, key), value);
+  ValueSet(SettingsKey(section, key), value);
   return Sync();
 }
 
 bool AppProfile::ProfileStringWrite(std::string_view section, std::string_view key, std::string_view value) {
-  settings_->setValue(SettingsKey(section, key),
-                      QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+  ValueSet(SettingsKey(section, key), QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
   return Sync();
 }
 
@@ -104,10 +130,12 @@ bool AppProfile::ProfileWriteTogether(const std::function<void()>& writes) {
 
 bool AppProfile::Sync() {
   if (collecting_) return true;
+  // A file refused at the start, or put in the file's place since, is not touched.
+  if (!settings_ || !RefusalSentence(RegularFileOpenError(iniPath_)).empty()) return false;
   settings_->sync();
   return settings_->status() == QSettings::NoError;
 }
 
-std::string AppProfile::filePath() const { return settings_->fileName().toStdString(); }
+std::string AppProfile::filePath() const { return settings_ ? settings_->fileName().toStdString() : iniPath_; }
 
 }  // namespace brunvel

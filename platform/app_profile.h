@@ -3,11 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
 class QSettings;
+class QString;
+class QVariant;
 
 namespace brunvel {
 
@@ -18,7 +21,9 @@ class AppProfile {
 
   // Opening removes the temporaries an earlier writer of the file left when
   // it was killed ("Brunvel.ini.XXXXXX" beside it), never while a writer of
-  // the file holds its lock.
+  // the file holds its lock. Something other than a regular file in the
+  // file's place (a named pipe, a device, a folder) is never opened: the
+  // profile then keeps its values for this session only, and refusal() says why.
   explicit AppProfile(const std::string& iniPath);
   ~AppProfile();
   AppProfile(const AppProfile&) = delete;
@@ -36,12 +41,21 @@ class AppProfile {
   bool ProfileWriteTogether(const std::function<void()>& writes);
 
   std::string filePath() const;
+  // Why the file is not used (for a message naming it); empty when it is.
+  const std::string& refusal() const { return refusal_; }
 
  private:
   // Writes the file now unless a ProfileWriteTogether is collecting writes.
   bool Sync();
 
-  std::unique_ptr<QSettings> settings_;
+  // The file's value of key, or this session's when the file is refused.
+  QVariant Value(const QString& key) const;
+  void ValueSet(const QString& key, const QVariant& value);
+
+  std::string iniPath_;
+  std::unique_ptr<QSettings> settings_;  // null when the file is refused
+  std::map<std::string, std::string> sessionValues_;  // the values, as texts, while the file is refused
+  std::string refusal_;
   bool collecting_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/data/numerics/grid_interpolation.h"
+#include "core/data/services/regular_file_open.h"
 #include "core/data/values/core_capacities.h"
 #include "util/line_file.h"
 
@@ -76,7 +77,7 @@ ResidualColourMap ResidualColourMapFromLines(const std::vector<std::string>& lin
 }
 
 ResidualColourMap ResidualColourMapRead(const std::string& path) {
-  const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  const std::unique_ptr<FILE, int (*)(FILE*)> file(RegularFileStream(path, "rb"), std::fclose);
   if (!file) return {};
   std::vector<std::string> lines;
   char buffer[41];

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "core/data/services/regular_file_open.h"
 #include "util/box_list.h"
 #include "util/session_files.h"
 #include "util/text_helpers.h"
@@ -155,8 +156,11 @@ ScriptLoadResult ScriptFileLoad(const ScriptPath& path) {
     result.rows.clear();
   };
   FILE* stream = nullptr;
-  if (path.foreign || FileOpen(stream, path.path.c_str(), "r") != 0 || stream == nullptr) {
+  const int openError = path.foreign ? 0 : FileOpen(stream, path.path.c_str(), "r");
+  if (path.foreign || openError != 0 || stream == nullptr) {
     cannotOpen();
+    // A pipe or a device chosen as the script is refused unread: say what it is.
+    if (const std::string refusal = RefusalSentence(openError); !refusal.empty()) result.message += "\n\n" + refusal;
     return result;
   }
   std::string first;

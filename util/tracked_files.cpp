@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "core/data/services/regular_file_open.h"
+
 namespace {
 
 // One stream opened through FileOpen. Only the first open of a name is
@@ -40,10 +42,28 @@ void LogLineLocked(Registry& registry, bool flush, const std::string& line) {
 
 }  // namespace
 
+namespace {
+
+// A mode that only reads ("r", "rb", "rt"): such an open goes through the
+// checked open, so a pipe or a device in place of the file is refused.
+bool ReadsOnly(std::string_view mode) { return mode.starts_with('r') && mode.find('+') == std::string_view::npos; }
+
+FILE* StreamOpen(const char* name, const char* mode, int& error) {
+  error = 0;
+  if (!ReadsOnly(mode)) {
+    errno = 0;
+    FILE* stream = std::fopen(name, mode);
+    if (stream == nullptr) error = errno != 0 ? errno : EIO;
+    return stream;
+  }
+  return brunvel::RegularFileStream(name, mode, error);
+}
+
+}  // namespace
+
 int FileOpen(FILE*& stream, const char* name, const char* mode, bool /*hidden*/) {
-  errno = 0;
-  stream = std::fopen(name, mode);
-  const int error = stream == nullptr ? (errno != 0 ? errno : EIO) : 0;
+  int error = 0;
+  stream = StreamOpen(name, mode, error);
 
   Registry& registry = TheRegistry();
   std::lock_guard<std::mutex> guard(registry.lock);

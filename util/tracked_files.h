@@ -16,7 +16,10 @@
 #include <string_view>
 
 // Opens name with the fopen mode. stream is null on failure. Returns 0, or the
-// error code of the failed open. hidden has no effect on this system (the
+// error code of the failed open. A mode that only reads opens nothing but a
+// regular file, and never waits: a pipe, device or socket gives
+// kNotRegularFileError, a folder EISDIR (core/data/services/regular_file_open.h,
+// whose OpenFailureReason words them). hidden has no effect on this system (the
 // session files it marks live in the per-user folders anyway).
 int FileOpen(FILE*& stream, const char* name, const char* mode, bool hidden = false);
 

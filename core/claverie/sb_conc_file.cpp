@@ -2,6 +2,7 @@
 // what the user needs to mend it; the file is read whole at once and closed
 // before anything is checked.
 #include "core/claverie/sb_conc_file.h"
+#include "core/data/services/regular_file_open.h"
 #include "core/data/text/blank_trim.h"
 
 #include <cerrno>
@@ -118,10 +119,14 @@ int32_t SbConcTextRead(std::string_view text, int32_t& m, int32_t& p, std::strin
 
 int32_t SBCONCFILEREAD(std::string_view path, int32_t& m, int32_t& p, std::string& message, SbConcFile& file) {
   const std::string name(path.substr(0, path.find_last_not_of(' ') + 1));
-  errno = 0;
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> handle(std::fopen(name.c_str(), "rb"), std::fclose);
+  int openError = 0;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> handle(brunvel::RegularFileStream(name, "rb", openError),
+                                                               std::fclose);
   if (!handle) {
-    return Fail(message, -1, "Error " + std::to_string(errno) + " opening concentrations file " + name);
+    const std::string refusal = brunvel::RefusalSentence(openError);
+    return Fail(message, -1,
+                "Error " + std::to_string(openError) + " opening concentrations file " + name +
+                    (refusal.empty() ? "" : "\n\n" + refusal));
   }
   std::string text;
   char buffer[65536];

@@ -61,6 +61,7 @@
 #include "core/kinetics/kinetic_step.h"
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"
+#include "core/output/output_number_claim.h"
 
 namespace brunvel {
 
@@ -428,6 +429,8 @@ void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& 
   const RunDataJobBinding reads(job);
   const OutputsClosing closing;
   StartUp(path, eqcalc, kincalc);
+  // Taken before any numbered output is written; released before the outputs close.
+  const OutputNumberClaim outputNumber;
   int32_t handOver = 0;
   std::string message;
   FITLOGWRITE(OUTPUTNAMES::CONTROLFILEPATH.trimmed(), handOver, message);

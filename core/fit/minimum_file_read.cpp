@@ -17,6 +17,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/regular_file_open.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
@@ -84,7 +85,10 @@ brunvel::AllocatableArray<double, 4>& Target() {
 
 class RunReader {
  public:
-  RunReader(const std::string& path, size_t limit) : file_(path), limit_(limit) {}
+  RunReader(const std::string& path, size_t limit) : limit_(limit) {
+    int error = 0;
+    brunvel::RegularFileOpen(file_, path, error);
+  }
 
   bool opened() const { return file_.is_open(); }
 

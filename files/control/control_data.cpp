@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/regular_file_open.h"
 #include "models/model_checks.h"
 #include "models/model_file.h"
 #include "models/model_record_io.h"
@@ -28,12 +29,14 @@ constexpr int32_t kExtinctionCoefficientType = 6;
 int ControlData::ModelFileLoadAll(int& version) {
   const std::string path = prefs_.actPathModel + "/" + prefs_.modelFileName;
   FILE* stream = nullptr;
-  FileOpen(stream, path.c_str(), "rb");
+  const int openError = FileOpen(stream, path.c_str(), "rb");
   if (!stream) {
+    // A pipe or a device in the model file's place is refused unread: say what it is.
+    const std::string refusal = RefusalSentence(openError);
     CoreMessageShow(PromptIcon::Error,
                     "Brunvel was unable to locate the model file, which is required to do any fitting.\nThe model "
                     "file must be in\n\n" +
-                        path);
+                        path + (refusal.empty() ? "" : "\n\n" + refusal));
     modelCount = 0;
     return modelCount;
   }

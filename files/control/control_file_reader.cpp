@@ -13,6 +13,7 @@
 
 #include "config/key_value_reader.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/regular_file_open.h"
 #include "files/control/control_data.h"
 #include "files/control/control_file_format.h"
 #include "files/control/control_file_keys.h"
@@ -101,9 +102,9 @@ void ControlPathPrefixes(const std::string& written, const std::string& current,
 
 bool ControlFileRead(ControlData& data, const std::string& path, bool quiet,
                      std::vector<std::string>* warnings) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    CoreMessageShow(PromptIcon::Error, "\nCan't open control file " + path + "\n" + std::strerror(errno));
+  std::ifstream file;
+  if (int error = 0; !RegularFileOpen(file, path, error)) {
+    CoreMessageShow(PromptIcon::Error, "\nCan't open control file " + path + "\n" + OpenFailureReason(error));
     return false;
   }
   std::vector<std::string> lines;

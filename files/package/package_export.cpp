@@ -16,6 +16,7 @@
 
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/regular_file_open.h"
 #include "core/data/services/whole_file_read.h"
 #include "core/data/services/whole_file_writer.h"
 #include "files/cell_data_file_reader.h"
@@ -89,8 +90,9 @@ int PackageExtCoeffFilesAdd(const PackageExportInput& input, int cell, int speci
 // The preferences file with the developer key set back to 0, as a temporary copy.
 int PreferencesCopyAdd(const PackagePlaces& places, std::vector<FileListEntry>& list) {
   PackageFileRecord record;
-  std::ifstream file(places.preferencesFile, std::ios::binary);
-  if (!file.is_open() || !PackageFileRecordRead(places.preferencesFile, record)) {
+  std::ifstream file;
+  int openError = 0;
+  if (!RegularFileOpen(file, places.preferencesFile, openError) || !PackageFileRecordRead(places.preferencesFile, record)) {
     CoreMessageShow(PromptIcon::Error, fmt::sprintf("Cannot find preference file %s", places.preferencesFile));
     return kPackageNoPreferences;
   }
@@ -277,7 +279,7 @@ namespace {
 // when the file could not be read or the entry not written.
 bool PackageFileAdd(zipFile zip, const FileListEntry& entry, const std::string* contents) {
   FILE* source = contents != nullptr ? fmemopen(const_cast<char*>(contents->data()), contents->size(), "rb")
-                                     : std::fopen(entry.path.c_str(), "rb");
+                                     : RegularFileStream(entry.path, "rb");
   if (source == nullptr) return false;
   if (entry.name.empty()) {
     std::fclose(source);

@@ -26,6 +26,7 @@
 #include <fmt/printf.h>
 
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/regular_file_open.h"
 #include "core/data/services/whole_file_writer.h"
 #include "files/package/package_control_paths.h"
 #include "files/package/package_staging.h"
@@ -160,6 +161,12 @@ std::string RootFromDcdtControl(const std::string& firstBlock) {
 // Opens the archive at its first entry; 0, or kPackageImportUnreadable with
 // the reason shown.
 int ArchiveOpen(const std::string& packagePath, Archive& archive) {
+  // The archive reader opens the file itself, and would wait on a pipe.
+  if (const int openError = RegularFileOpenError(packagePath); !RefusalSentence(openError).empty()) {
+    CoreMessageShow(PromptIcon::Error,
+                    "The package \"" + packagePath + "\" cannot be opened: " + OpenFailureReason(openError) + ".");
+    return kPackageImportUnreadable;
+  }
   archive.file = unzOpen64(packagePath.c_str());
   if (archive.file != nullptr && unzGoToFirstFile(archive.file) == UNZ_OK) return 0;
   std::string reason = "is not a package (a ZIP archive), or it is damaged";
@@ -483,7 +490,9 @@ int EntriesStage(unzFile zip, const std::vector<PackageEntry>& entries, const Pa
 // The analysis letter of a dc/dt control file's identification line
 // ("Brunvel 5 794 W ..."): W for a wide distribution analysis, else D.
 char DcdtKindOf(const fs::path& control) {
-  std::ifstream file(control);
+  std::ifstream file;
+  int openError = 0;
+  RegularFileOpen(file, control, openError);
   std::string line;
   std::getline(file, line);
   char product[8] = {};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data/text/blank_trim.h"
+#include "core/data/services/regular_file_open.h"
 
 namespace brunvel {
 
@@ -69,8 +70,8 @@ void SimInfoFileRead(const std::string& directory, const std::string& extension,
   record = SimInfoRecord{};
   record.fixedPartLength = SimInfoRecord::kBytes;
   record.temperatureDegC = temperature;
-  std::ifstream in(directory + "/XLIinfo." + extension);
-  if (!in) return;
+  std::ifstream in;
+  if (int error = 0; !RegularFileOpen(in, directory + "/XLIinfo." + extension, error)) return;
   std::string line;
   while (std::getline(in, line)) {
     line = std::string(TrailingWhitespaceTrimmed(line));

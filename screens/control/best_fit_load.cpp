@@ -14,6 +14,7 @@
 
 #include "core/data/values/core_capacities.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/regular_file_open.h"
 #include "core/output/output_names.h"
 #include "files/report_library.h"
 #include "util/tracked_files.h"
@@ -282,8 +283,8 @@ BestFitOutcome BestFitLoad(ControlScreenModel& model, const std::function<void()
   const std::string path = BestFitFileName(controlFilePath);
   if (path.empty()) return BestFitOutcome::kNotControlFile;
   BestFitOutcome outcome = BestFitOutcome::kNoValues;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::ifstream in;
+  if (int error = 0; !RegularFileOpen(in, path, error)) {
     CoreMessageShow(PromptIcon::None,
                     fmt::sprintf("No best-fit information is available for the control file\n%s.\n\nTo have a fit "
                                  "store the best-fit parameters,\n   - click Output files... on the control screen,\n"

@@ -40,6 +40,7 @@
 #include "screens/control/load_conc_values.h"
 #include "screens/control/model_constraint.h"
 #include "screens/control/store_checks.h"
+#include "screens/fit/fit_job_values.h"
 #include "util/program_texts.h"
 
 namespace brunvel {
@@ -143,6 +144,13 @@ int NameAndPlace(StoreState& s) {
   }
   if (c.controlFilePath.size() < 4 || c.controlFilePath.compare(c.controlFilePath.size() - 4, 4, ".abc") != 0)
     c.controlFilePath += ".abc";
+  // A longer path would reach the fit cut short, and the fit would not find its file.
+  if (c.controlFilePath.size() > kMaxControlPath) {
+    CoreErrorShow(fmt::format("The path of the control file is {} characters long, but a fit can use at most {}:\n{}"
+                              "\n\nChoose a shorter name, or a folder with a shorter path.",
+                              c.controlFilePath.size(), kMaxControlPath, c.controlFilePath));
+    return kControlPathTooLong;
+  }
   if (!ControlFilePlaceAcceptable(c.controlFilePath, s.request.actualPathData) &&
       !ControlFilePlaceAcceptable(c.controlFilePath, s.request.defPathData)) {
     // The path may well be complete: what is wrong is where it leads.

@@ -36,6 +36,9 @@ struct StoreOutcome {
 // the number of the check that stopped it, or kStoreWriteFailed when a file
 // could not be written (the recent list and the last file stay as they were).
 inline constexpr int kStoreWriteFailed = 90;
+// A control file whose path is longer than a fit can be handed (kMaxControlPath)
+// is refused before it is written, the limit named.
+inline constexpr int kControlPathTooLong = 82;
 int CheckBeforeStore(ControlScreenModel& screen, const StoreRequest& request, StoreOutcome* outcome = nullptr);
 
 // The equilibrium calculator's own set-up, checked before the store asks for a

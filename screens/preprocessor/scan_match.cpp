@@ -6,6 +6,8 @@
 #include <fstream>
 #include <limits>
 
+#include "core/data/services/regular_file_open.h"
+
 namespace brunvel {
 
 namespace {
@@ -44,8 +46,9 @@ ScanMatchStats ScanStreamsCompare(std::istream& first, std::istream& second) {
 }
 
 ScanMatchStats ScanFilesCompare(const std::string& firstPath, const std::string& secondPath) {
-  std::ifstream first(firstPath), second(secondPath);
-  if (!first || !second) return {};
+  std::ifstream first, second;
+  int error = 0;
+  if (!RegularFileOpen(first, firstPath, error) || !RegularFileOpen(second, secondPath, error)) return {};
   return ScanStreamsCompare(first, second);
 }
 

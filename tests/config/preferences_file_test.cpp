@@ -66,13 +66,13 @@ TEST_F(PreferencesFileTest, TwoCopiesSavingDifferentChangesKeepBoth) {
   const std::string firstOpened = PreferenceFileText();
   p.owner = "Okafor";
   p.QuorbinNPoints = 24;
-  ASSERT_TRUE(PreferenceFileWriteChanges(firstOpened, *profile_).ok);
+  ASSERT_TRUE(PreferenceFileWriteChanges(firstOpened, *profile_, FileLock::Wait::Block).ok);
 
   p = secondCopy;
   EXPECT_TRUE(PreferenceFileChangedElsewhere());
   p.databaseKey = 4711;
   p.QuorbinNPoints = 30;  // changed here too: the later save is the user's last word
-  ASSERT_TRUE(PreferenceFileWriteChanges(secondOpened, *profile_).ok);
+  ASSERT_TRUE(PreferenceFileWriteChanges(secondOpened, *profile_, FileLock::Wait::Block).ok);
   EXPECT_EQ(p.owner, "Okafor");
   EXPECT_FALSE(PreferenceFileChangedElsewhere());
 
@@ -286,7 +286,7 @@ TEST_F(PreferencesFileTest, CopyOfTheSavesAtOnceTest) {
     thePreferences.owner = "Okafor";
   else
     thePreferences.databaseKey = 4711;
-  ASSERT_TRUE(PreferenceFileWriteChanges(opened, *profile_).ok);
+  ASSERT_TRUE(PreferenceFileWriteChanges(opened, *profile_, FileLock::Wait::Block).ok);
 }
 
 // The copies are started while this test holds the file's lock, so both have

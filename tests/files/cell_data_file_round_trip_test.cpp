@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "files/cell_data_file_reader.h"
 #include "files/cell_data_file_writer.h"
@@ -195,6 +196,28 @@ TEST(CellDataFileRoundTrip, WriterRefusesWhatItsReaderWouldMisread) {
   std::string error;
   EXPECT_FALSE(CellDataFileWrite(testruns::Request(false), run, run, path, error));
   EXPECT_NE(error.find("column"), std::string::npos) << error;
+}
+
+// A failed store says that an earlier file is unchanged only when there was one.
+TEST(CellDataFileRoundTrip, AFailedStoreNamesAnEarlierFileOnlyWhenThereWasOne) {
+  TempDir dir;
+  const std::string kept = (dir / "kept.abr").string();
+  std::ofstream(kept, std::ios::binary) << "old contents";
+  const std::string sentence = "An earlier file of that name is unchanged.";
+  for (const auto& [path, earlier] : {std::pair{kept, true}, std::pair{(dir / "new.abr").string(), false}}) {
+    SCOPED_TRACE(path);
+    ScriptedAnswerer answerer;
+    ScopedCorePrompt prompt(answerer);
+    CellScanData2 run = testruns::EquilibriumRun();
+    run.cellInfo.numScansTaken = 99;
+    std::string error;
+    EXPECT_FALSE(CellDataFileWrite(testruns::Request(true), run, run, path, error));
+    ASSERT_EQ(answerer.messages().size(), 1u);
+    const std::string text = answerer.messages()[0].text;
+    EXPECT_EQ(text.find(sentence) != std::string::npos, earlier) << text;
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_EQ(std::filesystem::exists(path), earlier);
+  }
 }
 
 TEST(CellDataFileRoundTrip, MoreThan255DeletedPointsKeepTheFirst255AndSaySo) {

@@ -3,10 +3,12 @@
 #include "util/script_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "tests/support/temp_dir.h"
 
@@ -129,13 +131,21 @@ TEST_F(ScriptLoad, FailuresGiveTheirMessages) {
   EXPECT_TRUE(only.rows.empty());
 }
 
+// A folder or a named pipe chosen as the script is refused at once, unread,
+// and the box says what it is.
 TEST_F(ScriptLoad, AMissingForeignOrUnreadableFileCannotBeOpened) {
   std::filesystem::create_directory(folder_ / "folder.abs");
-  for (const ScriptPath& path : {ScriptPath{(folder_ / "none.abs").string(), false}, ScriptPath{"C:/x.abs", true},
-                                 ScriptPath{(folder_ / "folder.abs").string(), false}}) {
+  ASSERT_EQ(::mkfifo((folder_ / "pipe.abs").c_str(), 0600), 0);
+  const std::pair<ScriptPath, std::string> cases[] = {
+      {ScriptPath{(folder_ / "none.abs").string(), false}, ""},
+      {ScriptPath{"C:/x.abs", true}, ""},
+      {ScriptPath{(folder_ / "folder.abs").string(), false}, "\n\nIt is a folder, not a file."},
+      {ScriptPath{(folder_ / "pipe.abs").string(), false},
+       "\n\nIt is a named pipe, a device or a socket, not a file."}};
+  for (const auto& [path, reason] : cases) {
     const brunvel::ScriptLoadResult result = ScriptFileLoad(path);
     EXPECT_EQ(result.status, ScriptLoadStatus::CannotOpen);
-    EXPECT_EQ(result.message, "Unable to open the script file " + path.path);
+    EXPECT_EQ(result.message, "Unable to open the script file " + path.path + reason);
   }
 }
 

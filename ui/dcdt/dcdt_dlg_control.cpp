@@ -13,6 +13,7 @@
 
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/regular_file_open.h"
 #include "core/data/services/whole_file_writer.h"
 #include "files/file_exception_text.h"
 #include "files/recent_file_list.h"
@@ -69,10 +70,12 @@ void CdcdtDlg::OnLast() {
 
 void CdcdtDlg::ControlFileLoad(const std::string& path) {
   if (Busy()) return;
-  std::ifstream file(path);
-  if (!file) {
-    CoreMessageShow(PromptIcon::Error,
-                    "\nControl file " + path + "\n" + FileExceptionCauseText(FileExceptionCauseFromErrno(errno)));
+  std::ifstream file;
+  if (int error = 0; !RegularFileOpen(file, path, error)) {
+    CoreMessageShow(PromptIcon::Error, "\nControl file " + path + "\n" +
+                                           (RefusalSentence(error).empty()
+                                                ? FileExceptionCauseText(FileExceptionCauseFromErrno(error))
+                                                : RefusalSentence(error)));
     return;
   }
   // What the file does not name keeps the screen's value.

@@ -1,8 +1,10 @@
 // The preferences editor loop.
 #include "ui/preferences/preferences_edit.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "config/configuration_location.h"
@@ -21,6 +23,7 @@
 #include "ui/control/self_assoc_prop_page.h"
 #include "config/preference_set.h"
 #include "config/preferences_file.h"
+#include "core/data/services/prompt_services.h"
 #include "files/experiment_database.h"
 #include "platform/app_profile.h"
 #include "util/program_texts.h"
@@ -32,6 +35,23 @@ namespace {
 
 constexpr int kRestartResult = CPreferenceGeneral::kRestartResult;
 constexpr int kSecondRestartResult = 17;
+
+// Another copy of the program holds the preferences file's lock while it
+// saves: the interface never waits on it, but asks, for as long as the lock
+// is held, whether to try again; the result of the last try.
+WholeFileResult HeldLockRetried(const std::string& opened, AppProfile& profile, WholeFileResult held) {
+  while (!held.ok && held.errorNumber == EWOULDBLOCK) {
+    PromptRequest question;
+    question.icon = PromptIcon::Warning;
+    question.buttons = PromptButtons::RetryCancel;
+    question.text = held.error +
+                    ".\n\nRetry saves your changes once it has finished; Cancel goes back to the preferences, "
+                    "with your changes, unsaved.";
+    if (CorePrompt(question) != PromptAnswer::Retry) break;
+    held = PreferenceFileWriteChanges(opened, profile, FileLock::Wait::NoWait);
+  }
+  return held;
+}
 
 }  // namespace
 
@@ -57,12 +77,18 @@ void PreferencesEdit(AppProfile& profile) {
   SessionLogWriteText(true, "PreferencesEdit started");
   // The set as it was before the first user switch; empty until then.
   std::unique_ptr<PreferenceSet> backupSlot;
+  // An edit whose save waits for another copy of the program: the set before
+  // the edit, and the file's text when the edit began. The pages open again
+  // on the edit, which OK saves once the other copy has finished.
+  std::unique_ptr<PreferenceSet> beforeUnsavedEdit;
+  std::optional<std::string> unsavedEditOpened;
   for (;;) {
     SessionLogWriteText(true, "PreferencesEdit:Restart");
     // Another copy of the program on this profile may have saved its
     // preferences since this one read them: the pages show the file as it is.
-    if (PreferenceFileChangedElsewhere()) PreferenceFileReadAgain(profile);
-    const std::string opened = PreferenceFileText();
+    if (!unsavedEditOpened && PreferenceFileChangedElsewhere()) PreferenceFileReadAgain(profile);
+    const std::string opened = unsavedEditOpened.value_or(PreferenceFileText());
+    unsavedEditOpened.reset();
     CPreferencesSheet sheet(QString::fromStdString("User preferences   Brunvel " + DateStampText()));
     // The pages in the order the sheet shows them; the sheet owns them.
     auto* general = new CPreferenceGeneral(profile);
@@ -87,19 +113,26 @@ void PreferencesEdit(AppProfile& profile) {
     if (result == kRestartResult || result == kSecondRestartResult) continue;
 
     if (result == CPropertySheet::kResultCancel) {
-      if (backupSlot) {
-        p = *backupSlot;
+      if (backupSlot || beforeUnsavedEdit) {
+        p = backupSlot ? *backupSlot : *beforeUnsavedEdit;
         p.developerMode = DeveloperModeOn(p.key, profile);
       }
     } else if (result == CPropertySheet::kResultOk) {
       const int32_t databaseKeyBefore = p.databaseKey;
+      const PreferenceSet beforeStore = p;
       for (CPreferencePage* page : pages) {
         page->Store(p);
         if (page == general) PreferenceUsersWrite(profile);
       }
       UsersAndPathsLog("BEFORE PreferenceFileWrite");
       const PreferenceUser& user = p.preferenceUsers[std::clamp(p.preferenceUserIndex, 0, 4)];
-      const WholeFileResult written = PreferenceFileWriteChanges(opened, profile);
+      WholeFileResult written = PreferenceFileWriteChanges(opened, profile, FileLock::Wait::NoWait);
+      if (!written.ok && written.errorNumber == EWOULDBLOCK) written = HeldLockRetried(opened, profile, written);
+      if (!written.ok && written.errorNumber == EWOULDBLOCK) {
+        if (!beforeUnsavedEdit) beforeUnsavedEdit = std::make_unique<PreferenceSet>(beforeStore);
+        unsavedEditOpened = opened;
+        continue;
+      }
       if (!written.ok) {
         pages::Error("The preferences file " + user.path + " could not be written:\n" + written.error);
       } else if (!general->movedFromPath.empty() && general->movedFromPath != user.path) {

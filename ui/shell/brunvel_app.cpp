@@ -87,6 +87,7 @@ bool CBrunvelApp::InitInstance(std::string_view commandLine) {
   HostInfo.platformText = "unk platform";
 
   ColoursSet();
+  if (!profile_.refusal().empty()) CoreMessageShow(PromptIcon::Warning, profile_.refusal());
 
   if (!CheckStartupFiles()) return false;
   Progress("Brunvel has reached 5.3");

@@ -19,6 +19,7 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/services/log_services.h"
+#include "core/data/services/regular_file_open.h"
 #include "core/data/services/whole_file_writer.h"
 #include "core/data/text/core_texts.h"
 
@@ -170,8 +171,17 @@ int OpenFile(const std::string& path, const std::string& action, const std::stri
   else if (status != "OLD") return EINVAL;
   if (position != "APPEND" && position != "REWIND" && position != "ASIS") return EINVAL;
 
-  const int fd = ::open(path.c_str(), flags, 0644);
-  if (fd < 0) return errno;
+  // A unit read from is a regular file or nothing (a pipe would hold the
+  // open); a new file gets the modes the user's umask leaves.
+  int fd = -1;
+  if (action == "READ" && (flags & O_CREAT) == 0) {
+    int error = 0;
+    fd = brunvel::RegularFileOpen(path, error);
+    if (fd < 0) return error;
+  } else {
+    fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return errno;
+  }
   std::FILE* file = ::fdopen(fd, mode);
   if (!file) {
     const int error = errno;

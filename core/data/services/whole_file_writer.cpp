@@ -1,4 +1,4 @@
-// Temporary file in the target's folder (mkstemp), fsync, rename.
+// Temporary file in the target's folder (created exclusively), fsync, rename.
 #include "core/data/services/whole_file_writer.h"
 
 #include <dirent.h>
@@ -12,9 +12,12 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <random>
 #include <set>
 #include <system_error>
 #include <vector>
+
+#include "core/data/services/regular_file_open.h"
 
 namespace brunvel {
 
@@ -26,16 +29,30 @@ std::string ErrnoText(const std::string& what, const std::filesystem::path& path
   return what + " " + path.string() + ": " + std::strerror(error);
 }
 
-mode_t DefaultMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 // A leftover younger than this may belong to a writer that has just made it.
 constexpr time_t kStaleTemporarySeconds = 60;
-// mkstemp replaces the six X of the pattern with letters and digits.
+// The temporary's name ends in six letters or digits after a ".".
 constexpr size_t kTemporarySuffixLength = 6;
+
+// Creates "." + name + "." + six letters or digits in folder, exclusively and
+// with mode, which the system narrows by the user's umask. (The umask cannot
+// be read without setting it, and setting it, even for a moment, changes it
+// for every thread of the process.) The descriptor, or -1 with errno set;
+// path is the name made.
+int TemporaryCreate(const std::filesystem::path& folder, const std::string& name, mode_t mode, std::string& path) {
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 32)};
+  std::uniform_int_distribution<size_t> letter(0, kLetters.size() - 1);
+  constexpr int kTries = 100;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    std::string suffix(kTemporarySuffixLength, ' ');
+    for (char& c : suffix) c = kLetters[letter(random)];
+    path = (folder / ("." + name + "." + suffix)).string();
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return -1;  // errno is EEXIST
+}
 
 // The target's file name when name is that of a temporary file of its
 // writer, "." + target + "." + six letters or digits; empty otherwise.
@@ -96,16 +113,22 @@ WholeFileWriter::WholeFileWriter(std::filesystem::path target, std::optional<mod
     : target_(std::move(target)), mode_(mode) {
   const auto folder = FolderOf(target_);
   if (stale == StaleTemporaries::Remove) StaleTemporariesRemove(target_);
-  std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  descriptor_ = ::mkstemp(name.data());
+  // The contents are never open to more readers than the finished file:
+  // the temporary starts with the modes the file will have (a new file's,
+  // 0666 less the umask, are the system's own).
+  mode_t createMode = 0666;
+  if (struct stat existing{}; mode_)
+    createMode = *mode_ & 0666;
+  else if (::stat(target_.c_str(), &existing) == 0)
+    createMode = existing.st_mode & 0666;
+  std::string temporary;
+  descriptor_ = TemporaryCreate(folder, target_.filename().string(), createMode, temporary);
   if (descriptor_ < 0) {
     errorNumber_ = errno;
     error_ = ErrnoText("Cannot create a file in", folder, errorNumber_);
     return;
   }
-  temporary_ = name.data();
+  temporary_ = temporary;
   // The lock tells a later writer of the target that this file is in use;
   // it goes with the descriptor, so a killed process holds it no longer.
   ::flock(descriptor_, LOCK_EX | LOCK_NB);
@@ -177,16 +200,12 @@ bool WholeFileWriter::finish() {
     discard();
     return false;
   }
-  mode_t mode = 0;
-  if (mode_) {
-    mode = *mode_;
-  } else {
-    struct stat existing{};
-    mode = ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : DefaultMode();
-  }
+  // A new target keeps the modes its temporary was created with.
+  std::optional<mode_t> mode = mode_;
+  if (struct stat existing{}; !mode && ::stat(target_.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
   // The descriptor stays open, and with it the lock, until the file is
   // renamed into place or discarded.
-  if (::fchmod(descriptor_, mode) != 0 || ::fsync(descriptor_) != 0) {
+  if ((mode && ::fchmod(descriptor_, *mode) != 0) || ::fsync(descriptor_) != 0) {
     recordFailure("Cannot finish");
     discard();
     return false;
@@ -225,11 +244,9 @@ WholeFileResult WriteFileWhole(const std::filesystem::path& target,
 
 WholeFileResult CopyFileWhole(const std::filesystem::path& source, const std::filesystem::path& target,
                               std::optional<mode_t> mode) {
-  const int input = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (input < 0) {
-    const int error = errno;
-    return {false, ErrnoText("Cannot open", source, error), error};
-  }
+  int openError = 0;
+  const int input = RegularFileOpen(source, openError);
+  if (input < 0) return {false, "Cannot open " + source.string() + ": " + OpenFailureReason(openError), openError};
   int readError = 0;
   WholeFileResult result = WriteFileWhole(
       target,

@@ -141,7 +141,7 @@ TEST_F(ScriptChooserTest, LoadFailuresShowTheirMessageDisableRunAndKeepTheScript
     std::string message;
   } failures[] = {
       {"GOOD.ABS", "Unable to open the script file " + data + "GOOD.ABS.abs"},
-      {"folder", "Unable to open the script file " + data + "folder.abs"},
+      {"folder", "Unable to open the script file " + data + "folder.abs\n\nIt is a folder, not a file."},
       {"only", "Script file " + data + "only.abs is empty"},
       {"wrong.abs", "Script file " + data +
                         "wrong.abs does not have a correct initial identification line\n\nShould be \"Brunvel script "

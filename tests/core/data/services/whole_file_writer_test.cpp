@@ -1,6 +1,7 @@
 // A file is replaced whole or left as it was.
 #include "core/data/services/whole_file_writer.h"
 #include "core/data/services/whole_file_read.h"
+#include "core/data/services/regular_file_open.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -125,6 +129,45 @@ TEST(WholeFileWriter, ModeIsKeptOrSet) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// The process's umask as the system lists it, read without setting it.
+mode_t UmaskListed() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  ADD_FAILURE() << "no Umask line in /proc/self/status";
+  return 0;
+}
+
+// Writers on several threads at once (a fit's files and its minimum files are
+// written so) leave the user's umask as it was and give every new file the
+// modes that umask leaves; a folder made meanwhile gets them too.
+TEST(WholeFileWriter, WritersOnSeveralThreadsLeaveTheUmaskAndItsModes) {
+  testing::TempDir dir;
+  const mode_t before = ::umask(027);
+  constexpr int kThreads = 6, kFiles = 40;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t)
+    writers.emplace_back([&dir, t] {
+      for (int k = 0; k < kFiles; ++k)
+        WriteFileWhole(dir / ("t" + std::to_string(t) + "_" + std::to_string(k) + ".txt"), "x");
+    });
+  std::filesystem::create_directory(dir / "made meanwhile");
+  for (std::thread& writer : writers) writer.join();
+  const mode_t listed = UmaskListed();
+  ::umask(before);
+
+  EXPECT_EQ(listed, 027u);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    struct stat info{};
+    ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
+    const mode_t expected = S_ISDIR(info.st_mode) ? 0750u : 0640u;
+    EXPECT_EQ(info.st_mode & 0777, expected) << entry.path();
+    files += S_ISREG(info.st_mode) ? 1 : 0;
+  }
+  EXPECT_EQ(files, kThreads * kFiles);
+}
+
 TEST(WholeFileWriter, CopyIsWholeAndAMissingSourceIsNamed) {
   testing::TempDir dir;
   const std::string bytes = std::string(300000, 'm') + std::string("\0tail", 5);
@@ -149,6 +192,52 @@ TEST(WholeFileRead, BytesAsWrittenOrNothing) {
   EXPECT_EQ(ReadFileWhole(dir / "empty.txt"), "");
   EXPECT_EQ(ReadFileWhole(dir / "absent.txt"), std::nullopt);
   EXPECT_EQ(ReadFileWhole(dir.path()), std::nullopt);
+}
+
+// A named pipe with no writer, a device and a folder are refused at once by
+// every form of the checked open, each with its reason; a regular file (also
+// through a link) opens in blocking mode and reads whole.
+TEST(RegularFileOpen, OnlyARegularFileOpensAndNothingWaits) {
+  testing::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  ASSERT_TRUE(WriteFileWhole(dir / "file.txt", "bytes").ok);
+  std::filesystem::create_symlink(dir / "file.txt", dir / "link.txt");
+  struct Case {
+    std::filesystem::path path;
+    int error;
+    const char* reason;
+  };
+  const Case cases[] = {{dir / "pipe", kNotRegularFileError, "it is a named pipe, a device or a socket, not a file"},
+                        {"/dev/null", kNotRegularFileError, "it is a named pipe, a device or a socket, not a file"},
+                        {dir.path(), EISDIR, "it is a folder, not a file"},
+                        {dir / "absent", ENOENT, "No such file or directory"},
+                        {dir / "file.txt", 0, ""},
+                        {dir / "link.txt", 0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    int error = -1;
+    const std::optional<std::string> bytes = ReadFileWhole(c.path, error);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(bytes.has_value(), c.error == 0);
+    std::ifstream stream;
+    EXPECT_EQ(RegularFileOpen(stream, c.path, error), c.error == 0);
+    std::FILE* file = RegularFileStream(c.path, "rb", error);
+    EXPECT_EQ(file != nullptr, c.error == 0);
+    if (file != nullptr) {
+      EXPECT_EQ(::fcntl(::fileno(file), F_GETFL) & O_NONBLOCK, 0);
+      std::fclose(file);
+    }
+    if (c.error == 0) {
+      EXPECT_EQ(*bytes, "bytes");
+      std::string line;
+      EXPECT_TRUE(std::getline(stream, line));
+      EXPECT_EQ(line, "bytes");
+    } else {
+      EXPECT_EQ(OpenFailureReason(c.error), c.reason);
+    }
+  }
+  EXPECT_EQ(RefusalSentence(EISDIR), "It is a folder, not a file.");
+  EXPECT_EQ(RefusalSentence(ENOENT), "");
 }
 
 // Leftovers of writers that were killed are removed by the next save of the
