@@ -1,0 +1,148 @@
+// Under a real window manager a user stores two control files, types a new
+// molar mass over the second and, unstored, picks the first from the recent
+// list "v" (which orders its entries by use, so a pick is easily the wrong
+// one): the program's question about unsaved changes comes first. Cancel
+// keeps what was typed; No lets it go and shows the file picked. "New" over
+// typed work asks the same: Cancel keeps it, Yes stores it before the new
+// file is begun.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/window_manager_journey.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/control/fit_params_dlg.h"
+#include "ui/control/new_control_file_dlg.h"
+#include "ui/framework/message_box_window.h"
+#include "ui/framework/prompt_service.h"
+#include "ui/shell/main_menu.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+constexpr const char* kQuestion = "Do you want to save the changes to the control file";
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ControlScreenTypedWorkWindowManagerJourney : public WindowManagerJourneyTest {
+ protected:
+  // The next question is answered by the user at the real box: Escape, or a
+  // click on one of its buttons. Its text is kept.
+  void NextQuestionAnswer(QDialogButtonBox::StandardButton button) {
+    asked_.clear();
+    WhenShown<MessageBoxWindow>([this, button](MessageBoxWindow& box) {
+      ShownByWindowManagerWait(box);
+      asked_ = box.text().toStdString();
+      if (button == QDialogButtonBox::Cancel)
+        UserKeys(box, "Escape");
+      else
+        UserClick(*box.findChild<QDialogButtonBox*>()->button(button));
+    });
+  }
+  std::string asked_;
+};
+
+TEST_F(ControlScreenTypedWorkWindowManagerJourney, JourneyAnotherFileOrANewOneAsksBeforeTheTypedWorkGoes) {
+  ASSERT_TRUE(Start());
+  ModelAdd(IdealSpeciesModelRecord("Ideal"));
+  const fs::path folder = DataFolder() / "expK";
+  fs::create_directories(folder);
+  const fs::path first = folder / "first.abc", second = folder / "second.abc";
+
+  CMainMenu& menu = *App().mainWindow();
+  menu.repeatChoice = false;
+  ShownByWindowManagerWait(menu);
+  bool journeyDone = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    ShownByWindowManagerWait(screen);
+    UserChoose(*Child<QComboBox>(screen, kModelCombo), "Ideal");
+    QLineEdit& mass = *Child<QLineEdit>(screen, CFitParamsDlg::kMolParEditFirst);  // M of species A
+    QLineEdit& name = *Child<QLineEdit>(screen, CFitParamsDlg::kControlFileNameEdit);
+    const auto massType = [&](const char* text) {
+      UserClick(mass);
+      UserKeys(screen, "ctrl+a");
+      UserType(screen, text);
+      ASSERT_EQ(mass.text(), text);
+    };
+    const auto storeAs = [&](const fs::path& path) {
+      Type(screen, CFitParamsDlg::kControlFileNameEdit, path.string().c_str());
+      UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kStoreOnlyButton));
+      ASSERT_TRUE(SettleUntil([&] { return fs::exists(path); })) << path << " is stored";
+    };
+    massType("11111");
+    storeAs(first);
+    massType("22222");
+    storeAs(second);
+    massType("33333");  // typed over the second file, not stored
+    const QString secondShown = name.text();
+
+    PromptService::SetAnswerer(nullptr);  // the real box, as a user meets it
+    QComboBox& recent = *Child<QComboBox>(screen, CFitParamsDlg::kRecentCombo);
+    const auto firstPick = [&] {
+      UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kRecentButton));
+      ASSERT_TRUE(SettleUntil([&] { return recent.isVisible(); })) << "\"v\" shows the recent list";
+      QString entry;
+      for (int i = 0; i < recent.count(); ++i)
+        if (recent.itemText(i).contains("first")) entry = recent.itemText(i);
+      ASSERT_FALSE(entry.isEmpty()) << "the list offers the first file";
+      UserChoose(recent, entry);
+    };
+
+    NextQuestionAnswer(QDialogButtonBox::Cancel);
+    firstPick();
+    EXPECT_EQ(asked_.rfind(kQuestion, 0), 0u) << "the pick asked first: " << asked_;
+    EXPECT_EQ(mass.text(), "33333") << "Cancel keeps what was typed";
+    EXPECT_EQ(name.text(), secondShown);
+
+    NextQuestionAnswer(QDialogButtonBox::No);
+    firstPick();
+    EXPECT_EQ(asked_.rfind(kQuestion, 0), 0u) << asked_;
+    EXPECT_TRUE(SettleUntil([&] { return mass.text() == "11111"; })) << "No shows the file picked: " << mass.text().toStdString();
+    EXPECT_EQ(FileText(second).find("33333"), std::string::npos) << "No stores nothing";
+
+    // "New" over typed work.
+    massType("44444");
+    NextQuestionAnswer(QDialogButtonBox::Cancel);
+    UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kNewButton));
+    EXPECT_EQ(asked_.rfind(kQuestion, 0), 0u) << "New asked first: " << asked_;
+    EXPECT_EQ(mass.text(), "44444") << "Cancel keeps what was typed";
+
+    bool newAsked = false;
+    WhenShown<CNewControlFileDlg>([&](CNewControlFileDlg& dialog) {
+      ShownByWindowManagerWait(dialog);
+      newAsked = true;
+      UserKeys(dialog, "Escape");
+    });
+    NextQuestionAnswer(QDialogButtonBox::Yes);
+    UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kNewButton));
+    EXPECT_EQ(asked_.rfind(kQuestion, 0), 0u) << asked_;
+    EXPECT_NE(FileText(first).find("44444"), std::string::npos) << "Yes stored the typed work first";
+    EXPECT_TRUE(newAsked) << "then the new file was begun";
+    WhenShownDropPending();
+    PromptService::SetAnswerer(&answerer_);
+    journeyDone = true;
+    screen.done(QDialog::Rejected);
+  });
+  UserKeys(menu, "f");
+  EXPECT_TRUE(journeyDone);
+}
+
+}  // namespace
+}  // namespace brunvel
