@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -29,13 +29,6 @@ namespace {
 
 using namespace testing;
 namespace fs = std::filesystem;
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The value of the molecular parameter row 1 (M) of a species as the file holds it.
 double StoredMolarMass(const std::string& text, int species) {
@@ -107,7 +100,7 @@ TEST_F(ControlFileReloadJourney, JourneyAnEquationOfTheFileReadsTheFilesOwnValue
 
 // The model editor's Delete, its question answered Yes, on the model of that
 // name, and EXIT.
-void ModelDelete(ScriptedAnswerer& answerer, CModelEditorNewDlg& editor, const char* name) {
+void ModelDeleteInEditor(ScriptedAnswerer& answerer, CModelEditorNewDlg& editor, const char* name) {
   auto& list = *Child<QComboBox>(editor, CModelEditorNewDlg::kModelList);
   const int index = list.findText(name);
   ASSERT_GE(index, 0) << name << " is in the editor's list";
@@ -124,7 +117,7 @@ void ModelDelete(ScriptedAnswerer& answerer, CModelEditorNewDlg& editor, const c
 }
 
 // Nothing of the file's model shows: no model chosen, no species, no value.
-void NotHalfRead(CFitParamsDlg& screen) {
+void ScreenShowsNoFile(CFitParamsDlg& screen) {
   EXPECT_EQ(Child<QComboBox>(screen, kModelCombo)->currentIndex(), -1);
   EXPECT_TRUE(screen.Record().controlFilePath.empty()) << screen.Record().controlFilePath;
   EXPECT_FALSE(Child<QLineEdit>(screen, CFitParamsDlg::kSpeciesNameFirst)->isVisible())
@@ -148,7 +141,7 @@ TEST_F(ControlFileReloadJourney, JourneyAFileWhoseModelWasDeletedIsRefusedByName
   });
   ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
 
-  WhenShown<CModelEditorNewDlg>([&](CModelEditorNewDlg& editor) { ModelDelete(answerer_, editor, "Gone dimer"); });
+  WhenShown<CModelEditorNewDlg>([&](CModelEditorNewDlg& editor) { ModelDeleteInEditor(answerer_, editor, "Gone dimer"); });
   Press('M');
   const size_t before = MessagesSinceStart().size();
   OnControlScreen([&](CFitParamsDlg& screen) {
@@ -159,7 +152,7 @@ TEST_F(ControlFileReloadJourney, JourneyAFileWhoseModelWasDeletedIsRefusedByName
     const std::vector<std::string> messages = MessagesSinceStart();
     ASSERT_EQ(messages.size(), before + 1) << "one message";
     EXPECT_NE(messages.back().find("\"Gone dimer\""), std::string::npos) << messages.back();
-    NotHalfRead(screen);
+    ScreenShowsNoFile(screen);
 
     // The later file shows; its model is deleted in the editor the screen opens.
     Child<QPushButton>(screen, CFitParamsDlg::kLastButton)->click();
@@ -167,11 +160,11 @@ TEST_F(ControlFileReloadJourney, JourneyAFileWhoseModelWasDeletedIsRefusedByName
     EXPECT_EQ(Child<QComboBox>(screen, kModelCombo)->currentText(), "Later dimer");
     Child<QPushButton>(screen, CFitParamsDlg::kModelEditorButton)->click();
     ASSERT_TRUE(SettleUntil([&] { return screen.findChild<CModelEditorNewDlg*>() != nullptr; }));
-    ModelDelete(answerer_, *screen.findChild<CModelEditorNewDlg*>(), "Later dimer");
+    ModelDeleteInEditor(answerer_, *screen.findChild<CModelEditorNewDlg*>(), "Later dimer");
     const std::vector<std::string> after = MessagesSinceStart();
     ASSERT_EQ(after.size(), before + 3) << "the editor's question, then one message";
     EXPECT_NE(after.back().find("\"Later dimer\""), std::string::npos) << after.back();
-    NotHalfRead(screen);
+    ScreenShowsNoFile(screen);
   });
 }
 

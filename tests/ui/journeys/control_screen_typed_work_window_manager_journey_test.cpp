@@ -13,10 +13,9 @@
 #include <QPushButton>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/file_text.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_manager_journey.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -32,14 +31,7 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-constexpr const char* kQuestion = "Do you want to save the changes to the control file";
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+constexpr const char* kStoreQuestion = "Do you want to save the changes to the control file";
 
 class ControlScreenTypedWorkWindowManagerJourney : public WindowManagerJourneyTest {
  protected:
@@ -107,13 +99,13 @@ TEST_F(ControlScreenTypedWorkWindowManagerJourney, JourneyAnotherFileOrANewOneAs
 
     NextQuestionAnswer(QDialogButtonBox::Cancel);
     firstPick();
-    EXPECT_EQ(asked_.rfind(kQuestion, 0), 0u) << "the pick asked first: " << asked_;
+    EXPECT_EQ(asked_.rfind(kStoreQuestion, 0), 0u) << "the pick asked first: " << asked_;
     EXPECT_EQ(mass.text(), "33333") << "Cancel keeps what was typed";
     EXPECT_EQ(name.text(), secondShown);
 
     NextQuestionAnswer(QDialogButtonBox::No);
     firstPick();
-    EXPECT_EQ(asked_.rfind(kQuestion, 0), 0u) << asked_;
+    EXPECT_EQ(asked_.rfind(kStoreQuestion, 0), 0u) << asked_;
     EXPECT_TRUE(SettleUntil([&] { return mass.text() == "11111"; })) << "No shows the file picked: " << mass.text().toStdString();
     EXPECT_EQ(FileText(second).find("33333"), std::string::npos) << "No stores nothing";
 
@@ -121,7 +113,7 @@ TEST_F(ControlScreenTypedWorkWindowManagerJourney, JourneyAnotherFileOrANewOneAs
     massType("44444");
     NextQuestionAnswer(QDialogButtonBox::Cancel);
     UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kNewButton));
-    EXPECT_EQ(asked_.rfind(kQuestion, 0), 0u) << "New asked first: " << asked_;
+    EXPECT_EQ(asked_.rfind(kStoreQuestion, 0), 0u) << "New asked first: " << asked_;
     EXPECT_EQ(mass.text(), "44444") << "Cancel keeps what was typed";
 
     bool newAsked = false;
@@ -132,7 +124,7 @@ TEST_F(ControlScreenTypedWorkWindowManagerJourney, JourneyAnotherFileOrANewOneAs
     });
     NextQuestionAnswer(QDialogButtonBox::Yes);
     UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kNewButton));
-    EXPECT_EQ(asked_.rfind(kQuestion, 0), 0u) << asked_;
+    EXPECT_EQ(asked_.rfind(kStoreQuestion, 0), 0u) << asked_;
     EXPECT_NE(FileText(first).find("44444"), std::string::npos) << "Yes stored the typed work first";
     EXPECT_TRUE(newAsked) << "then the new file was begun";
     WhenShownDropPending();
