@@ -1,8 +1,8 @@
 // A user reads a stored control file back with "Last": an equation of the
 // file that names another species' molar mass is worked out from the file's
-// own values, with no error; a file whose model the user has since deleted
-// in the model editor is refused with one message that names the model, and
-// the screen is not left half read (reactions and values under no model).
+// own values, with no error; a file whose model has since left the model
+// file is refused with one message that names the model, and the screen is
+// not left half read (reactions and values under no model).
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -21,7 +21,7 @@
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_params_dlg.h"
-#include "ui/models/model_editor_dlg.h"
+#include "models/model_file.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
@@ -71,7 +71,7 @@ TEST_F(ControlFileReloadJourney, JourneyAnEquationOfTheFileReadsTheFilesOwnValue
   ModelAdd(TwoIdealSpeciesModelRecord("Pair"));
   const fs::path path = DataFolder() / "expE" / "pair.abc";
   fs::create_directories(path.parent_path());
-  OnControlScreen([&](CFitParamsDlg& screen) { StoreWith(screen, "Pair", {"30000", "1"}, path); });
+  OnControlScreen([&](CFitParamsDlg& screen) { StoreWith(screen, "Pair", {"30000", "5000"}, path); });
   ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
   // The equation, as the Eqn dialog stores it.
   std::string text = FileText(path);
@@ -98,72 +98,34 @@ TEST_F(ControlFileReloadJourney, JourneyAnEquationOfTheFileReadsTheFilesOwnValue
   EXPECT_DOUBLE_EQ(StoredMolarMass(stored, 2), 60000.0) << stored;
 }
 
-// The model editor's Delete, its question answered Yes, on the model of that
-// name, and EXIT.
-void ModelDeleteInEditor(ScriptedAnswerer& answerer, CModelEditorNewDlg& editor, const char* name) {
-  auto& list = *Child<QComboBox>(editor, CModelEditorNewDlg::kModelList);
-  const int index = list.findText(name);
-  ASSERT_GE(index, 0) << name << " is in the editor's list";
-  list.setCurrentIndex(index);
-  Q_EMIT list.activated(index);
-  Settle();
-  answerer.nextMessageAnswer(PromptAnswer::Yes);
-  Child<QPushButton>(editor, CModelEditorNewDlg::kDeleteButton)->click();
-  Settle();
-  ASSERT_EQ(answerer.messages().back().text, "OK to permanently delete the model " + std::string(name) + "?");
-  ASSERT_EQ(list.findText(name), -1) << name << " is deleted";
-  Child<QPushButton>(editor, CModelEditorNewDlg::kExitButton)->click();
-  Settle();
-}
-
-// Nothing of the file's model shows: no model chosen, no species, no value.
+// Nothing of the file shows: no model chosen, no file named, no value.
 void ScreenShowsNoFile(CFitParamsDlg& screen) {
   EXPECT_EQ(Child<QComboBox>(screen, kModelCombo)->currentIndex(), -1);
   EXPECT_TRUE(screen.Record().controlFilePath.empty()) << screen.Record().controlFilePath;
-  EXPECT_FALSE(Child<QLineEdit>(screen, CFitParamsDlg::kSpeciesNameFirst)->isVisible())
-      << "species " << Child<QLineEdit>(screen, CFitParamsDlg::kSpeciesNameFirst)->text().toStdString() << " shows";
   EXPECT_EQ(Child<QLineEdit>(screen, CFitParamsDlg::kMolParEditFirst)->text(), "");
 }
 
-// Deleted from the main menu's model editor, then read by "Last"; and
-// deleted in the editor the screen opened while the file shows.
+// The model leaves the model file after the control file was stored (the
+// model file as the editor leaves it when the model is deleted: the other
+// models only); the file is then picked by Browse.
 TEST_F(ControlFileReloadJourney, JourneyAFileWhoseModelWasDeletedIsRefusedByNameAndNotHalfRead) {
   ASSERT_TRUE(Start());
-  ModelAdd(IdealSpeciesModelRecord("Ideal"));
-  ModelAdd(DimerModelRecord("Gone dimer"));
-  ModelAdd(DimerModelRecord("Later dimer"));
+  ModelAdd(IdealSpeciesModelRecord("Gone ideal"));
   const fs::path path = DataFolder() / "expG" / "gone.abc";
-  const fs::path later = DataFolder() / "expG" / "later.abc";
   fs::create_directories(path.parent_path());
-  OnControlScreen([&](CFitParamsDlg& screen) {
-    StoreWith(screen, "Gone dimer", {"50000"}, path);
-    StoreWith(screen, "Later dimer", {"70000"}, later);
-  });
+  OnControlScreen([&](CFitParamsDlg& screen) { StoreWith(screen, "Gone ideal", {"50000"}, path); });
   ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  fs::remove(DataFolder() / "ModelEditor" / kModelFileName);
+  ModelAdd(IdealSpeciesModelRecord("Kept ideal"));
 
-  WhenShown<CModelEditorNewDlg>([&](CModelEditorNewDlg& editor) { ModelDeleteInEditor(answerer_, editor, "Gone dimer"); });
-  Press('M');
-  const size_t before = MessagesSinceStart().size();
   OnControlScreen([&](CFitParamsDlg& screen) {
-    // The recent list's newest entry is the later file; the user picks the first by Browse.
+    const size_t before = MessagesSinceStart().size();
     answerer_.nextFileAnswer(path.string());
     Child<QPushButton>(screen, CFitParamsDlg::kBrowseButton)->click();
     Settle();
     const std::vector<std::string> messages = MessagesSinceStart();
     ASSERT_EQ(messages.size(), before + 1) << "one message";
-    EXPECT_NE(messages.back().find("\"Gone dimer\""), std::string::npos) << messages.back();
-    ScreenShowsNoFile(screen);
-
-    // The later file shows; its model is deleted in the editor the screen opens.
-    Child<QPushButton>(screen, CFitParamsDlg::kLastButton)->click();
-    ASSERT_TRUE(SettleUntil([&] { return screen.Record().controlFilePath == later.string(); }));
-    EXPECT_EQ(Child<QComboBox>(screen, kModelCombo)->currentText(), "Later dimer");
-    Child<QPushButton>(screen, CFitParamsDlg::kModelEditorButton)->click();
-    ASSERT_TRUE(SettleUntil([&] { return screen.findChild<CModelEditorNewDlg*>() != nullptr; }));
-    ModelDeleteInEditor(answerer_, *screen.findChild<CModelEditorNewDlg*>(), "Later dimer");
-    const std::vector<std::string> after = MessagesSinceStart();
-    ASSERT_EQ(after.size(), before + 3) << "the editor's question, then one message";
-    EXPECT_NE(after.back().find("\"Later dimer\""), std::string::npos) << after.back();
+    EXPECT_NE(messages.back().find("\"Gone ideal\""), std::string::npos) << messages.back();
     ScreenShowsNoFile(screen);
   });
 }

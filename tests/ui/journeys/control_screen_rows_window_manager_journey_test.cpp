@@ -61,10 +61,10 @@ std::string Text(const QRect& r) {
 }
 
 // The molecular-parameter rows of the model that a user looks for first: the
-// boxes of species A in the first four rows (molar mass, s, density
-// increment, extinction coefficient), in sight with their labels.
+// boxes of species A in the model's rows (molar mass, s, extinction
+// coefficient), in sight with their labels.
 void MolecularRowsInSight(CFitParamsDlg& screen) {
-  for (int row = 0; row < 4; ++row) {
+  for (int row = 0; row < 3; ++row) {
     const QLabel& label = *Child<QLabel>(screen, CFitParamsDlg::kParamLabelFirst + row);
     const std::string name = "the molecular parameter row " + std::to_string(row + 1) + " (" +
                              label.text().toStdString() + ")";

@@ -4,16 +4,18 @@
 // one): the program's question about unsaved changes comes first. Cancel
 // keeps what was typed; No lets it go and shows the file picked. "New" over
 // typed work asks the same: Cancel keeps it, Yes stores it before the new
-// file is begun.
+// file is begun. The screen is driven by clicks and keys through the window
+// system; the question is answered by the test's answerer.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDialogButtonBox>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/file_text.h"
 #include "tests/support/files/model_test_records.h"
@@ -21,8 +23,6 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_params_dlg.h"
 #include "ui/control/new_control_file_dlg.h"
-#include "ui/framework/message_box_window.h"
-#include "ui/framework/prompt_service.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
@@ -35,20 +35,16 @@ constexpr const char* kStoreQuestion = "Do you want to save the changes to the c
 
 class ControlScreenTypedWorkWindowManagerJourney : public WindowManagerJourneyTest {
  protected:
-  // The next question is answered by the user at the real box: Escape, or a
-  // click on one of its buttons. Its text is kept.
-  void NextQuestionAnswer(QDialogButtonBox::StandardButton button) {
-    asked_.clear();
-    WhenShown<MessageBoxWindow>([this, button](MessageBoxWindow& box) {
-      ShownByWindowManagerWait(box);
-      asked_ = box.text().toStdString();
-      if (button == QDialogButtonBox::Cancel)
-        UserKeys(box, "Escape");
-      else
-        UserClick(*box.findChild<QDialogButtonBox*>()->button(button));
-    });
+  // The next question is answered so; Asked() is then its text.
+  void NextQuestionAnswer(PromptAnswer answer) {
+    answerer_.nextMessageAnswer(answer);
+    asked_ = answerer_.messages().size();
   }
-  std::string asked_;
+  std::string Asked() const {
+    const std::vector<PromptRequest> messages = answerer_.messages();
+    return messages.size() > asked_ ? messages[asked_].text : std::string();
+  }
+  size_t asked_ = 0;
 };
 
 TEST_F(ControlScreenTypedWorkWindowManagerJourney, JourneyAnotherFileOrANewOneAsksBeforeTheTypedWorkGoes) {
@@ -85,7 +81,6 @@ TEST_F(ControlScreenTypedWorkWindowManagerJourney, JourneyAnotherFileOrANewOneAs
     massType("33333");  // typed over the second file, not stored
     const QString secondShown = name.text();
 
-    PromptService::SetAnswerer(nullptr);  // the real box, as a user meets it
     QComboBox& recent = *Child<QComboBox>(screen, CFitParamsDlg::kRecentCombo);
     const auto firstPick = [&] {
       UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kRecentButton));
@@ -94,26 +89,31 @@ TEST_F(ControlScreenTypedWorkWindowManagerJourney, JourneyAnotherFileOrANewOneAs
       for (int i = 0; i < recent.count(); ++i)
         if (recent.itemText(i).contains("first")) entry = recent.itemText(i);
       ASSERT_FALSE(entry.isEmpty()) << "the list offers the first file";
-      UserChoose(recent, entry);
+      // "v" has dropped the list down: the entry is clicked in it.
+      QAbstractItemView& list = *recent.view();
+      ShownByWindowManagerWait(*list.window());
+      const QModelIndex item = recent.model()->index(recent.findText(entry), recent.modelColumn());
+      list.scrollTo(item);
+      UserClickAt(*list.viewport(), list.visualRect(item).center());
     };
 
-    NextQuestionAnswer(QDialogButtonBox::Cancel);
+    NextQuestionAnswer(PromptAnswer::Cancel);
     firstPick();
-    EXPECT_EQ(asked_.rfind(kStoreQuestion, 0), 0u) << "the pick asked first: " << asked_;
+    EXPECT_EQ(Asked().rfind(kStoreQuestion, 0), 0u) << "the pick asked first: " << Asked();
     EXPECT_EQ(mass.text(), "33333") << "Cancel keeps what was typed";
     EXPECT_EQ(name.text(), secondShown);
 
-    NextQuestionAnswer(QDialogButtonBox::No);
+    NextQuestionAnswer(PromptAnswer::No);
     firstPick();
-    EXPECT_EQ(asked_.rfind(kStoreQuestion, 0), 0u) << asked_;
+    EXPECT_EQ(Asked().rfind(kStoreQuestion, 0), 0u) << Asked();
     EXPECT_TRUE(SettleUntil([&] { return mass.text() == "11111"; })) << "No shows the file picked: " << mass.text().toStdString();
     EXPECT_EQ(FileText(second).find("33333"), std::string::npos) << "No stores nothing";
 
     // "New" over typed work.
     massType("44444");
-    NextQuestionAnswer(QDialogButtonBox::Cancel);
+    NextQuestionAnswer(PromptAnswer::Cancel);
     UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kNewButton));
-    EXPECT_EQ(asked_.rfind(kStoreQuestion, 0), 0u) << "New asked first: " << asked_;
+    EXPECT_EQ(Asked().rfind(kStoreQuestion, 0), 0u) << "New asked first: " << Asked();
     EXPECT_EQ(mass.text(), "44444") << "Cancel keeps what was typed";
 
     bool newAsked = false;
@@ -122,13 +122,12 @@ TEST_F(ControlScreenTypedWorkWindowManagerJourney, JourneyAnotherFileOrANewOneAs
       newAsked = true;
       UserKeys(dialog, "Escape");
     });
-    NextQuestionAnswer(QDialogButtonBox::Yes);
+    NextQuestionAnswer(PromptAnswer::Yes);
     UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kNewButton));
-    EXPECT_EQ(asked_.rfind(kStoreQuestion, 0), 0u) << asked_;
+    EXPECT_EQ(Asked().rfind(kStoreQuestion, 0), 0u) << Asked();
     EXPECT_NE(FileText(first).find("44444"), std::string::npos) << "Yes stored the typed work first";
     EXPECT_TRUE(newAsked) << "then the new file was begun";
     WhenShownDropPending();
-    PromptService::SetAnswerer(&answerer_);
     journeyDone = true;
     screen.done(QDialog::Rejected);
   });

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/script_select_dlg.h"
+#include "util/script_playback.h"
 
 namespace brunvel {
 namespace {
@@ -35,22 +37,24 @@ namespace fs = std::filesystem;
 
 class ScriptLoadWindowManagerJourney : public WindowManagerJourneyTest {
  protected:
-  // The script chosen in the chooser by its typed name and run with "Run
-  // script"; the control screen that its MENU FIT opens is handed to
+  // The script chosen in the chooser with its Browse button and run with
+  // "Run script"; the control screen that its MENU FIT opens is handed to
   // onScreen, which closes it.
   void ScriptRun(const fs::path& script, std::function<void(CFitParamsDlg&)> onScreen) {
     CMainMenu& menu = *App().mainWindow();
     if (menu.scriptChooser.isNull()) UserKeys(menu, "s");
     ASSERT_TRUE(SettleUntil([&] { return !menu.scriptChooser.isNull(); }));
     CScriptSelectDlg& chooser = *menu.scriptChooser;
+    // The chooser, behind the main menu once a script's screen has closed,
+    // comes to the front as the user brings it there.
+    chooser.raise();
+    chooser.activateWindow();
     ShownByWindowManagerWait(chooser);
-    QComboBox& name = *Child<QComboBox>(chooser, CScriptSelectDlg::kScriptCombo);
-    UserClickAt(name, QPoint(8, name.height() / 2));
-    UserKeys(chooser, "ctrl+a");
-    UserType(chooser, QString::fromStdString(script.string()));
-    UserKeys(chooser, "Return");
-    ASSERT_TRUE(SettleUntil([&] { return Child<QListWidget>(chooser, CScriptSelectDlg::kLinesList)->count() > 0; }))
-        << "the script is loaded";
+    ActiveWait(chooser);
+    const int64_t started = TheScriptPlayback().started;
+    answerer_.nextFileAnswer(script.string());
+    UserClick(*Child<QPushButton>(chooser, CScriptSelectDlg::kBrowseButton));
+    ASSERT_TRUE(SettleUntil([&] { return TheScriptPlayback().started > started; })) << "the script is loaded";
     bool shown = false;
     WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
       ShownByWindowManagerWait(screen);
@@ -104,7 +108,9 @@ TEST_F(ScriptLoadWindowManagerJourney, JourneyAScriptLoadsFromTheUserDataDirecto
                                            "MENU FIT\n"
                                            "LOAD expD/Dch3eq.abc   // the file of the help's example\n";
   ScriptRun(good, [&](CFitParamsDlg& screen) {
-    EXPECT_TRUE(SettleUntil([&] { return screen.Record().controlFilePath == controlFile.string(); }))
+    // Loaded, and named as the script's numbered copy, so that a FIT would not overwrite the file.
+    const fs::path copy = controlFile.parent_path() / "Dch3eq_script001.abc";
+    EXPECT_TRUE(SettleUntil([&] { return screen.Record().controlFilePath == copy.string(); }))
         << "loaded: " << screen.Record().controlFilePath;
     EXPECT_EQ(Child<QComboBox>(screen, kModelCombo)->currentText(), "Ideal");
     EXPECT_EQ(Child<QLineEdit>(screen, CFitParamsDlg::kMolParEditFirst)->text(), "24680");
