@@ -52,7 +52,6 @@ bool ControlFileLoad(ControlScreenModel& model, const std::string& path, bool qu
   c.controlFilePath = path;
   c.editCaret = -1;
   if (!ControlFileRead(model, path, quiet) || model.currentSlot >= kModelSlots) return false;
-  model.KineticRelationsUpdate(model.CurrentRecordGet());
   TheLastControlFile().path = path;
   TheLastControlFile().analysisLetter = c.analysisLetter;
   ControlScreenModel::CopyControlData(model, model.StoredCopy());

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "config/control_file_path.h"
 #include "core/data/text/blank_trim.h"
+#include "screens/control/control_file_choice.h"
 #include "screens/control/control_screen_model.h"
 #include "screens/shell/script_line_failure.h"
 #include "util/script_file.h"
@@ -157,15 +160,31 @@ std::string Modify(ControlScreen& screen, const std::string& argument) {
   return {};
 }
 
-void Load(ControlScreen& screen, const std::string& argument) {
+// The reason the control file could not be loaded; empty when it was. A
+// file that is not there is named here and never handed to the reader, so
+// the user meets one box; a file the reader refuses it names itself.
+std::string Load(ControlScreen& screen, const std::string& argument) {
   screen.ScriptLoadedMark();
+  std::string path;
   if (argument == "$LAST") {
-    screen.OnLast();
-    return;
+    path = LastControlFilePath();
+    if (path.empty()) return "No control file has been used yet, so \"$LAST\" names none.";
+  } else {
+    // A name with a folder part is found below the user data directory, as
+    // the chooser's help says; the data root a scan-file pick has moved to
+    // belongs to that pick, not to the script.
+    path = argument;
+    ControlFilePathResolve(screen.RecentControlFileReference(), screen.Model().preferences().defPathData, path);
   }
-  std::string path = argument;
-  ControlFilePathResolve(screen.RecentControlFileReference(), screen.Model().preferences().actualPathData, path);
-  screen.ControlFileChoose(path);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return "There is no control file " + path;
+  const bool loaded = argument == "$LAST" ? screen.OnLast() : screen.ControlFileChoose(path);
+  return loaded ? std::string() : "The control file " + path + " could not be loaded.";
+}
+
+void Fail(int32_t line, const std::string& reason) {
+  SessionLogWrite(true, "Script line %d failed", line);
+  ScriptLineFail(line, reason);
 }
 
 }  // namespace
@@ -189,19 +208,17 @@ void ControlScriptCommand(ControlScreen& screen) {
     int32_t line = 0;
     if (NextScriptLine(code, argument, &line) < 0) return;
     switch (code) {
-      case kScriptLoad:
+      case kScriptLoad: {
         SessionLogWrite(true, "Script Load");
-        Load(screen, argument);
+        const std::string failure = Load(screen, argument);
+        if (!failure.empty()) return Fail(line, failure);
         break;
+      }
       case kScriptModify: {
         SessionLogWrite(true, "Script Modify");
         const std::string failure = Modify(screen, argument);
         screen.ShowControlData();
-        if (!failure.empty()) {
-          SessionLogWrite(true, "Script line %d failed", line);
-          ScriptLineFail(line, failure);
-          return;
-        }
+        if (!failure.empty()) return Fail(line, failure);
         break;
       }
       case kScriptFit:

@@ -14,13 +14,15 @@ class ControlScreen {
   virtual ~ControlScreen() = default;
   virtual ControlScreenModel& Model() = 0;
   virtual void ScriptLoadedMark() = 0;
-  // Loads the most recent control file, as the "Last" button does.
-  virtual void OnLast() = 0;
+  // Loads the most recent control file, as the "Last" button does, without
+  // asking about the set-up shown; false when it could not be loaded.
+  virtual bool OnLast() = 0;
   // The file a script's control-file name is resolved against: the screen's
   // own file, else the newest recent control file of this session, else the newest.
   virtual std::string RecentControlFileReference() = 0;
-  // Loads a control file as if the user had chosen it.
-  virtual void ControlFileChoose(const std::string& path) = 0;
+  // Loads a control file as if the user had chosen it; false when the file
+  // was refused (the reader has said why).
+  virtual bool ControlFileChoose(const std::string& path) = 0;
   // Applies one equation to the control data without a box of its own; the
   // refusal's text, empty when the equation was applied.
   virtual std::string KineticRelationsEvaluate(const std::string& equation) = 0;
@@ -31,9 +33,9 @@ class ControlScreen {
 };
 
 // Runs the script's next lines on the screen until a FIT line, a line it does
-// not know, the end of the script, or a MODIFY that could not be applied: the
-// script ends there with one box that names the line, and the screen stays
-// open with the values as they were.
+// not know, the end of the script, or a LOAD or MODIFY that could not be
+// carried out: the script ends there with one box that names the line, and
+// the screen stays open with the values as they were.
 void ControlScriptCommand(ControlScreen& screen);
 
 // ".TRUE.", ".true.", "true", "1" and their false forms; false (value

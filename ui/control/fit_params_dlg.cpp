@@ -19,7 +19,9 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
+#include "core/data/services/prompt_services.h"
 #include "files/control/data_set_geometry.h"
 #include "files/control/ext_coeff_wavelengths.h"
 #include "screens/control/control_screen_tips.h"
@@ -181,7 +183,6 @@ void CFitParamsDlg::ControlsCreate() {
   auto* parameters = new QWidget(this);
   auto* parametersLayout = new QVBoxLayout(parameters);
   parametersLayout->setContentsMargins(0, 0, 0, 0);
-  parametersLayout->addLayout(middle);
 
   auto* molecular =
       static_cast<QGroupBox*>(add(NamedControl<QGroupBox>(this, kMolecularParametersGroup, "Molecular parameters")));
@@ -209,7 +210,11 @@ void CFitParamsDlg::ControlsCreate() {
       static_cast<QPushButton*>(add(NamedControl<QPushButton>(molecular, kExtByCellButton, "ALL MY CELLS")));
   perCell->setStyleSheet("QPushButton { color: black; background-color: rgb(199, 182, 134); }");
   grid->addWidget(perCell, 9, 0);
+  // The molecular parameters (molar mass, density increment, extinction, ...)
+  // come first: where the pane has room for a few rows only, a small screen
+  // shows these; the reactions and the settings follow below them.
   parametersLayout->addWidget(molecular);
+  parametersLayout->addLayout(middle);
   parametersLayout->addStretch();
 
   auto* frame = static_cast<QFrame*>(add(NamedControl<QFrame>(this, kPageFrame)));
@@ -389,6 +394,8 @@ void CFitParamsDlg::ReactionRowsShow(bool fromModel, bool keepValues) {
 
 void CFitParamsDlg::OnNew() {
   SessionLogWriteText(false, "New control file");
+  // A new file begins on a fresh screen: what the screen holds is not dropped unasked.
+  if (!ReplaceAllowed()) return;
   CNewControlFileDlg dialog(CurrentDataDir, this);
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.controlFileFolder.empty();
   SessionLogWriteText(false, "Done new");
@@ -423,7 +430,24 @@ void CFitParamsDlg::ModelEditorClose() {
 void CFitParamsDlg::ModelListReload() {
   // What the user typed is kept, and the screen then shows the model it uses.
   ScreenToControlData();
+  const bool modelChosen = model_.currentSlot != kWorkingSlot;
+  const std::string modelName = modelChosen ? model_.currentModel().name : std::string();
   model_.ModelListReload();
+  if (modelChosen && model_.currentSlot == kWorkingSlot) {
+    // The model the screen used has left the model file (deleted or renamed
+    // in the editor): its values and reactions mean nothing without it, so
+    // the screen starts afresh rather than show them under no model.
+    const std::string path = Record().controlFilePath;
+    CoreMessageShow(PromptIcon::Warning,
+                    "The model \"" + modelName + "\" is no longer in the model file." +
+                        (path.empty() ? std::string()
+                                      : "\n\nThe control file " + path +
+                                            " names it, and cannot be used until the model file holds a model of "
+                                            "that name again; the file itself is unchanged.") +
+                        "\n\nThe screen has been cleared.");
+    model_.ControlDataReset();
+    ControlScreenModel::CopyControlData(model_, model_.StoredCopy());
+  }
   ShowControlData();
 }
 

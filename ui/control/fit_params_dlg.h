@@ -308,6 +308,10 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // The question about unsaved changes before leaving with exitAction; Cancel
   // (also when a wanted store failed) keeps the screen open.
   PromptAnswer SaveChangesAsk(int32_t exitAction);
+  // The same question before another control file or a new one replaces the
+  // set-up shown; true when the screen may be replaced (nothing to keep, or
+  // the user stored it or let it go), false for Cancel.
+  bool ReplaceAllowed();
   // The control file of this screen, else the most recent one of the list (of
   // that session when session > 0): 0 with path set, or -1.
   int RecentControlFilesRead(std::string& path, int32_t session) const;
@@ -324,6 +328,8 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
 
  private:
   void OnStoreOnly();
+  // The question itself: Yes (stored, or nothing to store), No, or Cancel.
+  PromptAnswer ChangesStoreAsk(int32_t exitAction);
   void OnControlFileEnter();
   // Names the control file through a Save As dialog when the name box gives
   // no place in an experiment folder; false when the user cancels it.
@@ -341,8 +347,12 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // Loads a control file (a recent-list entry's mark dropped) into the screen;
   // false when it cannot be read or its model is not in the model file.
   bool ControlFileChoose(const std::string& path, bool quiet);
-  // "Last": the control file chosen or stored last, else the newest recent one.
+  // "Last": the control file chosen or stored last, else the newest recent
+  // one, after the question about the set-up shown.
   void OnLast();
+  // Loads that file without asking; false when there is none or it could not
+  // be loaded.
+  bool LastLoad();
   // The best-fit values of the control file's latest fit, marked.
   void BestFitLoad();
   // The description of a data row's run; empty without a description or run.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "core/data/services/prompt_services.h"
 #include "files/experiment_database.h"
@@ -105,12 +106,25 @@ class TipWatch : public QObject {
 }  // namespace
 
 bool CFitParamsDlg::ControlFileChoose(const std::string& path, bool quiet) {
+  // A file that cannot be used (unreadable, or its model gone from the model
+  // file) leaves the screen as it was before the choice, never half read.
+  const auto before = std::make_unique<ControlFileRecord>(Record());
+  const int32_t slotBefore = model_.currentSlot;
   ControlFileRecord& c = Record();
   c.controlFilePath = RecentMarkStrip(path);
   c.editCaret = -1;
   ControlFilePathShow();
-  if (!ControlFileLoad(model_, c.controlFilePath, quiet)) return false;
+  if (!ControlFileLoad(model_, c.controlFilePath, quiet)) {
+    Record() = *before;
+    model_.currentSlot = slotBefore;
+    ShowControlData();
+    return false;
+  }
   ShowControlData();
+  // The model's equations read the values the screen shows, so they are
+  // evaluated once it shows the file's.
+  model_.KineticRelationsUpdate(model_.CurrentRecordGet());
+  ParameterBoxesPaint();
   ScrollRangesSet();
   LoadConcHeadersSet();
   ControlScreenModel::CopyControlData(model_, model_.StoredCopy());
@@ -135,27 +149,28 @@ void CFitParamsDlg::OnBrowse() {
   request.filter = "Fitting control files (*.abc);;All files (*)";
   request.defaultExtension = "abc";
   const std::optional<std::string> chosen = PromptService::FileDialog(request);
-  if (!chosen) return;
+  if (!chosen || !ReplaceAllowed()) return;
   model_.ControlDataReset();
   // A file that cannot be read leaves the reset set-up shown, and its folder unremembered.
-  if (!ControlFileChoose(*chosen, false)) {
-    ShowControlData();
-    return;
-  }
+  if (!ControlFileChoose(*chosen, false)) return;
   c.controlFileDir = ControlFileFolder(c.controlFilePath);
   AppProfile::Instance().ProfileStringWrite("FitParams", "ControlFileDir", c.controlFileDir);
 }
 
 void CFitParamsDlg::OnLast() {
   SessionLogWriteText(false, "Last");
-  model_.ControlDataReset();
-  const std::string path = LastControlFilePath();
-  if (path.empty()) {
+  if (LastControlFilePath().empty()) {
     SystemSoundPlay(SystemSound::Beep);
-    ShowControlData();
     return;
   }
-  if (!ControlFileChoose(path, false)) ShowControlData();
+  if (ReplaceAllowed()) LastLoad();
+}
+
+bool CFitParamsDlg::LastLoad() {
+  const std::string path = LastControlFilePath();
+  if (path.empty()) return false;
+  model_.ControlDataReset();
+  return ControlFileChoose(path, false);
 }
 
 void CFitParamsDlg::OnRecentList() {
@@ -185,8 +200,11 @@ void CFitParamsDlg::OnRecentComboCloseUp(int index) {
   const std::string text = combo->itemText(index).toStdString();
   if (text.empty() || text == kNoRecentFiles) return;
   const std::string name = text + (combo->itemData(index).toInt() == 2 ? ".abc" : "");
+  // The list orders its entries by use, so a pick is easily the wrong one:
+  // what the screen holds is not dropped unasked.
+  if (!ReplaceAllowed()) return;
   model_.ControlDataReset();
-  if (!ControlFileChoose(name, false)) ShowControlData();
+  ControlFileChoose(name, false);
 }
 
 void CFitParamsDlg::BestFitLoad() {

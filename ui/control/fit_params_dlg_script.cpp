@@ -20,13 +20,13 @@ class ScriptTarget final : public ControlScreen {
   ControlScreenModel& Model() override { return screen_.Model(); }
   // The next file stored is a numbered script copy, so the script's own file stays as it was.
   void ScriptLoadedMark() override { screen_.scriptCopyPending = true; }
-  void OnLast() override { screen_.OnLast(); }
+  bool OnLast() override { return screen_.LastLoad(); }
   std::string RecentControlFileReference() override {
     std::string path;
     screen_.RecentControlFilesRead(path, -1);
     return path;
   }
-  void ControlFileChoose(const std::string& path) override { screen_.ControlFileChoose(path, false); }
+  bool ControlFileChoose(const std::string& path) override { return screen_.ControlFileChoose(path, false); }
   std::string KineticRelationsEvaluate(const std::string& equation) override {
     // The script's own box names the line of a refused equation.
     const EquationBoxesQuiet quiet;

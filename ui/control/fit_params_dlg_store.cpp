@@ -186,26 +186,37 @@ void CFitParamsDlg::reject() {
 }
 
 PromptAnswer CFitParamsDlg::SaveChangesAsk(int32_t exitAction) {
+  if (ChangesStoreAsk(exitAction) == PromptAnswer::Cancel) return PromptAnswer::Cancel;
+  ModelEditorClose();
+  return PromptAnswer::Yes;
+}
+
+bool CFitParamsDlg::ReplaceAllowed() {
+  const int32_t exitAction = Record().exitAction;
+  const bool allowed = ChangesStoreAsk(0) != PromptAnswer::Cancel;
+  Record().exitAction = exitAction;
+  return allowed;
+}
+
+PromptAnswer CFitParamsDlg::ChangesStoreAsk(int32_t exitAction) {
   ControlFileRecord& c = Record();
   c.exitAction = exitAction;
   ScreenToControlData();
   ControlScreenModel& stored = model_.StoredCopy();
   if (equilibriumCalculator_) c.numDataSets = stored.record().numDataSets;
   const int status = ControlScreenModel::CompareControlData(model_, stored);
-  if (status > 0) {
-    const PromptAnswer answer =
-        CoreAsk("Do you want to save the changes to the control file (Status=" + std::to_string(status) + ")?",
-                PromptButtons::YesNoCancel, PromptIcon::Error);
-    if (answer == PromptAnswer::Cancel) return PromptAnswer::Cancel;
-    if (answer == PromptAnswer::Yes) {
-      // The store keeps the way out asked for; a store that fails keeps the screen open.
-      const int storeCode = ControlFileStore();
-      c.exitAction = exitAction;
-      if (storeCode != 0) return PromptAnswer::Cancel;
-    }
+  if (status <= 0) return PromptAnswer::Yes;
+  const PromptAnswer answer =
+      CoreAsk("Do you want to save the changes to the control file (Status=" + std::to_string(status) + ")?",
+              PromptButtons::YesNoCancel, PromptIcon::Error);
+  if (answer == PromptAnswer::Cancel) return PromptAnswer::Cancel;
+  if (answer == PromptAnswer::Yes) {
+    // The store keeps the way out asked for; a store that fails keeps the screen open.
+    const int storeCode = ControlFileStore();
+    c.exitAction = exitAction;
+    if (storeCode != 0) return PromptAnswer::Cancel;
   }
-  ModelEditorClose();
-  return PromptAnswer::Yes;
+  return answer;
 }
 
 void CFitParamsDlg::OnStoreOnly() {

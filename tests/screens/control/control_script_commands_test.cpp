@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "core/data/services/prompt_services.h"
 #include "screens/control/control_screen_model.h"
 #include "screens/shell/script_line_failure.h"
+#include "tests/support/files/control_file_history.h"
 #include "tests/support/scoped_table.h"
+#include "tests/support/temp_dir.h"
 #include "tests/files/control/control_test_support.h"
 #include "util/script_playback.h"
 #include "util/tracked_files.h"
@@ -22,9 +26,15 @@ class FakeControlScreen : public ControlScreen {
   explicit FakeControlScreen(const PreferenceValues& prefs) : model(prefs) {}
   ControlScreenModel& Model() override { return model; }
   void ScriptLoadedMark() override { calls.push_back("mark"); }
-  void OnLast() override { calls.push_back("last"); }
-  std::string RecentControlFileReference() override { return "/runs/reference.abc"; }
-  void ControlFileChoose(const std::string& path) override { calls.push_back("choose " + path); }
+  bool OnLast() override {
+    calls.push_back("last");
+    return true;
+  }
+  std::string RecentControlFileReference() override { return reference; }
+  bool ControlFileChoose(const std::string& path) override {
+    calls.push_back("choose " + path);
+    return path != refusedFile;
+  }
   std::string KineticRelationsEvaluate(const std::string& equation) override {
     calls.push_back("eval " + equation);
     return equation == refusedEquation ? "There is an error in the equation" : "";
@@ -36,6 +46,8 @@ class FakeControlScreen : public ControlScreen {
   ControlScreenModel model;
   std::vector<std::string> calls;
   std::string refusedEquation;  // the evaluator refuses it
+  std::string reference;        // the screen's control file
+  std::string refusedFile;      // the reader refuses it
 };
 
 class ControlScriptTest : public ::testing::Test {
@@ -46,6 +58,16 @@ class ControlScriptTest : public ::testing::Test {
     screen_.model.slots()[0] = model;
     screen_.model.currentSlot = 0;
     screen_.model.record().numDataSets = 2;
+    // The user data directory, and a scan-file pick that has moved the data
+    // root in use to another run's folder.
+    prefs_.defPathData = (dir_ / "data").string();
+    prefs_.actualPathData = (dir_ / "dataC").string();
+    for (const char* name : {"runs/run7.abc", "runs/other.abc", "runs/$last.abc", "data/expD/Dch3eq.abc"}) {
+      std::filesystem::create_directories((dir_ / name).parent_path());
+      std::ofstream(dir_ / name) << "control file\n";
+    }
+    std::filesystem::create_directories(dir_ / "dataC" / "expD");
+    screen_.reference = Path("runs/reference.abc");
     log_ = std::tmpfile();
     SessionLogStreamSet(log_);
     promptServices().message = [this](const PromptRequest& request) {
@@ -76,7 +98,10 @@ class ControlScriptTest : public ::testing::Test {
     return lines;
   }
   ControlFileRecord& record() { return screen_.model.record(); }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
 
+  testing::TempDir dir_;
+  testing::ScopedControlFileHistory history_{dir_.path()};
   PreferenceValues prefs_;
   FakeControlScreen screen_;
   FILE* log_ = nullptr;
@@ -102,12 +127,12 @@ TEST_F(ControlScriptTest, LogicalValues) {
 
 TEST_F(ControlScriptTest, LoadModifyFitStopsBeforeTheNextLoad) {
   Run({"LOAD run7", "MODIFY L(1,1)=L(1,1)*2", "FIT", "LOAD other"});
-  EXPECT_EQ(screen_.calls, (std::vector<std::string>{"mark", "choose /runs/run7.abc", "eval L(1,1)=L(1,1)*2", "show",
-                                                     "focus", "ok"}));
+  EXPECT_EQ(screen_.calls, (std::vector<std::string>{"mark", "choose " + Path("runs/run7.abc"),
+                                                     "eval L(1,1)=L(1,1)*2", "show", "focus", "ok"}));
   EXPECT_EQ(Log(), (std::vector<std::string>{"Script Load", "Script Modify", "Script Fit"}));
   screen_.calls.clear();
   ControlScriptCommand(screen_);  // the next opening of the screen takes the last LOAD
-  EXPECT_EQ(screen_.calls, (std::vector<std::string>{"mark", "choose /runs/other.abc"}));
+  EXPECT_EQ(screen_.calls, (std::vector<std::string>{"mark", "choose " + Path("runs/other.abc")}));
 }
 
 // A MODIFY that cannot be applied ends the script with one box naming the
@@ -116,7 +141,7 @@ TEST_F(ControlScriptTest, ARefusedModifyEndsTheScriptBeforeItsFitWithOneBox) {
   screen_.refusedEquation = "L(1,1)=L(1,1)*";
   Run({"LOAD run7", "  MODIFY L(1,1)=L(1,1)*", "FIT", "LOAD other"});
   EXPECT_EQ(screen_.calls,
-            (std::vector<std::string>{"mark", "choose /runs/run7.abc", "eval L(1,1)=L(1,1)*", "show"}));
+            (std::vector<std::string>{"mark", "choose " + Path("runs/run7.abc"), "eval L(1,1)=L(1,1)*", "show"}));
   EXPECT_FALSE(TheScriptPlayback().running);
   EXPECT_EQ(TheScriptPlayback().scriptLine, 2) << "the FIT line was not taken";
   ASSERT_EQ(boxes.size(), 1u);
@@ -129,9 +154,57 @@ TEST_F(ControlScriptTest, ARefusedModifyEndsTheScriptBeforeItsFitWithOneBox) {
 }
 
 TEST_F(ControlScriptTest, LastOnlyInUpperCaseAndUnknownLinesEnd) {
+  TheLastControlFile().path = Path("runs/other.abc");
   Run({"LOAD $LAST", "LOAD $last", "MENU Fit", "MODIFY $POINTS=500"});
-  EXPECT_EQ(screen_.calls, (std::vector<std::string>{"mark", "last", "mark", "choose /runs/$last.abc"}));
+  EXPECT_EQ(screen_.calls, (std::vector<std::string>{"mark", "last", "mark", "choose " + Path("runs/$last.abc")}));
   EXPECT_EQ(Log(), (std::vector<std::string>{"Script Load", "Script Load", "Script Unknown"}));
+}
+
+// A name with a folder part lies below the user data directory, wherever a
+// scan-file pick has moved the data root in use.
+TEST_F(ControlScriptTest, AFolderNameIsFoundBelowTheUserDataDirectory) {
+  Run({"LOAD expD/Dch3eq.abc", "FIT"});
+  EXPECT_EQ(screen_.calls, (std::vector<std::string>{"mark", "choose " + Path("data/expD/Dch3eq.abc"), "focus", "ok"}));
+  EXPECT_TRUE(boxes.empty());
+}
+
+// A LOAD that cannot load ends the script at its line with one box that
+// names the line and the file: the FIT after it never runs, so no fit starts
+// on the set-up shown before.
+TEST_F(ControlScriptTest, AFailedLoadEndsTheScriptWithOneBox) {
+  struct Case {
+    const char* line;
+    std::string reason;
+    std::vector<std::string> calls;
+  };
+  screen_.refusedFile = Path("runs/run7.abc");
+  const Case cases[] = {
+      {"LOAD expD/missing", "There is no control file " + Path("data/expD/missing.abc"), {"mark"}},
+      {"LOAD nowhere/x.abc", "There is no control file " + Path("data/nowhere/x.abc"), {"mark"}},
+      {"LOAD absent", "There is no control file " + Path("runs/absent.abc"), {"mark"}},
+      {"LOAD $LAST", "No control file has been used yet, so \"$LAST\" names none.", {"mark"}},
+      {"LOAD run7", "The control file " + Path("runs/run7.abc") + " could not be loaded.",
+       {"mark", "choose " + Path("runs/run7.abc")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    boxes.clear();
+    screen_.calls.clear();
+    Run({"// a remark", c.line, "FIT"});
+    EXPECT_EQ(screen_.calls, c.calls);
+    EXPECT_FALSE(TheScriptPlayback().running);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Script line 3");  // the identification line is line 1
+    EXPECT_EQ(boxes[0].text, ScriptLineFailureText(3, c.line, c.reason));
+  }
+  // A $LAST whose file has gone is named as a missing file.
+  TheLastControlFile().path = Path("runs/gone.abc");
+  boxes.clear();
+  screen_.calls.clear();
+  Run({"LOAD $LAST", "FIT"});
+  EXPECT_EQ(screen_.calls, (std::vector<std::string>{"mark"}));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("There is no control file " + Path("runs/gone.abc")), std::string::npos);
 }
 
 // Each variable line as a script of its own: a value taken goes on to the

@@ -78,6 +78,8 @@ class WorkflowWindowsFitControlScreenTest : public ControlScreenFixture {
 
 TEST_F(WorkflowWindowsFitControlScreenTest, TheEquationsAndANewControlFilesFolderFit) {
   OpensAndFits<CEqnDlg>(*screen_, CFitParamsDlg::kEquationsButton, "equations");
+  // The model chosen is unstored work: "New" asks first, and No lets it go.
+  answerer_.nextMessageAnswer(PromptAnswer::No);
   OpensAndFits<CNewControlFileDlg>(*screen_, CFitParamsDlg::kNewButton, "new_control_file");
 }
 

@@ -6,13 +6,19 @@
 // equilibrium run for data set 1, types its loading concentration into the
 // row, opens the limit summary, which leaves the buttons that store and
 // cancel to the user's clicks, stores the control file, and finds run and
-// concentration again when "Last" reads the file back.
+// concentration again when "Last" reads the file back. The model's first
+// molecular-parameter rows (molar mass, density increment, extinction) are
+// in sight too, without dragging the bar between the panes, which shows as
+// a handle; reading the file back keeps them there.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
+#include <QSplitterHandle>
 
 #include <filesystem>
 #include <string>
@@ -54,6 +60,26 @@ std::string Text(const QRect& r) {
   return ::testing::AssertionSuccess();
 }
 
+// The molecular-parameter rows of the model that a user looks for first: the
+// boxes of species A in the model's rows (molar mass, s, extinction
+// coefficient), in sight with their labels.
+void MolecularRowsInSight(CFitParamsDlg& screen) {
+  for (int row = 0; row < 3; ++row) {
+    const QLabel& label = *Child<QLabel>(screen, CFitParamsDlg::kParamLabelFirst + row);
+    const std::string name = "the molecular parameter row " + std::to_string(row + 1) + " (" +
+                             label.text().toStdString() + ")";
+    EXPECT_TRUE(InSight(label, name));
+    EXPECT_TRUE(InSight(*Child<QLineEdit>(screen, CFitParamsDlg::kMolParEditFirst + 7 * row), name + " box"));
+  }
+  // The bar between the panes shows as a handle a user can find and drag.
+  const auto* panes = screen.findChild<QSplitter*>("controlScreenPanes");
+  ASSERT_NE(panes, nullptr);
+  const QSplitterHandle& handle = *panes->handle(1);
+  EXPECT_TRUE(handle.isVisible());
+  EXPECT_GE(handle.height(), 8) << "the handle is a thin line no one sees";
+  EXPECT_EQ(handle.cursor().shape(), Qt::SplitVCursor);
+}
+
 class ControlScreenRowsWindowManagerJourney : public WindowManagerJourneyTest {};
 
 TEST_F(ControlScreenRowsWindowManagerJourney, JourneyTheModelRowAndTheDataRowsAreInSightTogether) {
@@ -92,6 +118,7 @@ TEST_F(ControlScreenRowsWindowManagerJourney, JourneyTheModelRowAndTheDataRowsAr
       EXPECT_TRUE(InSight(button, "\"" + button.text().toStdString() + "\""));
     }
     EXPECT_TRUE(InSight(*Child<QPushButton>(screen, CFitParamsDlg::kStoreOnlyButton), "Store control file only"));
+    MolecularRowsInSight(screen);
 
     answerer_.nextFileAnswer(run.string());
     UserClick(*Child<QPushButton>(page, CFitAnalyzeDialog::kBrowseButton));
@@ -128,6 +155,8 @@ TEST_F(ControlScreenRowsWindowManagerJourney, JourneyTheModelRowAndTheDataRowsAr
     EXPECT_TRUE(reread) << "row 1 reads " << page.FileCombo(0)->currentText().toStdString();
     EXPECT_EQ(Child<QLineEdit>(page, kRowLoadConcEdit)->text(), "0.45");
     EXPECT_TRUE(InSight(*page.FileCombo(0), "the file box of row 1"));
+    MolecularRowsInSight(screen);
+    Screenshot(screen, "journey_window_manager_control_screen_rows_last_" + ScreenName());
     UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kCancelButton));
     if (screen.isVisible()) screen.done(QDialog::Rejected);
   });
