@@ -66,11 +66,12 @@ void WeightAverageBlock(std::vector<std::string>& lines, const DCDT::WeightAvera
 }
 
 // The rotor speed of the scans analysed: of a run made at several speeds,
-// dc/dt analyses the scans of one, which the run's own speed need not be.
+// dc/dt analyses the scans of one, which the run's own speed need not be. A
+// scan that records no speed of its own was taken at the run's.
 int32_t AnalysedSpeed(const brunvel::CellDataSource* cellData, int32_t runSpeed) {
   brunvel::DcdtScanValues values;
   const int32_t first = cellData->NextSelectedScan(-1);
-  return first >= 0 && cellData->ScanValues(first, values) ? values.rpm : runSpeed;
+  return first >= 0 && cellData->ScanValues(first, values) && values.rpm > 0 ? values.rpm : runSpeed;
 }
 
 }  // namespace

@@ -12,11 +12,11 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include <regex>
 #include <sstream>
 
 #include "core/data/records/fit_progress_counters.h"
 #include "tests/support/file_text.h"
+#include "tests/support/rtf_decode.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -43,12 +43,8 @@ std::vector<std::string> ReportLines(const fs::path& folder, const std::string& 
     const std::string name = entry.path().filename().string();
     if (name.starts_with(stem + "_Report") && entry.path().extension() == ".rtf") text = FileText(entry.path());
   }
-  text = std::regex_replace(text, std::regex("\r?\n"), "");
-  text = std::regex_replace(text, std::regex(R"(\\tab ?)"), "\t");
-  text = std::regex_replace(text, std::regex(R"(\\par(?![a-z]) ?)"), "\n");
-  text = std::regex_replace(text, std::regex(R"(\\[a-z]+-?[0-9]* ?|[{}])"), "");
   std::vector<std::string> lines;
-  std::istringstream in(text);
+  std::istringstream in(RtfDecode(text));
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
