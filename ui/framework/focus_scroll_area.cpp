@@ -1,6 +1,8 @@
 // Tab in a scroll area that moves the view only for a field out of it.
 #include "ui/framework/focus_scroll_area.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QScrollBar>
 
 namespace brunvel {
@@ -18,17 +20,31 @@ void SpanIntoView(QScrollBar& bar, int start, int end, int length) {
 
 }  // namespace
 
+FocusScrollArea::FocusScrollArea(QWidget* parent) : QScrollArea(parent) {
+  // The focus may come from a control outside the area, whose Tab never
+  // passes through the area: its fields' arrival is watched instead.
+  qApp->installEventFilter(this);
+}
+
 bool FocusScrollArea::focusNextPrevChild(bool next) {
-  if (!QWidget::focusNextPrevChild(next)) return false;
-  QWidget* field = focusWidget();
-  if (field != nullptr && widget() != nullptr && widget()->isAncestorOf(field)) {
-    // The whole field, not only the text cursor that Qt's ensureWidgetVisible
-    // brings into view in a text box.
-    const QRect shown(field->mapTo(viewport(), QPoint(0, 0)), field->size());
-    SpanIntoView(*verticalScrollBar(), shown.top(), shown.bottom() + 1, viewport()->height());
-    SpanIntoView(*horizontalScrollBar(), shown.left(), shown.right() + 1, viewport()->width());
+  // Past Qt's scroll area, whose own bringing into view keeps its margin.
+  return QWidget::focusNextPrevChild(next);
+}
+
+bool FocusScrollArea::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    auto* field = static_cast<QWidget*>(watched);
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && widget() != nullptr &&
+        widget()->isAncestorOf(field)) {
+      // The whole field, not only the text cursor that Qt's ensureWidgetVisible
+      // brings into view in a text box.
+      const QRect shown(field->mapTo(viewport(), QPoint(0, 0)), field->size());
+      SpanIntoView(*verticalScrollBar(), shown.top(), shown.bottom() + 1, viewport()->height());
+      SpanIntoView(*horizontalScrollBar(), shown.left(), shown.right() + 1, viewport()->width());
+    }
   }
-  return true;
+  return QScrollArea::eventFilter(watched, event);
 }
 
 }  // namespace brunvel

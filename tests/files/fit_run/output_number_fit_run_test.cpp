@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/files/fit_run/control_file_fit_run.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/child_test_runs.h"
 
 namespace brunvel::fitrun {
@@ -90,7 +91,11 @@ TEST_F(OutputNumberFitRun, TwoCopiesStartingOneFitAtOnceEachGetANumberOfTheirOwn
 // The minimum files are committed on a thread of their own while the fit
 // thread writes the report, the log and the control file's copy. A plain-text
 // report leaves no empty rich-text name behind.
-TEST_F(OutputNumberFitRun, AFitLeavesTheUmaskAndGivesItsFilesTheModesItLeaves) {
+// In a fresh process: a test that mounts a small disk unshares the main
+// thread's file-system context (and so its umask) from the threads that ran
+// before it, which would then make files with the mask the process began with.
+TEST_F(OutputNumberFitRun, AFitLeavesTheUmaskAndGivesItsFilesTheModesItLeavesInAFreshProcess) {
+  if (testing::OtherTestsRanInThisProcess()) GTEST_SKIP() << testing::kFreshProcessOnly;
   FitStored();
   const mode_t before = ::umask(027);
   const int32_t status = StoredControlFileFit();
