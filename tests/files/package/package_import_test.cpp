@@ -277,7 +277,7 @@ TEST_F(PackageImportTest, DcdtPackagesArePlacedWithOrWithoutAnExperimentFolder) 
     EXPECT_EQ(FileGet(placed / "Exp1" / "run1.dbc"),
               dcdtControl((placed / "Exp1" / "run1.dbc").string(), c.folderNamed ? (placed / "Exp1").string() : "",
                           (placed / "Exp1" / "cell1.abr").string()));
-    const std::string& told = answerer_.messages().back().text;
+    const std::string told = answerer_.messages().back().text;
     EXPECT_NE(told.find("Imported from the package " + c.package.string()), std::string::npos);
     EXPECT_NE(told.find("\"Last\" on the dc/dt screen opens it"), std::string::npos) << told;
     std::vector<RecentFileEntry> recent;
