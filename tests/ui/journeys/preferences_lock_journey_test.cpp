@@ -4,6 +4,7 @@
 // Cancel brings the preferences back with the edit still in its box, and OK,
 // once the other copy has finished, stores it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -11,7 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <string>
 
 #include "config/preferences_file.h"
 #include "platform/file_lock.h"
@@ -41,7 +42,11 @@ TEST(PreferencesLockHolder, CopyHoldingTheLockTest) {
   const FileLock holding(lock, FileLock::Wait::Block);
   ASSERT_TRUE(holding.locked());
   std::ofstream(held) << "held";
-  while (!fs::exists(release)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The release mark is a pipe: reading it waits, without a clock, until the
+  // journey writes it.
+  std::ifstream letGo(release);
+  std::string word;
+  std::getline(letGo, word);
 }
 
 QWidget& General(CPropertySheet& sheet) {
@@ -57,6 +62,7 @@ TEST_F(JourneyTest, JourneyOkWhileAnotherCopySavesIsToldAndKeepsTheEditUntilItCa
   const fs::path preferences = UserConfigDirectory() / "Preferences.txt";
   const fs::path lock = PreferenceFileLockPath(preferences.string());
   const fs::path held = Home() / "lock held", release = Home() / "let go";
+  ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
   const pid_t holder = ThisTestExecutableStarted(
       "PreferencesLockHolder.CopyHoldingTheLockTest",
       {{kLockFile, lock.string()}, {kHeldMark, held.string()}, {kReleaseMark, release.string()}});
