@@ -22,7 +22,7 @@
 
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "tests/ui/journeys/two_speed_velocity_journey.h"
+#include "tests/support/gui/two_speed_velocity_journey.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "tests/support/gui/window_test_kit.h"
-#include "tests/ui/journeys/dcdt_package_roads.h"
+#include "tests/support/gui/dcdt_package_roads.h"
 
 namespace brunvel {
 namespace {

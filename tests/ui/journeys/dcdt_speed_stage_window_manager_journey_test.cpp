@@ -20,7 +20,7 @@
 #include "screens/preprocessor/scan_check_layout.h"
 #include "tests/support/gui/window_manager_journey.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "tests/ui/journeys/two_speed_velocity_journey.h"
+#include "tests/support/gui/two_speed_velocity_journey.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/preprocessor/file_select_dlg.h"
 

@@ -16,7 +16,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/ordinary_user_rights.h"
 #include "tests/support/small_disk.h"
-#include "tests/ui/journeys/hostile_fit_journey.h"
+#include "tests/support/gui/hostile_fit_journey.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {

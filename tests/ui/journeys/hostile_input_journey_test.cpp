@@ -31,7 +31,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "tests/ui/journeys/hostile_fit_journey.h"
+#include "tests/support/gui/hostile_fit_journey.h"
 #include "ui/control/fit_analyze_page.h"
 #include "ui/control/fit_params_dlg.h"
 #include "ui/fit/fit_screen.h"

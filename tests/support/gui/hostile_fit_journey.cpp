@@ -1,4 +1,4 @@
-#include "tests/ui/journeys/hostile_fit_journey.h"
+#include "tests/support/gui/hostile_fit_journey.h"
 
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/files/model_test_records.h"
