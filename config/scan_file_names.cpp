@@ -15,7 +15,15 @@ bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; 
 
 int RunFileFilter::Matches(const std::string& fileName) const {
   if (tag == 1 && StringCompareNoCase(fileName.substr(0, 5), "RunId") == 0) return 1;
-  return expression && std::regex_search(fileName, *expression) ? 1 : 0;
+  if (!expression) return 0;
+  // The expressions classify characters, but std::regex reads a name one byte
+  // at a time: every byte of a multi-byte UTF-8 letter fails [[:print:]], and
+  // "vélo.abr" would vanish from every list. Such bytes are read as one
+  // printable character that no name pattern spells out.
+  std::string name = fileName;
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) >= 0x80) c = '~';
+  return std::regex_search(name, *expression) ? 1 : 0;
 }
 
 int ScanFileNameTest(const std::string& fileName) {

@@ -24,6 +24,7 @@ struct RunFileFilter {
       : tag(filterTag), expression(std::make_shared<const std::regex>(pattern)) {}
 
   // 1 when the name passes (the expression is searched anywhere in it), else 0.
+  // A non-ASCII letter of a UTF-8 name counts as a printable character.
   int Matches(const std::string& fileName) const;
 };
 

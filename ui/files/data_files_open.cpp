@@ -2,6 +2,7 @@
 #include "ui/files/data_files_open.h"
 
 #include "config/preference_set.h"
+#include "files/cell_scan_data.h"
 
 namespace brunvel {
 
@@ -18,8 +19,13 @@ int DataFilesOpen(DataFilesScreen& screen, const std::string& title, const std::
   screen.ExperimentListSet(experiments);
 
   if (mode == kOpenCellDataFile) {
+    // The file picked is read, also when the folder's list (its names
+    // filtered by the preferences' pattern) does not show it.
+    CFileInfo picked;
+    picked.PathSplit(fields.set.directory + "/" + fields.pick.pickedFileName);
+    picked.TypeSet(kSourceRun);
     RunFileChoice cellData;
-    RunFilesComboFill(cellData, fields.set, fields.pick.pickedFileName);
+    CellDataListWithPicked(cellData, picked, fields.pick.pickedFileName);
     screen.CellDataListSet(cellData);
     screen.CellDataReadStart();
   } else if (mode == kOpenScanFiles) {

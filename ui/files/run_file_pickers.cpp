@@ -212,14 +212,18 @@ void RunFilesComboFill(RunFileChoice& list, const CFileInfo& record, const std::
     if (list.entries[i].text == fileName) list.selected = static_cast<int>(i);
 }
 
+void CellDataListWithPicked(RunFileChoice& list, const CFileInfo& record, const std::string& fileName) {
+  RunFilesComboFill(list, record, fileName);
+  if (list.selected >= 0) return;
+  list.entries.push_back({fileName, std::make_shared<CFileInfo>(record)});
+  list.selected = static_cast<int>(list.entries.size()) - 1;
+}
+
 void CellDataComboShowPicked(CComboBoxFile& combo, const CFileInfo& record, const std::string& fileName) {
   RunFileChoice list;
-  RunFilesComboFill(list, record, fileName);
+  CellDataListWithPicked(list, record, fileName);
   combo.ListSet(list.entries);
   combo.setCurrentIndex(list.selected);
-  if (list.selected >= 0) return;
-  combo.ComboItemAdd(fileName, std::make_shared<CFileInfo>(record));
-  combo.setCurrentIndex(combo.count() - 1);
 }
 
 }  // namespace brunvel

@@ -56,10 +56,13 @@ void ScanFilesPickListAdd(CFileInfo& set, RunFileChoice& setList);
 // entry named `fileName` exactly.
 void RunFilesComboFill(RunFileChoice& list, const CFileInfo& record, const std::string& fileName);
 
-// Shows the cell data files of the record's folder in `combo` with the one
+// Lists the cell data files of the record's folder into `list` with the one
 // named `fileName` selected. A picked file whose name the cell data pattern
 // does not take is still the user's choice: it is added at the end, selected,
 // carrying the record.
+void CellDataListWithPicked(RunFileChoice& list, const CFileInfo& record, const std::string& fileName);
+
+// CellDataListWithPicked, shown in `combo`.
 void CellDataComboShowPicked(CComboBoxFile& combo, const CFileInfo& record, const std::string& fileName);
 
 }  // namespace brunvel

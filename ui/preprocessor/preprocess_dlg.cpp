@@ -344,11 +344,7 @@ int CPreprocessDlg::LastCellDataListed() {
   file.TypeSet(kSourceRun);
   const std::string name = std::filesystem::path(path).filename().string();
   RunFileChoice list;
-  RunFilesComboFill(list, file, name);
-  if (list.selected < 0) {
-    list.entries.push_back({name, std::make_shared<CFileInfo>(file)});
-    list.selected = static_cast<int>(list.entries.size()) - 1;
-  }
+  CellDataListWithPicked(list, file, name);
   CellDataListSet(list);
   return list.selected;
 }

@@ -90,6 +90,33 @@ TEST_F(DataFilesOpenTest, CellDataPickListsTheFolderAndStartsTheRead) {
   EXPECT_EQ(screen_.experiments.entries[static_cast<size_t>(screen_.experiments.selected)].text, "Exp1");
 }
 
+// A user's names are UTF-8 and may hold spaces and letters beyond ASCII;
+// the folder's list shows such files beside the others, and a picked file
+// the list's pattern leaves out is still read, never dropped without a word.
+TEST_F(DataFilesOpenTest, APickedCellDataFileIsListedAndReadWhateverItsName) {
+  Touch("Data/Exp1/061523/143010/Cell1.abr");
+  Touch("Data/Exp1/061523/143010/v\u00e9lo two sp.abr");
+  Touch("Data/Exp1/061523/143010/acc\u00e9nt.ABR");
+  Touch("Data/Exp1/061523/143010/run.abr.orig");
+  const struct {
+    const char* name;
+    size_t listed;  // the folder's list, the picked file's own entry included
+  } picks[] = {{"v\u00e9lo two sp.abr", 3}, {"acc\u00e9nt.ABR", 3}, {"Cell1.abr", 3}, {"run.abr.orig", 4}};
+  for (const auto& pick : picks) {
+    SCOPED_TRACE(pick.name);
+    screen_.calls.clear();
+    answerer_.nextFileAnswer((dir_ / "Data/Exp1/061523/143010" / pick.name).string());
+    CellDataFileBrowse(screen_);
+    EXPECT_EQ(screen_.calls, "experiments;cells;read;");
+    ASSERT_EQ(screen_.cellData.entries.size(), pick.listed);
+    ASSERT_GE(screen_.cellData.selected, 0);
+    const RunFileListEntry& chosen = screen_.cellData.entries[static_cast<size_t>(screen_.cellData.selected)];
+    EXPECT_EQ(chosen.text, pick.name);
+    ASSERT_NE(chosen.record, nullptr);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(chosen.record->directory) / pick.name));
+  }
+}
+
 TEST_F(DataFilesOpenTest, ScanFilePickBecomesTheListOfFilesEntry) {
   const std::string folder = (dir_ / "Data/Exp1/061523/143010").string();
   const std::vector<std::string> files = {Touch("Data/Exp1/061523/143010/00003.RI2"),
