@@ -2,13 +2,16 @@
 // made by the program's velocity simulator at known s, D and loading
 // concentrations, stored with seeded noise as cell data files, and fitted
 // back by Levenberg-Marquardt from perturbed starts with a Monte Carlo series,
-// one run alone and three runs sharing s and D; F-statistics limits, whole or
-// stopped by the user.
+// one run alone and three runs sharing s and D (the same report and minimum
+// files on one thread and on eight); F-statistics limits, whole or stopped by
+// the user.
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
 #include <regex>
+#include <sstream>
+#include <string>
 
 #include "core/data/records/objective_records.h"
 #include "core/data/records/scan_data.h"
@@ -187,6 +190,43 @@ TEST_F(VelocityFitRun, AGlobalFitOfThreeLoadingsSharesSAndDAndKeepsEachLoading) 
   FitAndCheck(loads, {0.25, 0.7, 0.8}, 6, "_01Min002.txt");
   // Each run has its own minimum file.
   for (const char* file : {"_02Min002.txt", "_03Min002.txt"}) EXPECT_FALSE(Output(file).empty()) << file;
+}
+
+// A fit's file without what names its hour, its folder or its own number: the
+// lines that hold a date and time, the test's folder or the report's name.
+std::string WithoutClockAndFolderLines(const std::string& text, const std::string& folder) {
+  static const std::regex clock(R"(\d{4}-\d{2}-\d{2} +\d{2}:\d{2}:\d{2})");
+  std::istringstream lines(text);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (!std::regex_search(line, clock) && line.find(folder) == std::string::npos &&
+        line.find("This report file is") == std::string::npos)
+      kept += line + "\n";
+  return kept;
+}
+
+TEST_F(VelocityFitRun, AGlobalFitOfThreeRunsWritesTheSameReportAndMinimumFilesOnOneThreadAndOnEight) {
+  // Runs of different loadings, so that one run's differences laid into
+  // another's place would change the numbers; on eight threads the three
+  // runs are interpolated and laid out at once.
+  SimulatedRunsStore({0.3, 0.6, 0.9});
+  setUp_.fitted = true;
+  setUp_.method = 2;
+  setUp_.sStart = 3.4;
+  setUp_.dStart = 7.0;
+  setUp_.loadStarts = {0.25, 0.7, 0.8};
+  omp_set_num_threads(8);
+  ASSERT_EQ(Fit(setUp_), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  ReportClear();
+  omp_set_num_threads(1);
+  ASSERT_EQ(Fit(setUp_), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  const std::string folder = dir_.path().string();
+  for (const std::string& name : {"_Report", "_01Min", "_02Min", "_03Min"}) {
+    SCOPED_TRACE(name);
+    const std::string eight = Output(name + "002.txt"), one = Output(name + "003.txt");
+    ASSERT_FALSE(one.empty());
+    EXPECT_EQ(WithoutClockAndFolderLines(eight, folder), WithoutClockAndFolderLines(one, folder));
+  }
 }
 
 TEST_F(VelocityFitRun, FStatisticsLimitsBracketTheValuesTheScansWereMadeWith) {
