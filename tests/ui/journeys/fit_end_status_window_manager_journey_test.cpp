@@ -5,7 +5,8 @@
 // F-statistics limit search runs on the same screen, the user clicks STOP
 // while the search runs and answers the question: the screen says the job
 // was interrupted by the user, and the report keeps the fit's best values,
-// says that the search was interrupted and never that the job completed. A
+// says that the search was interrupted and never that the job completed; a
+// simulation after them, stopped while it simulates, says so likewise. A
 // kinetic calculation stopped by the user says so on the screen and in its
 // report, after a calculation before it on the same screen said it
 // completed. Each stopped job is held by the test at a point inside its
@@ -25,12 +26,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/data/records/fit_info.h"
+#include "core/data/records/fit_status.h"
 #include "core/data/services/progress_services.h"
 #include "core/fit/fstatistics.h"
 #include "core/kinetics/calculator_data.h"
@@ -38,6 +41,7 @@
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_control_screen.h"
 #include "tests/support/gui/journey_fit.h"
+#include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_manager_journey.h"
 #include "tests/support/gui/window_system_leaving.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -123,14 +127,13 @@ class FitEndStatusWindowManagerJourney : public UnderWindowManager<FitJourneyTes
     const std::array<std::string, 6>& lines = Screen().headerLines();
     EXPECT_TRUE(lines[0].starts_with(started)) << lines[0];
     for (const std::string& line : lines)
-      for (const char* ended : {"complete", "interrupted"})
-        EXPECT_EQ(line.find(ended), std::string::npos) << line;
+      for (const char* ended : {"complete", "interrupted"}) EXPECT_EQ(line.find(ended), std::string::npos) << line;
     Screenshot(Menu(), "journey_window_manager_job_running_" + ScreenName());
   }
 
   // STOP clicked on the fit screen, the question answered with OK in the
   // program's own box; then the job let go on to its end.
-  void StopClick() {
+  void StopClick(JobHold& hold) {
     BoxSeen asked;
     {
       const RealBoxes boxes;
@@ -138,7 +141,7 @@ class FitEndStatusWindowManagerJourney : public UnderWindowManager<FitJourneyTes
       UserClickAt(Screen(), Screen().stopButtonRect().center());
     }
     EXPECT_TRUE(asked.text.starts_with("The fitting procedure will terminate immediately")) << asked.text;
-    hold_.Release();
+    hold.Release();
     ASSERT_TRUE(SettleUntil([this] { return Menu().mode == 2; }, 120000)) << "the job ends after the stop";
   }
 
@@ -149,11 +152,47 @@ class FitEndStatusWindowManagerJourney : public UnderWindowManager<FitJourneyTes
     ASSERT_TRUE(SettleUntil([this] { return Menu().mode == 0; })) << "the fit screen closes";
   }
 
+  // A job held inside its work is stopped: while it waits its status says
+  // it runs ("started"); after STOP the screen's first line says it ended as
+  // `ended`, and CLOSE goes back to the menu.
+  void HeldJobStop(JobHold& hold, const std::string& started, const std::string& ended) {
+    ASSERT_TRUE(SettleUntil([&] { return hold.Reached() || Menu().mode == 2; }, 120000));
+    ASSERT_TRUE(hold.Reached()) << "the job ended before it reached its held point";
+    RunningStatusCheck(started.c_str());
+    StopClick(hold);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Screen().headerLines()[0].starts_with(ended + "   " + started)) << Screen().headerLines()[0];
+    CloseClick();
+  }
+
+  // The report of the job: its line after the job says how it ended, and no
+  // line says that anything completed.
+  static std::string ReportEndCheck(const fs::path& folder, const std::string& stem, const std::string& ended) {
+    const std::string report = ReportText(folder, stem);
+    EXPECT_FALSE(report.empty()) << stem;
+    EXPECT_NE(report.find("\n" + ended + " at "), std::string::npos) << report;
+    EXPECT_EQ(report.find("complete at "), std::string::npos) << report;
+    return report;
+  }
+
+  // The control screen opened from the menu by its key, filled in by
+  // `type`, its control file stored and the job started with the screen's
+  // first button; a refused store ends the test's modal loop.
+  void JobStart(const char* key, const std::function<void(CFitParamsDlg&)>& type) {
+    WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+      ShownByWindowManagerWait(screen);
+      type(screen);
+      UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kOkButton));
+      if (screen.isVisible()) screen.done(QDialog::Rejected);
+    });
+    Menu().repeatChoice = false;
+    UserKeys(Menu(), key);
+  }
+
   // On the control screen: M of one ideal species fitted to the stored run
   // from a guess well off, with the F-statistics limit search of M when
-  // asked for; the control file stored and the fit started.
-  void FitTypeAndStart(CFitParamsDlg& screen, const fs::path& stored, const fs::path& controlFile, bool limits) {
-    ShownByWindowManagerWait(screen);
+  // asked for, stored as the control file named.
+  void FitType(CFitParamsDlg& screen, const fs::path& stored, const fs::path& controlFile, bool limits) {
     UserChoose(*Child<QComboBox>(screen, kModelCombo), "Ideal");
     UserClick(*Child<QRadioButton>(screen, CFitParamsDlg::kAnalyzeRadio));
     QWidget& page = *screen.AnalysisPage();
@@ -182,29 +221,42 @@ class FitEndStatusWindowManagerJourney : public UnderWindowManager<FitJourneyTes
       Settle();
     }
     Type(screen, CFitParamsDlg::kControlFileNameEdit, controlFile.string().c_str());
-    UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kOkButton));  // store control file and start fit
-    if (screen.isVisible()) screen.done(QDialog::Rejected);  // a refused store ends the test's modal loop
   }
 
   JobHold hold_;
 };
 
-TEST_F(FitEndStatusWindowManagerJourney, JourneyAFitThenItsStoppedLimitSearchSayWhatHappenedOnScreenAndInTheReport) {
+TEST_F(FitEndStatusWindowManagerJourney,
+       JourneyAFitItsStoppedLimitSearchAndAStoppedSimulationSayWhatHappenedOnScreenAndInTheReports) {
   ASSERT_TRUE(Start());
   ModelAdd(IdealSpeciesModelRecord("Ideal"));
   const fs::path experiment = DataFolder() / "limits";
   fs::create_directories(experiment);
   const fs::path stored = EquilibriumRunPreprocessed(experiment, 20000.0, "limits");
   ASSERT_FALSE(stored.empty());
-  // The limit search waits at its start until the test lets it go on.
+  // The limit search waits at its start until the test lets it go on; the
+  // simulation waits at its first status line once it simulates (every line
+  // is posted, so that the wait does not hang on the screen's refresh).
   const ScopedTable<std::function<void()>> pause{FStatPause()};
   FStatPause() = [this] { hold_.Wait(); };
+  JobHold simulationHold;
+  ProgressServices& services = progressServices();
+  const ScopedTable<ProgressServices> restored{services};
+  services.fitScreenShown = [] { return 1; };
+  services.fitProgressPost = [&simulationHold, post = services.fitProgressPost](int32_t reset, int32_t pages) {
+    if (QThread::currentThread() != QApplication::instance()->thread() && FITINFO::SIMULATION != 0 &&
+        !simulationHold.Reached()) {
+      FixedText<1000> line;
+      FITSTATUS::FITSTATUSLINEGET(line, 3);  // the simulation's own line
+      if (!line.trimmed().empty()) simulationHold.Wait();
+    }
+    post(reset, pages);
+  };
   const HeldJobEnd letGo(hold_, Menu());
+  const HeldJobEnd simulationLetGo(simulationHold, Menu());
 
   // The fit runs to its end.
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) { FitTypeAndStart(screen, stored, experiment / "plain", false); });
-  Menu().repeatChoice = false;
-  UserKeys(Menu(), "f");
+  JobStart("f", [&](CFitParamsDlg& screen) { FitType(screen, stored, experiment / "plain", false); });
   ASSERT_TRUE(SettleUntil([this] { return Menu().mode == 2; }, 120000)) << "the fit ends";
   EXPECT_TRUE(Screen().headerLines()[0].starts_with("Fit complete   Fitting started ")) << Screen().headerLines()[0];
   CloseClick();
@@ -212,21 +264,13 @@ TEST_F(FitEndStatusWindowManagerJourney, JourneyAFitThenItsStoppedLimitSearchSay
 
   // The same fit with the limit search, on the same screen: while the search
   // runs the screen says the fit runs; STOP stops the search.
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) { FitTypeAndStart(screen, stored, experiment / "limits", true); });
-  UserKeys(Menu(), "f");
-  ASSERT_TRUE(SettleUntil([this] { return hold_.Reached() || Menu().mode == 2; }, 120000));
-  ASSERT_TRUE(hold_.Reached()) << "the limit search starts after the fit";
-  RunningStatusCheck("Fitting started ");
-  StopClick();
+  JobStart("f", [&](CFitParamsDlg& screen) { FitType(screen, stored, experiment / "limits", true); });
+  HeldJobStop(hold_, "Fitting started ", "Fit interrupted by user");
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_TRUE(Screen().headerLines()[0].starts_with("Fit interrupted by user   Fitting started "))
-      << Screen().headerLines()[0];
-  CloseClick();
 
   // The fit itself ran to its end: its values are the best fit; the search
   // after it was interrupted, and nothing says the job completed.
-  const std::string report = ReportText(experiment, "limits");
-  ASSERT_FALSE(report.empty());
+  const std::string report = ReportEndCheck(experiment, "limits", "F-statistics interrupted by user");
   EXPECT_NE(report.find("\nName\tFixed value\tInitial value\tBest fit\tLimits (low - high)\n"), std::string::npos)
       << report;
   EXPECT_NE(report.find("\tBest fit chi^2 = "), std::string::npos) << report;
@@ -234,8 +278,13 @@ TEST_F(FitEndStatusWindowManagerJourney, JourneyAFitThenItsStoppedLimitSearchSay
   EXPECT_NE(report.find("\nF-statistics interrupted by user: the limits are those found before the stop\n"),
             std::string::npos)
       << report;
-  EXPECT_NE(report.find("\nF-statistics interrupted by user at "), std::string::npos) << report;
-  EXPECT_EQ(report.find("complete at "), std::string::npos) << report;
+
+  // A simulation on the same screen after the fits says it runs while it
+  // simulates; STOP ends it as interrupted on the screen and in its report.
+  JobStart("f", [&](CFitParamsDlg& screen) { SimulationType(screen, experiment / "simulated"); });
+  HeldJobStop(simulationHold, "Simulation started ", "Simulation interrupted by user");
+  ASSERT_FALSE(HasFatalFailure());
+  ReportEndCheck(experiment, "simulated", "Simulation interrupted by user");
 }
 
 TEST_F(FitEndStatusWindowManagerJourney, JourneyAKineticCalculationStoppedByTheUserSaysSoOnScreenAndInItsReport) {
@@ -253,22 +302,16 @@ TEST_F(FitEndStatusWindowManagerJourney, JourneyAKineticCalculationStoppedByTheU
   services.fitScreenShown = [] { return 1; };
   services.fitProgressPost = [this, &armed, post = services.fitProgressPost](int32_t reset, int32_t pages) {
     const bool jobThread = QThread::currentThread() != QApplication::instance()->thread();
-    if (armed && jobThread && FITINFO::KINETICCALCULATOR != 0 && EQUILIBRATEMODULE::CONCTCOUNT >= 1 &&
-        !hold_.Reached())
+    if (armed && jobThread && FITINFO::KINETICCALCULATOR != 0 && EQUILIBRATEMODULE::CONCTCOUNT >= 1 && !hold_.Reached())
       hold_.Wait();
     post(reset, pages);
   };
   const HeldJobEnd letGo(hold_, Menu());
   const auto calculate = [&](const char* name) {
-    WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-      ShownByWindowManagerWait(screen);
+    JobStart("k", [&](CFitParamsDlg& screen) {
       DimerKineticCalculationType(screen);
       Type(screen, CFitParamsDlg::kControlFileNameEdit, (folder / name).string().c_str());
-      UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kOkButton));  // store the control file and calculate
-      if (screen.isVisible()) screen.done(QDialog::Rejected);
     });
-    Menu().repeatChoice = false;
-    UserKeys(Menu(), "k");
   };
 
   // A calculation runs to its end; then another on the same screen is
@@ -281,19 +324,9 @@ TEST_F(FitEndStatusWindowManagerJourney, JourneyAKineticCalculationStoppedByTheU
   ASSERT_FALSE(HasFatalFailure());
   armed = true;
   calculate("dimer_stopped");
-  ASSERT_TRUE(SettleUntil([this] { return hold_.Reached() || Menu().mode == 2; }, 120000));
-  ASSERT_TRUE(hold_.Reached()) << "the calculation reaches its time course";
-  RunningStatusCheck("Calculation started ");
-  StopClick();
+  HeldJobStop(hold_, "Calculation started ", "Calculation interrupted by user");
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_TRUE(Screen().headerLines()[0].starts_with("Calculation interrupted by user   Calculation started "))
-      << Screen().headerLines()[0];
-  CloseClick();
-
-  const std::string report = ReportText(folder, "dimer_stopped");
-  ASSERT_FALSE(report.empty());
-  EXPECT_NE(report.find("\nKinetic calculation interrupted by user at "), std::string::npos) << report;
-  EXPECT_EQ(report.find("complete at "), std::string::npos) << report;
+  ReportEndCheck(folder, "dimer_stopped", "Kinetic calculation interrupted by user");
 }
 
 }  // namespace
