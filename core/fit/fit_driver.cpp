@@ -306,9 +306,15 @@ bool FitFailed(FitFault& fault, FitFault why) {
   return false;
 }
 
+// How the F-statistics limit search of a fit went: not run, run to its end,
+// or stopped (its limits not yet found stay unset).
+enum class FStatSearch { None, Done, Stopped };
+
 // One fit: data, model, set-up, minimisation, F-statistics. True when the
-// minimisation ran (its results are to be reported).
-bool FitRun(int32_t k, bool firstFit, int32_t& iterations, FStatResults& fstat, bool& fstatDone, FitFault& fault) {
+// minimisation ran (its results are to be reported); fitStopped tells whether
+// a stop ended the minimisation itself, not only the limit search after it.
+bool FitRun(int32_t k, bool firstFit, int32_t& iterations, bool& fitStopped, FStatResults& fstat, FStatSearch& search,
+            FitFault& fault) {
   OBJECTIVE::PARAMLIMITCHECK = 1;
   FitStartLines();
   if (!FitDataGet(k)) return FitFailed(fault, FitFault::Error);
@@ -323,6 +329,7 @@ bool FitRun(int32_t k, bool firstFit, int32_t& iterations, FStatResults& fstat, 
   // The runner's failures are allocation failures; a stop returns 0.
   // A runner that failed has no results to report.
   if (FITTERRUN(k, iterations, perturbations) != 0) return FitFailed(fault, FitFault::Error);
+  fitStopped = COMMON_UNCLASSIFIED::StopWanted();
   if (FITINFO::GNLOG != 0) {
     UNITTABLE::GeneralLogWrite(
         k == 1 ? "##### Initial fit and " + std::to_string(perturbations) + " perturbations complete"
@@ -333,10 +340,21 @@ bool FitRun(int32_t k, bool firstFit, int32_t& iterations, FStatResults& fstat, 
     FITINFO::WRITEMINFILES = 0;
     FitDriverShared::syncFlag = 0;
     TheFStatistics()(ResidualCountOfRuns(), FITRUNNER::BESTCRITERION, fstat);
-    fstatDone = true;
+    search = COMMON_UNCLASSIFIED::StopWanted() ? FStatSearch::Stopped : FStatSearch::Done;
     FitDriverSyncPost();
   }
   return true;
+}
+
+// How a stopped run ended, as its report says it: what was running (the
+// kinetic calculation, the simulation, the fit or the limit search after it)
+// and whether an error or the user stopped it.
+std::string StopText(FitFault fault, FStatSearch search) {
+  const char* what = FITINFO::KINETICCALCULATOR != 0  ? "Kinetic calculation"
+                     : FITINFO::SIMULATION != 0       ? "Simulation"
+                     : search == FStatSearch::Stopped ? "F-statistics"
+                                                      : "Fit";
+  return std::string(what) + (fault != FitFault::None ? " stopped by an error" : " interrupted by user");
 }
 
 // The loop over the fits of the run; the report closed. Returns why the fits
@@ -350,14 +368,15 @@ FitFault FitsRun() {
   const int32_t fits = FITINFO::NFITS;
   MultiFitSummary summary;
   FStatResults fstat;
-  bool fstatDone = false;
+  FStatSearch search = FStatSearch::None;
   FitFault fault = FitFault::None;
   for (int32_t k = 1; k <= fits; ++k) {
     const bool firstFit = k == 1;
     // The report gives each fit's own iterations (its perturbation refits
     // included), never a count carried on from the fits before it.
     int32_t iterations = 0;
-    const bool ran = FitRun(k, firstFit, iterations, fstat, fstatDone, fault);
+    bool fitStopped = false;
+    const bool ran = FitRun(k, firstFit, iterations, fitStopped, fstat, search, fault);
     // A stop that an error asked for (its text on the fit screen) is no user's stop.
     if (fault == FitFault::None && (FITDRIVER::ERRORSTOP != 0 || !UNITTABLE::OUTPUTFAILURETEXTS().empty()))
       fault = FitFault::Error;
@@ -369,17 +388,18 @@ FitFault FitsRun() {
         for (int32_t i = 1; i <= n; ++i) FITRUNNER::RUNENDPARAMS(i) = FITRUNNER::BESTPARAMS(i);
         BESTVALUES_SET(std::span<const double>(&FITRUNNER::BESTPARAMS(1), static_cast<size_t>(n)));
       }
-      const std::string stoppedHow = !COMMON_UNCLASSIFIED::StopWanted() || KineticCalculationDone() ? ""
-                                     : fault != FitFault::None                                ? "by an error"
-                                                                                              : "by the user";
-      REPORTUPDATE(firstFit ? 1 : 0, iterations, k,
-                   FitRunOutcome{FITRUNNER::BESTCRITERION, FITRUNNER::BESTPERTURBATION, FITRUNNER::BESTATLIMIT,
-                                 stoppedHow});
+      // A stop in the limit search after the fit leaves the fit's best values.
+      const std::string stoppedHow = !fitStopped || KineticCalculationDone() ? ""
+                                     : fault != FitFault::None               ? "by an error"
+                                                                             : "by the user";
+      REPORTUPDATE(
+          firstFit ? 1 : 0, iterations, k,
+          FitRunOutcome{FITRUNNER::BESTCRITERION, FITRUNNER::BESTPERTURBATION, FITRUNNER::BESTATLIMIT, stoppedHow});
       FITRUNNER::RUNCRITERION = FITRUNNER::BESTCRITERION;
     }
-    std::string fitLine = fault != FitFault::None ? "\\iFit stopped by an error" : "\\iFit interrupted by user";
+    std::string fitLine = "\\i" + StopText(fault, search);
     if (!COMMON_UNCLASSIFIED::StopWanted()) {
-      fitLine = "Above fit complete";
+      fitLine = FITINFO::SIMULATION != 0 ? "Simulation complete" : "Above fit complete";
       summary.FitFinished(k, FITRUNNER::RUNCRITERION);
     } else if (fault == FitFault::None && KineticCalculationDone()) {
       fitLine = "Kinetic calculation complete";
@@ -396,7 +416,9 @@ FitFault FitsRun() {
   }
   if (FITINFO::NFITS >= 2) summary.Write(FITINFO::NFITS);
   SIMOUTPUTCOMPANIONSETTLE();  // a stopped simulation leaves no control file naming data it never wrote
-  if (fstatDone) FStatisticsSectionWrite(ResidualCountOfRuns(), fstat);
+  if (search != FStatSearch::None)
+    FStatisticsSectionWrite(ResidualCountOfRuns(), fstat,
+                            search == FStatSearch::Stopped ? StopText(fault, search) : "");
   REPORTCONTROLPARAMETERS();
   REPORTLINE(-2, "");
   return fault;

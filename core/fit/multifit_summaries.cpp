@@ -95,10 +95,11 @@ void MultiFitSummary::Write(int32_t nFits) const {
   TableTabsSet(first);
 }
 
-void FStatisticsSectionWrite(int32_t points, const FStatResults& results) {
+void FStatisticsSectionWrite(int32_t points, const FStatResults& results, const std::string& stopped) {
   REPORTLINE(-1, " ");
   REPORTLINE(-1, "\\h\\bF-statistics");
   REPORTLINE(-1, "Points = " + std::to_string(points));
+  if (!stopped.empty()) REPORTLINE(-1, "\\i" + stopped + ": the limits are those found before the stop");
   REPORTLINE(-1, "");
   const int32_t first = REPORTNEXTLINE();
   REPORTLINE(-1, "\\bName\\TConf level : F\\TMin\\TBest fit\\TMax");

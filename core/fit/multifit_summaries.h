@@ -33,7 +33,9 @@ class MultiFitSummary {
 std::string CriterionHeading();
 
 // The F-statistics section of the report: "Points = " points and the table
-// of limits.
-void FStatisticsSectionWrite(int32_t points, const FStatResults& results);
+// of limits; a search that was stopped says how above its table ("stopped":
+// "F-statistics interrupted by user", empty for a search that ran to its
+// end), whose limits are then only those found before the stop.
+void FStatisticsSectionWrite(int32_t points, const FStatResults& results, const std::string& stopped);
 
 }  // namespace brunvel

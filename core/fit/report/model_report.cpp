@@ -120,7 +120,7 @@ void ConstraintsSection() {
 void ParametersSection() {
   Append("");
   Append("\\h\\bParameters");
-  Append("\\bName\\TFixed value\\TInitial value\\TBest fit\\TLimits (low - high)");
+  Append(ParameterTableHeading("Best fit"));
   REPORTLINES::ReportParamTableLine = REPORTNEXTLINE();
   REPORTPARAMETERTABLE(REPORTLINES::ReportParamTableLine, 0, 0, nullptr);
 }
@@ -167,6 +167,10 @@ std::string ModelLineText() {
   std::snprintf(stamp, sizeof stamp, "Last modified %04d-%d-%d    %02d:%02d:%02d", m.LASTMODYR, m.LASTMODMON,
                 m.LASTMODDAY, m.LASTMODHR, m.LASTMODMIN, m.LASTMODSEC);
   return UserTextEscaped(m.MODELNAME.view()) + std::string(8, ' ') + stamp;
+}
+
+std::string ParameterTableHeading(const std::string& valuesColumn) {
+  return "\\bName\\TFixed value\\TInitial value\\T" + valuesColumn + "\\TLimits (low - high)";
 }
 
 std::optional<ModelRefusal> MolecularParameterCheck() {

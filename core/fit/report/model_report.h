@@ -31,6 +31,11 @@ namespace brunvel {
 // "name        Last modified 2024-3-7    09:05:30" of the model.
 std::string ModelLineText();
 
+// The bold heading of the report's parameter table, its fitted values'
+// column named `valuesColumn`: "Best fit" for a fit that ran to its end, the
+// words of the stop for a fit stopped before its minimiser ended.
+std::string ParameterTableHeading(const std::string& valuesColumn);
+
 // The refusal of a model whose molecular parameters do not fit the kind of
 // run: its text and caption. Stores the kinds code in MOLPARSETCODE (not for
 // the kinetic calculator, which only needs M).

@@ -225,8 +225,13 @@ void REPORTUPDATE(const int32_t& firstFit, const int32_t& iterations, const int3
     TabStops(REPORTLINES::ReportModelStartLine, ReportParamTableLine - 2, {2880, 4867, 7934, 9086});
   }
   REPORTPARAMETERTABLE(ReportParamTableLine, firstFit == 1 ? 0 : 1, 0, nullptr);
-  // A rewritten line takes new paragraph settings, so the replicate line comes before the tab stops.
-  if (firstFit != 1) REPORTLINE(ReportParamTableLine - 1, ReplicateLine(fitNumber, iterations, outcome));
+  // A rewritten line takes new paragraph settings, so the line above the
+  // table comes before the tab stops: a replicate's line, or the heading of a
+  // stopped fit, whose values are those at the stop and no best fit.
+  if (firstFit != 1)
+    REPORTLINE(ReportParamTableLine - 1, ReplicateLine(fitNumber, iterations, outcome));
+  else if (!outcome.stoppedHow.empty())
+    REPORTLINE(ReportParamTableLine - 1, ParameterTableHeading("At the stop " + outcome.stoppedHow));
   TabStops(ReportParamTableLine - 1, REPORTNEXTLINE() - 1, {3 * 1440, 5580, 6840, 8100});
   if (firstFit == 1) {
     const int32_t fitted =

@@ -118,7 +118,7 @@ TEST_F(MultiFitSummaries, AfterAStopOnlyTheFinishedFitsAndNoFileWhenOff) {
 
 TEST_F(MultiFitSummaries, TheFStatisticsSectionCountsThePoints) {
   FStatResults results;
-  FStatisticsSectionWrite(4321, results);
+  FStatisticsSectionWrite(4321, results, "");
   const std::vector<std::string> lines = Lines();
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[1], "F-statistics");

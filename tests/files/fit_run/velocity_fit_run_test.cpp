@@ -273,7 +273,15 @@ TEST_F(VelocityFitRun, AStopDuringTheFStatisticsEndsTheRunAsInterruptedAndLeaves
   EXPECT_GT(largestOffset, 0.005);
   EXPECT_LT(largestOffset, 1.0);
   const std::string report = Output("_Report002.txt");
-  EXPECT_NE(report.find("Fit interrupted by user at "), std::string::npos) << report;
+  // The search, not the fit, was interrupted: the fit's values are its best
+  // fit, the search's limits those found before the stop.
+  EXPECT_NE(report.find("F-statistics interrupted by user at "), std::string::npos) << report;
+  EXPECT_NE(report.find("\nF-statistics interrupted by user: the limits are those found before the stop\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("\tBest fit "), std::string::npos) << report;
+  EXPECT_NE(report.find("\tInitial value\tBest fit\tLimits (low - high)\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find("At the stop"), std::string::npos) << report;
   EXPECT_EQ(report.find("Above fit complete"), std::string::npos) << report;
   const size_t table = report.find("Conf level : F\tMin\tBest fit\tMax");
   ASSERT_NE(table, std::string::npos) << report;

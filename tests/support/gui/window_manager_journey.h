@@ -9,14 +9,19 @@
 
 namespace brunvel::testing {
 
-class WindowManagerJourneyTest : public JourneyTest {
+// Base: the journey kit the journey uses (JourneyTest, or one of its roads
+// such as FitJourneyTest).
+template <class Base>
+class UnderWindowManager : public Base {
  protected:
   void SetUp() override {
-    JourneyTest::SetUp();
+    Base::SetUp();
     if (!UnderWindowSystem())
       GTEST_SKIP() << "runs on an X server with a window manager: "
                       "tests/support/window_system/run_under_window_manager 1920x1080 <test program>";
   }
 };
+
+using WindowManagerJourneyTest = UnderWindowManager<JourneyTest>;
 
 }  // namespace brunvel::testing

@@ -3,8 +3,9 @@
 // iterations: every refit's line in the second report says 30 iterations,
 // the refit's own, not a count carried on from the fits before it. A fit
 // stopped with the window's Close says on the screen that the user stopped
-// it, and its report names the values at the stop as such, never as a best
-// fit, and never says the fit completed.
+// it, and its report names the values at the stop as such, in its result
+// line and over its parameter table, never as a best fit, and never says the
+// fit completed.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -161,6 +162,11 @@ TEST_F(FitEndTextsJourney, JourneyAFitStoppedWithTheWindowsCloseSaysSoOnScreenAn
   }();
   EXPECT_NE(text.find("\tAt the stop by the user: chi^2 = "), std::string::npos) << text;
   EXPECT_EQ(text.find("Best fit chi^2"), std::string::npos) << text;
+  // The parameter table's column of fitted values is headed as the values at the stop.
+  EXPECT_NE(text.find("\nName\tFixed value\tInitial value\tAt the stop by the user\tLimits (low - high)\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("Best fit"), std::string::npos) << text;
   EXPECT_EQ(text.find("fit complete"), std::string::npos) << text;
   EXPECT_NE(text.find("\nFit interrupted by user at "), std::string::npos) << text;
 }
