@@ -3,6 +3,7 @@
 #include "core/output/report_document.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstdlib>
 
 #include "core/data/records/fit_info.h"
@@ -58,11 +59,53 @@ int32_t HalfPoints(int32_t twips) { return (std::abs(twips) + 5) / 10; }
 
 constexpr int32_t kTwipsPerPixel = 15;  // 96 pixels to the inch
 
+// The code point of the well-formed UTF-8 character at `at` and its length
+// in bytes, or length 0 when the bytes there are no such character.
+std::pair<char32_t, size_t> Utf8CharacterAt(std::string_view text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || lead >= 0xF5 || at + length > text.size()) return {0, 0};
+  char32_t point = lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return {0, 0};
+    point = (point << 6) | (next & 0x3F);
+  }
+  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (point < smallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return {0, 0};
+  return {point, length};
+}
+
+// RTF's "\uN?": N a signed 16-bit unit, "?" the one fallback character the
+// header's "\uc1" announces; beyond U+FFFF a surrogate pair.
+void RtfUnicode(std::string& out, char32_t point) {
+  const auto unit = [&out](uint32_t value) {
+    out += "\\u" + std::to_string(value > 0x7FFF ? static_cast<int32_t>(value) - 0x10000 : static_cast<int32_t>(value));
+    out += '?';
+  };
+  if (point <= 0xFFFF) {
+    unit(point);
+    return;
+  }
+  const uint32_t above = point - 0x10000;
+  unit(0xD800 + (above >> 10));
+  unit(0xDC00 + (above & 0x3FF));
+}
+
+// File and folder names reach a report in UTF-8, the program's own texts
+// already in Windows-1252 (the document's code page): a well-formed UTF-8
+// character is written as the character it is, any other byte as that code
+// page's.
 void RtfEscape(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  for (const char ch : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
     const auto byte = static_cast<unsigned char>(ch);
-    if (ch == '\\' || ch == '{' || ch == '}') {
+    const auto [point, length] = byte >= 0x80 ? Utf8CharacterAt(text, i) : std::pair<char32_t, size_t>{0, 0};
+    if (length > 0) {
+      RtfUnicode(out, point);
+      i += length - 1;
+    } else if (ch == '\\' || ch == '{' || ch == '}') {
       out += '\\';
       out += ch;
     } else if (ch == '\t') {

@@ -7,7 +7,7 @@
 namespace brunvel::testing {
 
 // Skips the font and colour tables, turns "\par" into a line end, "\tab" into
-// a tab, "\'hh" into its byte and escaped symbols into themselves, drops every
+// a tab, "\'hh" into its byte, "\uN?" into its character in UTF-8 and escaped symbols into themselves, drops every
 // other control word. Fails the calling test when the groups do not balance.
 std::string RtfDecode(const std::string& rtf);
 

@@ -123,6 +123,8 @@ class ReportFiles : public ::testing::Test {
     document_.lineWrite(1, "\\h\\bFit report\\t\\n of {run}");
     document_.lineWrite(2, "s\\_20,w\\- = 4.2 S\\TM = 10\\^5\\- g/mol \\c0000FFred\\c000000 \\.");
     document_.lineWrite(3, "path C:\\\\data\\\\r\xE9sum\xE9.abc");
+    // A file name comes in UTF-8: "vélo €" and U+1D11E, beyond 16 bits.
+    document_.lineWrite(4, "cell v\xC3\xA9lo \xE2\x82\xAC \xF0\x9D\x84\x9E.abr");
     const int32_t stops[] = {4320, 5580};
     document_.tabStopsSet(2, 2, 2, stops);
     document_.marginSet(brunvel::kReportMarginPixels);
@@ -131,7 +133,8 @@ class ReportFiles : public ::testing::Test {
   const std::string expectedText_ =
       "Fit report of {run}\n"
       "s20,w = 4.2 S\tM = 105 g/mol red \xB7\n"
-      "path C:\\data\\r\xE9sum\xE9.abc\n";
+      "path C:\\data\\r\xE9sum\xE9.abc\n"
+      "cell v\xC3\xA9lo \xE2\x82\xAC \xF0\x9D\x84\x9E.abr\n";
 };
 
 TEST_F(ReportFiles, TextIsTheLinesWithLineFeeds) { EXPECT_EQ(document_.plainText(), expectedText_); }
@@ -149,6 +152,9 @@ TEST_F(ReportFiles, RtfBalancesDecodesToTheTextAndCarriesTheFormats) {
   EXPECT_NE(rtf.find("\\pard\\li2220\\tx4320\\tx5580{"), std::string::npos);
   EXPECT_NE(rtf.find("of \\{run\\}"), std::string::npos);
   EXPECT_NE(rtf.find("C:\\\\data\\\\r\\'e9sum\\'e9.abc"), std::string::npos);
+  // Each UTF-8 character as its UTF-16 units (U+00E9, U+20AC, D834 DD1E),
+  // never its bytes read in the document's code page.
+  EXPECT_NE(rtf.find("cell v\\u233?lo \\u8364? \\u-10188?\\u-8930?.abr"), std::string::npos);
 }
 
 TEST_F(ReportFiles, TrailerVerbatimInTextEscapedInsideTheRtfBody) {
