@@ -23,6 +23,7 @@
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_read.h"
 #include "core/claverie/writers/scan_files_write.h"
+#include "core/claverie/writers/simulated_output_files.h"
 #include "core/fit/setup/fit_parameter_list.h"
 #include "files/cell_data_core_read.h"
 #include "files/cell_data_file_messages.h"
@@ -730,6 +731,36 @@ int RunKinds(StoreState& s) {
   return 0;
 }
 
+// Whether the simulation writes a scan set with its information file: a
+// single-wavelength run for its scan files or its cell data file (made from
+// them), a multi-wavelength run only in the formats with scan files of their own.
+bool SimulationWritesScanSet(const ControlFileRecord& c) {
+  if (!c.simSettings.multiWavelength) return c.simulationWritesAbr || c.simulationWritesScans;
+  return c.simulationWritesScans && (c.simSettings.mwlScanFormat == 3 || c.simSettings.mwlScanFormat == 4);
+}
+
+// The run's scan files go into the folder of its cell data file. An earlier
+// simulation's set there would be left mixed with this run's scans wherever
+// the new run writes fewer: the run removes that set as it begins (the
+// simulated-data writers do), so the user is asked first. 0 to go on.
+int SimulationScanSetReplaced(const ControlFileRecord& c) {
+  if (!SimulationWritesScanSet(c)) return 0;
+  const std::string folder = handover::SimulatedCellFilePlaceGet(c, c.controlFilePath).directory;
+  const std::vector<std::string> earlier = EarlierSimulationFiles(folder);
+  if (earlier.empty()) return 0;
+  ChoiceRequest request;
+  request.caption = "Writing simulation output scan files";
+  request.texts = {fmt::format("The folder\n{}\nholds the scan files of an earlier simulation ({} files, {} to {}). "
+                               "What do you want to do?",
+                               folder, earlier.size(), std::filesystem::path(earlier.front()).filename().string(),
+                               std::filesystem::path(earlier.back()).filename().string()),
+                   "\"Overwrite\" will remove them when the simulation starts, so that the folder holds this "
+                   "simulation's scans only",
+                   "\n\"Go back\" will return to the simulation setup screen so you can edit the output filename."};
+  request.buttons = {"Overwrite", "Go back"};
+  return CoreChoice(request).button == 0 ? 0 : 71;
+}
+
 // The simulation's output file, folder, scans, cell and experiment values.
 int SimulationOutput(StoreState& s) {
   if (s.equilibriumCalculator() || !s.simulation()) return 0;
@@ -769,6 +800,7 @@ int SimulationOutput(StoreState& s) {
   file.Clear();
   file.TypeSet(8);
   file.PathSet(controlDir + stamp + "/simulated.abr");
+  if (!blank && SimulationScanSetReplaced(c) != 0) return 71;
   if (!c.fitType && !PositiveCheck("Time between simulated scans", sim.timeInterval, blank)) return 33;
   if (!PositiveIntCheck("Total simulated scans", sim.totalScans, blank)) return 34;
   if (sim.totalScans >= kMaxScans + 1) {

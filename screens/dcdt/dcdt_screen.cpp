@@ -324,8 +324,11 @@ DcdtControlValues DcdtScreen::ControlValuesOf(const std::string& experimentPath,
   v.ds = ds_;
   v.userChoseDeltaS = userChoseDeltaS_;
   v.dcdt0 = dcdt0_;
-  v.xAvgRange0 = xAvgRange_[0];
-  v.xAvgRange1 = xAvgRange_[1];
+  // While "Averages" waits for a new band, the averages on the screen are
+  // still those of the range they were computed over: that range is stored.
+  const std::array<double, 2>& range = AvgRangeComplete(xAvgRange_) ? xAvgRange_ : averagedRange_;
+  v.xAvgRange0 = range[0];
+  v.xAvgRange1 = range[1];
   const RadialPointList points = RadialGridOf(options_);
   v.nRadialPoints = static_cast<int32_t>(std::min<size_t>(points.radii.size(), kDcdtControlRadii));
   const auto& plotBits = options_.plotBits[0];

@@ -116,6 +116,11 @@ int DcdtScreen::WtAvgCompute(int w, const std::array<double, 2>& range) {
   if (doWide_ == 0) {
     const int count = avgGrid_.Count();
     DCDT_WEIGHTAVERAGES(0, w + 1, avgGrid_.first, count, cp, co);
+    // One pair of scans gives one dc/dt curve and no spread to take a
+    // standard deviation from: its errors are unknown, not zero.
+    if (dcdtResult_.secondHalf < 2) {
+      for (DCDT::WeightAverageRecord* r : {&cp, &co}) r->snError = r->swError = r->szError = r->szPlus1Error = NO_VALUE;
+    }
     return count;
   }
   int32_t n = 0;

@@ -159,19 +159,33 @@ void CMyTreeCtrl::OnSelectionChanged(QTreeWidgetItem* current) {
     suppressNextSelection = false;
     return;
   }
-  if (current == nullptr) return;
+  ItemChoose(current);
+}
+
+bool CMyTreeCtrl::ItemChoose(QTreeWidgetItem* current) {
+  if (current == nullptr) return false;
   const uint32_t itemFlags = ItemFlags(current);
-  if ((itemFlags & (kFolderHoldsRuns | kFolderHoldsRunFiles)) == 0) return;
+  if ((itemFlags & (kFolderHoldsRuns | kFolderHoldsRunFiles)) == 0) return false;
   ItemPathBuild(current);
   ShowDropDown(false, QString());
-  if (current == rootItem) return;
+  if (current == rootItem) return true;
   QMetaObject::invokeMethod(this, [this, itemFlags] { Q_EMIT runFolderChosen(itemFlags); }, Qt::QueuedConnection);
+  return true;
 }
 
 // A letter or digit jumps to the first folder below the data directory whose
-// name begins with it, in place of the tree's own incremental search.
+// name begins with it, in place of the tree's own incremental search. Return
+// acts in the tree and never reaches the owner's default button, which would
+// end the screen: it chooses the current folder when it holds data, else
+// opens or closes it.
 void CMyTreeCtrl::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    QTreeWidgetItem* current = currentItem();
+    if (!ItemChoose(current) && current != nullptr) current->setExpanded(!current->isExpanded());
+    event->accept();
+    return;
+  }
   if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
     SelectPath(topLevelItem(0), QString(QChar(key)), false);
     event->accept();

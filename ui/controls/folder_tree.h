@@ -80,6 +80,9 @@ class CMyTreeCtrl : public QTreeWidget {
   QTreeWidgetItem* ChildInsertSorted(QTreeWidgetItem* parent, const QString& text, uint32_t itemFlags);
   void OnItemExpanding(QTreeWidgetItem* item);
   void OnSelectionChanged(QTreeWidgetItem* current);
+  // A data folder (bit 0 or 1 of its flags) closes the tree and, unless it is
+  // the root, is posted as chosen; false for any other item.
+  bool ItemChoose(QTreeWidgetItem* current);
 
   QPropertyAnimation* slide_ = nullptr;
   QRect openGeometry_;

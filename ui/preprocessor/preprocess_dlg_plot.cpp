@@ -301,8 +301,10 @@ void CPreprocessDlg::PlotFinish() {
     PlotAnnotation count;
     count.text = scansPlotted_ == inStage ? QString("All %1 scans").arg(inStage)
                                           : QString("%1/%2 scans").arg(scansPlotted_).arg(inStage);
+    // Against the right edge, two pixels inside it: an offset to the right
+    // would cut the text's last letters off.
     count.alignment = 0x31;
-    count.x = 2;
+    count.x = -2;
     count.y = 2;
     count.identifier = kScanCountAnnotation;
     plot_->AnnotationAdd(count);

@@ -1,6 +1,8 @@
 // Shared file handling of the simulated-data writers.
 #include "core/claverie/writers/simulated_output_files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -64,7 +66,77 @@ bool FolderHeldSimulationInfo(const fs::path& folder) {
   return entry->second;
 }
 
+// digits decimal digits at text[at...], no more no less.
+bool DigitsAt(std::string_view text, size_t at, size_t digits) {
+  if (at + digits > text.size()) return false;
+  return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at),
+                     text.begin() + static_cast<std::ptrdiff_t>(at + digits),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// "RunId" digits, then "-s", "-c", "-s", "-w", "-n" each followed by digits:
+// the multi-wavelength scan files a simulation names after the instrument's.
+bool RunIdStem(std::string_view stem) {
+  if (!stem.starts_with("RunId")) return false;
+  size_t at = 5;
+  const auto number = [&] {
+    const size_t start = at;
+    while (at < stem.size() && std::isdigit(static_cast<unsigned char>(stem[at])) != 0) ++at;
+    return at > start;
+  };
+  if (!number()) return false;
+  for (const char letter : {'s', 'c', 's', 'w', 'n'}) {
+    if (at + 2 > stem.size() || stem[at] != '-' || stem[at + 1] != letter) return false;
+    at += 2;
+    if (!number()) return false;
+  }
+  return at == stem.size();
+}
+
+// Whether name is a scan file of the simulated set whose extension is ext.
+bool SimulatedScanName(std::string_view name, std::string_view ext) {
+  if (name.size() <= ext.size() + 1 || !name.ends_with(ext) || name[name.size() - ext.size() - 1] != '.') return false;
+  const std::string_view stem = name.substr(0, name.size() - ext.size() - 1);
+  if (ext == "mws") return stem.size() == 6 && (stem[0] == 'A' || stem[0] == 'B') && DigitsAt(stem, 1, 5);
+  return (stem.size() == 5 && DigitsAt(stem, 0, 5)) || RunIdStem(stem);
+}
+
 }  // namespace
+
+std::vector<std::string> EarlierSimulationFiles(const std::string& folder) {
+  std::vector<std::string> names, extensions;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    const std::string name = it->path().filename().string();
+    names.push_back(name);
+    if (name.starts_with("XLIinfo.") && name.size() > 8) extensions.push_back(name.substr(8));
+  }
+  std::vector<std::string> files;
+  for (const std::string& name : names) {
+    const bool ofSet = std::any_of(extensions.begin(), extensions.end(), [&name](const std::string& ext) {
+      return name == "XLIinfo." + ext || SimulatedScanName(name, ext);
+    });
+    if (ofSet) files.push_back((fs::path(folder) / name).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool SimOutputEarlierSetsRemove(const std::string& folder) {
+  if (!FolderHeldSimulationInfo(fs::path(folder))) return true;
+  for (const std::string& file : EarlierSimulationFiles(folder)) {
+    if (CreatedHere(file)) continue;
+    std::error_code ec;
+    if (!fs::remove(file, ec) && ec) {
+      SimOutputWriteFailed("The file " + file + " of an earlier simulation could not be removed (" + ec.message() +
+                           "); its scans would be mixed with this simulation's. Nothing more was written there.");
+      return false;
+    }
+  }
+  return true;
+}
 
 void SimOutputWriteFailed(const std::string& text) {
   FITSTATUS::FITFAILURESET(text);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brunvel {
 
@@ -34,6 +35,20 @@ bool SimOutputFileWrite(const std::string& path, std::string_view contents);
 // error, and an output failure of the job (it stops the job, which ends as
 // an error and tells the user at its end).
 void SimOutputWriteFailed(const std::string& text);
+
+// The files of the earlier simulations in folder that a new simulation's scan
+// set would mix with: each simulation information file ("XLIinfo.EXT") and the
+// scan files of its set (five-digit and RunId names with extension EXT, or for
+// "mws" the binary A/B scan files), sorted. Other files are not named.
+std::vector<std::string> EarlierSimulationFiles(const std::string& folder);
+
+// Before a simulation writes its information file into folder: when the folder
+// held an earlier simulation's information file before this job (so its files
+// are a simulation's and may be replaced), every file of the earlier scan sets
+// is removed, so that no scan of the earlier run stays beside the new run's
+// fewer ones. A file that cannot be removed is an output failure (the run
+// stops, false), never a silently mixed set.
+bool SimOutputEarlierSetsRemove(const std::string& folder);
 
 // Removes path only when a simulation of this process created it, and only
 // while no write of the job has failed (STOPWANTED clear).

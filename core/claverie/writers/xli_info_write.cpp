@@ -2,6 +2,7 @@
 #include "core/claverie/writers/xli_info_write.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <mutex>
 #include <string_view>
@@ -116,6 +117,7 @@ std::string SimInfoFileText(int32_t nScans) {
 
 void XLIINFOWRITE(const int32_t& deleteFlag, const int32_t& nScans) {
   using namespace brunvel;
+  namespace fs = std::filesystem;
   std::lock_guard lock(SimulatedOutputLock());
   // The calling thread's run: with several runs each run folder gets its own.
   const int32_t run = COMMON_UNCLASSIFIED::CURRENTRUN;
@@ -124,5 +126,7 @@ void XLIINFOWRITE(const int32_t& deleteFlag, const int32_t& nScans) {
     SimOutputFileRemove(path);
     return;
   }
+  // The information file opens the set: an earlier set in its folder goes first.
+  if (!SimOutputEarlierSetsRemove(fs::path(path).parent_path().string())) return;
   SimOutputFileWrite(path, SimInfoFileText(nScans));
 }

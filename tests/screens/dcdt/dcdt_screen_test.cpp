@@ -17,6 +17,7 @@
 #include "files/cell_data_file_format.h"
 #include "files/cell_data_file_reader.h"
 #include "files/cell_data_file_writer.h"
+#include "files/control/bit_set_text.h"
 #include "files/experiment_database.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/scripted_answerer.h"
@@ -168,6 +169,10 @@ TEST_F(DcdtScreenTest, TheAveragesOverATypedRangeAreThoseOfTheSpeciesAndTheRepor
   while (std::getline(file, line))
     if (line.find("Averages computed from") != std::string::npos) header = line;
   EXPECT_NE(header.find("Averages computed from 1.000 to 13.000 S"), std::string::npos) << header;
+  // The control file stored now keeps that range too, for Last to show again.
+  const DcdtControlValues stored = screen.ControlValuesOf(dir_.path().string(), path_, NO_VALUE, false);
+  EXPECT_EQ(stored.xAvgRange0, 1);
+  EXPECT_EQ(stored.xAvgRange1, 13);
 
   // A redraw lists the same averages; a new file has none until a range is chosen.
   EXPECT_EQ(screen.WtAvgList().rows, list.rows);
@@ -175,6 +180,50 @@ TEST_F(DcdtScreenTest, TheAveragesOverATypedRangeAreThoseOfTheSpeciesAndTheRepor
   screen.AnalysisReset();
   EXPECT_EQ(screen.WtAvgList().rows.back(), "Select a range for averages");
   EXPECT_EQ(screen.AveragedRange()[0], NO_VALUE);
+}
+
+// The default choice of a run of twenty scans is its two middle ones: one
+// pair, one dc/dt curve and no spread to take an error from, so the averages
+// carry no "±" on the screen and "[none]" in the report. Four scans (two
+// pairs, whose curves differ) give each average its error.
+TEST_F(DcdtScreenTest, OnePairOfScansGivesAveragesWithoutAnError) {
+  DcdtScreen screen(thePreferences.plotOptions);
+  screen.ModeSet(false);
+  Analysed(screen);
+  ASSERT_EQ(screen.DcdtResult().status, 0);
+  ASSERT_EQ(screen.ScansTaken(), 2);
+  screen.AvgRangeSet(1, 13);
+  screen.DcdtAveragesCompute();
+  const std::vector<std::string> onePair = screen.WtAvgList().rows;
+  ASSERT_GT(onePair.size(), 4u);
+  EXPECT_EQ(onePair[2].rfind("Sw  =", 0), 0u) << onePair[2];
+  for (const std::string& row : onePair) EXPECT_EQ(row.find("\u00b1"), std::string::npos) << row;
+  EXPECT_NEAR(screen.WtAvgCo(0).sw / kS, 1.0, 0.02);
+  const std::string report = (dir_.path() / "one_pair.txt").string();
+  ASSERT_EQ(screen.ReportWrite(path_, report, "", true), 0);
+  std::ifstream file(report, std::ios::binary);
+  std::string line, sw;
+  while (std::getline(file, line))
+    if (line.rfind("Sw   =", 0) == 0 && sw.empty()) sw = line;
+  EXPECT_NE(sw.find("[none]"), std::string::npos) << sw;
+
+  // Scans 9 to 12: two pairs.
+  std::vector<uint32_t> words(1, 0u);
+  for (int k = 8; k < 12; ++k) words[0] |= 1u << k;
+  ASSERT_TRUE(screen.StoredScansApply(kScans, BitSetToText(kScans, words)));
+  std::string refusal;
+  {
+    JobGateHold hold = JobGate::begin("The dc/dt computation", kDcdtJob, refusal);
+    ASSERT_TRUE(hold) << refusal;
+    screen.DcdtResultTake(DcdtJobExecute(screen.DcdtJobInputOf(path_)));
+  }
+  ASSERT_EQ(screen.ScansTaken(), 4);
+  screen.AvgRangeSet(1, 13);
+  screen.DcdtAveragesCompute();
+  const std::vector<std::string> twoPairs = screen.WtAvgList().rows;
+  EXPECT_NE(twoPairs[2].find("\u00b1"), std::string::npos) << twoPairs[2];
+  EXPECT_GT(screen.WtAvgCo(0).swError, 0);
+  EXPECT_NE(screen.WtAvgCo(0).swError, NO_VALUE);
 }
 
 }  // namespace

@@ -110,7 +110,9 @@ TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
   auto* list = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
   ASSERT_GE(list->count(), 15);
   EXPECT_EQ(list->item(0)->text(), "These are the average S's to use for interacting systems");
-  EXPECT_TRUE(QRegularExpression("^Sw  = +[0-9.]+  ± +[0-9.]+ S$").match(list->item(2)->text()).hasMatch())
+  // The default scans are one pair, whose averages have no spread to give an error.
+  ASSERT_EQ(dialog.Screen().ScansTaken(), 2);
+  EXPECT_TRUE(QRegularExpression("^Sw  = +[0-9.]+ S$").match(list->item(2)->text()).hasMatch())
       << list->item(2)->text().toStdString();
   // The file's solvent values stand on the plot as the user reads them.
   const auto& notes = dialog.LeftPlot()->annotations;

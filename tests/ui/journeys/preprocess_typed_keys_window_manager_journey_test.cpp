@@ -3,7 +3,7 @@
 // Return and then aligned by a click on "Subtract" is stored aligned, as the
 // screen shows it; and the next channel's marks typed in one go, box after box
 // with Tab, are all kept although the meniscus typed first lies beyond the
-// last channel's cell base.
+// last channel's cell base; Return in the experiment tree keeps the screen.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -21,6 +21,7 @@
 #include "files/cell_data_file_reader.h"
 #include "tests/support/gui/window_manager_journey.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/controls/folder_tree.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 
@@ -214,6 +215,31 @@ TEST_F(PreprocessTypedKeysWindowManagerJourney, JourneyTheNextChannelsMarksTyped
   EXPECT_FLOAT_EQ(run->cellInfo.xCellBase[0], 7.2f);
   EXPECT_FLOAT_EQ(run->cellInfo.xFitRange0, 6.65f);
   EXPECT_FLOAT_EQ(run->cellInfo.xFitRange1, 7.1f);
+}
+
+// Return in the experiment tree acts in the tree: the preprocessor stays open
+// with its tree, and the next keys still choose an experiment there.
+TEST_F(PreprocessTypedKeysWindowManagerJourney, JourneyReturnInTheExperimentTreeLeavesThePreprocessorOpen) {
+  ASSERT_TRUE(Start());
+  SixScanVelocityRunWrite(DataFolder() / "BSA");
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    ShownByWindowManagerWait(dialog);
+    auto* tree = Child<CMyTreeCtrl>(dialog, CPreprocessDlg::kExperimentTree);
+    UserClick(*Child<QPushButton>(dialog, CPreprocessDlg::kExperimentTreeButton));
+    ASSERT_TRUE(SettleUntil([&] { return tree->isVisible() && tree->hasFocus(); }));
+    for (int press = 0; press < 2; ++press) {
+      UserKeys(dialog, "Return");  // the folder shut, then opened again
+      Settle();
+      ASSERT_TRUE(dialog.isVisible()) << "Return " << press + 1 << " ended the preprocessor";
+      EXPECT_TRUE(tree->isVisible());
+    }
+    UserKeys(dialog, "Home Down");  // the first experiment under the data folder
+    EXPECT_TRUE(SettleUntil([&] { return Child<QLineEdit>(dialog, CPreprocessDlg::kExperimentEdit)->text() == "BSA"; }))
+        << Child<QLineEdit>(dialog, CPreprocessDlg::kExperimentEdit)->text().toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.reject();
+  });
+  Press('P');
 }
 
 }  // namespace preprocess_typed_keys_journey

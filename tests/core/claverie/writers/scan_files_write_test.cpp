@@ -10,12 +10,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/claverie/writers/sim_test_data.h"
 #include "core/claverie/writers/simulated_output_files.h"
+#include "core/claverie/writers/xli_info_write.h"
 #include "core/data/numerics/normal_deviates.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
@@ -306,6 +308,36 @@ TEST_F(ScanFilesWrite, ForeignScanFileIsNeitherReplacedNorRemoved) {
   EXPECT_EQ(Lines(File()).size(), 7u);
   Write(1234.5, 1.0, 1);
   EXPECT_FALSE(fs::exists(File()));
+}
+
+// An earlier simulation's set in the folder goes whole when the next run
+// writes its information file, so that none of its scans stays beside the new
+// run's fewer ones; what belongs to no simulated set (a measured scan, a set
+// without its information file, the user's notes) stays.
+TEST_F(ScanFilesWrite, TheNextRunsInformationFileTakesTheEarlierSetWithIt) {
+  const std::vector<std::string> earlier = {"XLIinfo.RAS", "00001.RAS", "00002.RAS", "00030.RAS",
+                                            "RunId001-s0001-c1-s0017-w280-n1.RAS", "XLIinfo.mws", "B00004.mws"};
+  const std::vector<std::string> others = {"00001.RA1", "0001.RAS", "000010.RAS", "RunId001-s0001.RAS",
+                                           "00001.IPS", "notes.txt", "A00001.MWS", "sim.abr"};
+  for (const auto& names : {earlier, others})
+    for (const std::string& name : names) std::ofstream(dir_ / name) << "earlier";
+  fs::create_directories(dir_ / "00003.RAS");  // a folder, whatever its name
+  SimOutputCreatedFilesClear();  // a new job
+
+  XLIINFOWRITE(0, 2);
+  Write();  // scan 2
+
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_)) left.insert(entry.path().filename().string());
+  std::set<std::string> expected(others.begin(), others.end());
+  expected.insert({"XLIinfo.RAS", "00002.RAS", "00003.RAS"});
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 0);
+  EXPECT_NE(Lines(dir_ / "XLIinfo.RAS")[1].find("Simulation using control file"), std::string::npos);
+  EXPECT_EQ(Lines(File()).size(), 7u) << "scan 2 written anew";
+  // The job's own files are not an earlier set: its next scans keep them.
+  XLIINFOWRITE(0, 2);
+  EXPECT_TRUE(fs::exists(File()));
 }
 
 TEST_F(ScanFilesWrite, SeveralRunsWriteIntoRunSubfolders) {
