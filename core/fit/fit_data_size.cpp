@@ -20,7 +20,6 @@
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/services/cell_data_fetch.h"
 #include "core/data/services/fit_screen_services.h"
-#include "core/data/services/prompt_services.h"
 #include "core/data/services/run_data_services.h"
 #include "core/data/text/record_text.h"
 #include "core/dcdt/dcdt_arrays.h"
@@ -43,8 +42,11 @@ void Release(Array& array, int32_t code) {
   if (array.allocated()) ALLOCSTATUS_CHECK_NAMED(array.deallocate(), code, "");
 }
 
-// Reads the header counts of every run; false (with status and a notice
-// naming the run and its file) when one cannot be read.
+// Reads the header counts of every run; false (with status, the run and the
+// reader's code) when one cannot be read. The reader has told its reason in
+// its own box, listing every file that failed alike, and the fit's end names
+// the run, its file and the code on the fit screen; a box of the fit's own
+// would tell the same failure twice.
 bool RunSummariesRead(int32_t& status, int32_t& fitRangePoints, CELLDATA::CELLDATASUMMARY& summary) {
   const auto& read = brunvel::runDataServices().cellDataFileSummaryRead;
   const int32_t runs = RUNINFO::NRUNS.load(std::memory_order_relaxed);
@@ -53,9 +55,6 @@ bool RunSummariesRead(int32_t& status, int32_t& fitRangePoints, CELLDATA::CELLDA
     int32_t code = CELLDATA::kFetchNoReader;
     if (read) read(code, path.c_str(), static_cast<int32_t>(path.size()), summary);
     if (code != 0) {
-      brunvel::CoreNotice({"The cell data file of " + RunsOfCellDataFile(run) + " could not be read (code " +
-                               std::to_string(code) + "):\n" + path,
-                           "Brunvel", brunvel::PromptButtons::Ok, brunvel::PromptIcon::Error, 1});
       status = kSummaryUnreadable;
       SIZINGFAILEDRUN = run;
       SIZINGREADCODE = code;

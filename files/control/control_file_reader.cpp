@@ -100,13 +100,21 @@ void ControlPathPrefixes(const std::string& written, const std::string& current,
   newPrefix = currentFolder.substr(0, currentFolder.size() - std::min(common, currentFolder.size()));
 }
 
-bool ControlFileRead(ControlData& data, const std::string& path, bool quiet,
-                     std::vector<std::string>* warnings) {
-  std::ifstream file;
-  if (int error = 0; !RegularFileOpen(file, path, error)) {
-    CoreMessageShow(PromptIcon::Error, "\nCan't open control file " + path + "\n" + OpenFailureReason(error));
+bool ControlFileRead(ControlData& data, const std::string& path, bool quiet, std::vector<std::string>* warnings,
+                     std::string* refusal) {
+  // A refusal ends the read; a caller that tells it itself takes its text.
+  const auto refuse = [refusal](std::string text) {
+    if (refusal == nullptr) {
+      CoreMessageShow(PromptIcon::Error, std::move(text));
+    } else {
+      text.erase(0, text.find_first_not_of('\n'));
+      *refusal = std::move(text);
+    }
     return false;
-  }
+  };
+  std::ifstream file;
+  if (int error = 0; !RegularFileOpen(file, path, error))
+    return refuse("\nCan't open control file " + path + "\n" + OpenFailureReason(error));
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -117,25 +125,19 @@ bool ControlFileRead(ControlData& data, const std::string& path, bool quiet,
   ControlFileRecord& c = data.record();
   int32_t format = 0;
   int32_t programVersion = 0;
-  if (lines.empty() || !ControlFileHeaderParse(lines[0], format, programVersion, c.analysisLetter)) {
-    CoreMessageShow(PromptIcon::Error, "The format of the control file is invalid, so nothing will be loaded");
-    return Finish(data);
-  }
+  // Nothing was read, so the file is refused: a screen that showed a model
+  // before must not take this file as its own (its Store would overwrite it).
+  if (lines.empty() || !ControlFileHeaderParse(lines[0], format, programVersion, c.analysisLetter))
+    return refuse("The format of the control file is invalid, so nothing will be loaded");
   if (c.kineticCalculator && c.analysisLetter != 'K') {
-    CoreMessageShow(
-        PromptIcon::Error,
-        fmt::format(
-            "\nControl file {}\nis not a kinetic calculator control file; use option \"Fit preprocessed data\" from the main menu",
-            path));
-    return false;
+    return refuse(fmt::format(
+        "\nControl file {}\nis not a kinetic calculator control file; use option \"Fit preprocessed data\" from the main menu",
+        path));
   }
   if (!c.kineticCalculator && c.analysisLetter == 'K') {
-    CoreMessageShow(
-        PromptIcon::Error,
-        fmt::format(
-            "\nControl file {}\nis a kinetic calculator control file; use option \"Kinetics\" from the main menu",
-            path));
-    return false;
+    return refuse(fmt::format(
+        "\nControl file {}\nis a kinetic calculator control file; use option \"Kinetics\" from the main menu",
+        path));
   }
   std::string writtenPath;
   std::string unused;
@@ -171,10 +173,15 @@ bool ControlFileRead(ControlData& data, const std::string& path, bool quiet,
 
   if (warnings != nullptr) {
     warnings->insert(warnings->end(), found.begin(), found.end());
-  } else if (!found.empty()) {
-    CoreMessageShow(PromptIcon::Warning, "Reading the control file " + path + ":\n" + BoxListText(found));
+  } else {
+    ControlFileWarningsShow(path, found);
   }
   return Finish(data);
+}
+
+void ControlFileWarningsShow(const std::string& path, const std::vector<std::string>& warnings) {
+  if (!warnings.empty())
+    CoreMessageShow(PromptIcon::Warning, "Reading the control file " + path + ":\n" + BoxListText(warnings));
 }
 
 }  // namespace brunvel

@@ -23,7 +23,8 @@ void ControlPathPrefixes(const std::string& written, const std::string& current,
 // their defaults, fields no key reaches keep their values.
 //
 // A file that cannot be opened, is no control file, or is of the wrong kind
-// for the data (kinetic calculator or not) gives an error message at once.
+// for the data (kinetic calculator or not) is refused with an error message
+// at once, or with its text in *refusal when given (the caller tells it).
 // Lines that cannot be loaded, and a model name the model file does not hold
 // (unless quiet), become warnings: appended to *warnings when given (the
 // caller shows them), otherwise shown by the reader in one message.
@@ -31,6 +32,10 @@ void ControlPathPrefixes(const std::string& written, const std::string& current,
 // True when a model of the model file is chosen at the end (the caller then
 // shows the control data); the flag tables are then cleared.
 bool ControlFileRead(ControlData& data, const std::string& path, bool quiet,
-                     std::vector<std::string>* warnings = nullptr);
+                     std::vector<std::string>* warnings = nullptr, std::string* refusal = nullptr);
+
+// The reader's warnings of the file at path in the one message it shows
+// them in; nothing when there are none.
+void ControlFileWarningsShow(const std::string& path, const std::vector<std::string>& warnings);
 
 }  // namespace brunvel

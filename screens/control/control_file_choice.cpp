@@ -8,6 +8,7 @@
 #include "files/control/control_file_reader.h"
 #include "files/recent_file_list.h"
 #include "screens/control/last_control_file.h"
+#include "util/box_list.h"
 
 namespace brunvel {
 
@@ -47,11 +48,18 @@ std::string LastControlFilePath() {
   return entries.back().path;
 }
 
-bool ControlFileLoad(ControlScreenModel& model, const std::string& path, bool quiet) {
+bool ControlFileLoad(ControlScreenModel& model, const std::string& path, bool quiet, std::string* refusal) {
   ControlFileRecord& c = model.record();
   c.controlFilePath = path;
   c.editCaret = -1;
-  if (!ControlFileRead(model, path, quiet) || model.currentSlot >= kModelSlots) return false;
+  std::vector<std::string> warnings;
+  const bool read = ControlFileRead(model, path, quiet, refusal != nullptr ? &warnings : nullptr, refusal) &&
+                    model.currentSlot < kModelSlots;
+  if (refusal != nullptr && !read && refusal->empty())
+    *refusal = warnings.empty() ? "It names no model of the model file." : BoxListText(warnings);
+  // A file that was read keeps the warnings a user is told on every road.
+  if (refusal != nullptr && read) ControlFileWarningsShow(path, warnings);
+  if (!read) return false;
   TheLastControlFile().path = path;
   TheLastControlFile().analysisLetter = c.analysisLetter;
   ControlScreenModel::CopyControlData(model, model.StoredCopy());

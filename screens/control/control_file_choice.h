@@ -33,8 +33,12 @@ std::string LastControlFilePath();
 // Reads the control file into the screen's engine, makes it the stored copy
 // and the last control file. False when it cannot be read or its model is not
 // in the model file (the stored copy then stays as it was). quiet is passed
-// to the reader unchanged. The model's equations are left to the caller: they
-// read the values the screen shows, which the file's are only once shown.
-bool ControlFileLoad(ControlScreenModel& model, const std::string& path, bool quiet);
+// to the reader unchanged. With refusal given, a file refused is not told in
+// a box: *refusal receives the reader's reason (the refusal, else its
+// warnings), for a caller that tells it itself. The model's equations are
+// left to the caller: they read the values the screen shows, which the
+// file's are only once shown.
+bool ControlFileLoad(ControlScreenModel& model, const std::string& path, bool quiet,
+                     std::string* refusal = nullptr);
 
 }  // namespace brunvel

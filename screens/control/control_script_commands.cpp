@@ -161,8 +161,9 @@ std::string Modify(ControlScreen& screen, const std::string& argument) {
 }
 
 // The reason the control file could not be loaded; empty when it was. A
-// file that is not there is named here and never handed to the reader, so
-// the user meets one box; a file the reader refuses it names itself.
+// file that is not there is named here and never handed to the reader; a
+// file the reader refuses comes with the reader's reason, so the user meets
+// one box either way.
 std::string Load(ControlScreen& screen, const std::string& argument) {
   screen.ScriptLoadedMark();
   std::string path;
@@ -178,8 +179,10 @@ std::string Load(ControlScreen& screen, const std::string& argument) {
   }
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return "There is no control file " + path;
-  const bool loaded = argument == "$LAST" ? screen.OnLast() : screen.ControlFileChoose(path);
-  return loaded ? std::string() : "The control file " + path + " could not be loaded.";
+  std::string refusal;
+  const bool loaded = argument == "$LAST" ? screen.OnLast(refusal) : screen.ControlFileChoose(path, refusal);
+  if (loaded) return {};
+  return "The control file " + path + " could not be loaded" + (refusal.empty() ? "." : ":\n\n" + refusal);
 }
 
 void Fail(int32_t line, const std::string& reason) {

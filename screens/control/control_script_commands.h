@@ -15,14 +15,16 @@ class ControlScreen {
   virtual ControlScreenModel& Model() = 0;
   virtual void ScriptLoadedMark() = 0;
   // Loads the most recent control file, as the "Last" button does, without
-  // asking about the set-up shown; false when it could not be loaded.
-  virtual bool OnLast() = 0;
+  // asking about the set-up shown; false when it could not be loaded, the
+  // reader's reason then in refusal (told by the script, not by the reader).
+  virtual bool OnLast(std::string& refusal) = 0;
   // The file a script's control-file name is resolved against: the screen's
   // own file, else the newest recent control file of this session, else the newest.
   virtual std::string RecentControlFileReference() = 0;
   // Loads a control file as if the user had chosen it; false when the file
-  // was refused (the reader has said why).
-  virtual bool ControlFileChoose(const std::string& path) = 0;
+  // was refused, the reader's reason then in refusal (told by the script in
+  // its one box, not by the reader in a box of its own).
+  virtual bool ControlFileChoose(const std::string& path, std::string& refusal) = 0;
   // Applies one equation to the control data without a box of its own; the
   // refusal's text, empty when the equation was applied.
   virtual std::string KineticRelationsEvaluate(const std::string& equation) = 0;

@@ -141,6 +141,13 @@ void ModelEditorModel::CopyToNewModel() {
   stored = working;
 }
 
+std::unique_ptr<ModelRecord> ModelEditorModel::WorkingForWriter() const {
+  auto record = std::make_unique<ModelRecord>(working);
+  const bool listed = currentIndex >= 0 && currentIndex < static_cast<int>(scan_.list.size());
+  if (listed && record->storedDate[2] == 0) record->DateStamp();
+  return record;
+}
+
 void ModelEditorModel::Delete() {
   Trace("ME: OnDelete");
   if (currentIndex < 0) {
@@ -161,8 +168,8 @@ void ModelEditorModel::Delete() {
       flags.purgeList = scan_.list;
       std::string error;
       int counter = scan_.highestNumber;
-      if (ModelFileWriteAt(std::make_unique<ModelRecord>(working), &file_, modelDirectory_, kModelFileName, error,
-                           flags, nullptr, counter) != kModelFileWriteDone)
+      if (ModelFileWriteAt(WorkingForWriter(), &file_, modelDirectory_, kModelFileName, error, flags, nullptr,
+                           counter) != kModelFileWriteDone)
         CoreMessageShow(PromptIcon::Error, error);
       stored = working;
       Reopen();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,11 @@ class ModelEditorModel {
  private:
   void StarterNotify(int what);
   bool Reopen();
+  // The working model as the model-file writer is to take it: a model the
+  // file lists has been stored, even when its record carries no date (the
+  // package import and older files write such records), so the writer
+  // keeps its number and status instead of adding it again as a new model.
+  std::unique_ptr<ModelRecord> WorkingForWriter() const;
   bool StoreChecksPass(bool& asNew, bool& rename);
   bool StoreWrite(bool asNew, bool rename);
   bool SymbolsFirstPass(ModelParamTable& table);

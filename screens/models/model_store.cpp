@@ -260,8 +260,8 @@ bool ModelEditorModel::StoreWrite(bool asNew, bool rename) {
   int counter = scan_.highestNumber;
   FileClose(file_);
   file_ = nullptr;
-  const int result = ModelFileWriteAt(std::make_unique<ModelRecord>(working), &file_, modelDirectory_, kModelFileName,
-                                      error, flags, nullptr, counter);
+  const int result = ModelFileWriteAt(asNew || rename ? std::make_unique<ModelRecord>(working) : WorkingForWriter(),
+                                      &file_, modelDirectory_, kModelFileName, error, flags, nullptr, counter);
   if (result != kModelFileWriteDone) {
     // The model stays on screen with its changes, and the stored copy as it
     // was, so nothing the user typed is lost.

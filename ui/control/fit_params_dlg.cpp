@@ -446,6 +446,10 @@ void CFitParamsDlg::ModelListReload() {
                                             "that name again; the file itself is unchanged.") +
                         "\n\nThe screen has been cleared.");
     model_.ControlDataReset();
+    // The screen no longer holds that file, so a Store cannot put an empty
+    // set-up in its place.
+    Record().controlFilePath.clear();
+    ControlFilePathShow();
     ControlScreenModel::CopyControlData(model_, model_.StoredCopy());
   }
   ShowControlData();

@@ -345,14 +345,15 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // commands (fit_params_dlg_choice.cpp, fit_params_dlg_commands.cpp).
  public:
   // Loads a control file (a recent-list entry's mark dropped) into the screen;
-  // false when it cannot be read or its model is not in the model file.
-  bool ControlFileChoose(const std::string& path, bool quiet);
+  // false when it cannot be read or its model is not in the model file. With
+  // refusal given, the reader's reason goes there instead of into a box.
+  bool ControlFileChoose(const std::string& path, bool quiet, std::string* refusal = nullptr);
   // "Last": the control file chosen or stored last, else the newest recent
   // one, after the question about the set-up shown.
   void OnLast();
   // Loads that file without asking; false when there is none or it could not
-  // be loaded.
-  bool LastLoad();
+  // be loaded (refusal as for ControlFileChoose).
+  bool LastLoad(std::string* refusal = nullptr);
   // The best-fit values of the control file's latest fit, marked.
   void BestFitLoad();
   // The description of a data row's run; empty without a description or run.

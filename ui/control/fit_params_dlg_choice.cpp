@@ -105,7 +105,7 @@ class TipWatch : public QObject {
 
 }  // namespace
 
-bool CFitParamsDlg::ControlFileChoose(const std::string& path, bool quiet) {
+bool CFitParamsDlg::ControlFileChoose(const std::string& path, bool quiet, std::string* refusal) {
   // A file that cannot be used (unreadable, or its model gone from the model
   // file) leaves the screen as it was before the choice, never half read.
   const auto before = std::make_unique<ControlFileRecord>(Record());
@@ -114,7 +114,7 @@ bool CFitParamsDlg::ControlFileChoose(const std::string& path, bool quiet) {
   c.controlFilePath = RecentMarkStrip(path);
   c.editCaret = -1;
   ControlFilePathShow();
-  if (!ControlFileLoad(model_, c.controlFilePath, quiet)) {
+  if (!ControlFileLoad(model_, c.controlFilePath, quiet, refusal)) {
     Record() = *before;
     model_.currentSlot = slotBefore;
     ShowControlData();
@@ -166,11 +166,11 @@ void CFitParamsDlg::OnLast() {
   if (ReplaceAllowed()) LastLoad();
 }
 
-bool CFitParamsDlg::LastLoad() {
+bool CFitParamsDlg::LastLoad(std::string* refusal) {
   const std::string path = LastControlFilePath();
   if (path.empty()) return false;
   model_.ControlDataReset();
-  return ControlFileChoose(path, false);
+  return ControlFileChoose(path, false, refusal);
 }
 
 void CFitParamsDlg::OnRecentList() {

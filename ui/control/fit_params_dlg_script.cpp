@@ -20,13 +20,15 @@ class ScriptTarget final : public ControlScreen {
   ControlScreenModel& Model() override { return screen_.Model(); }
   // The next file stored is a numbered script copy, so the script's own file stays as it was.
   void ScriptLoadedMark() override { screen_.scriptCopyPending = true; }
-  bool OnLast() override { return screen_.LastLoad(); }
+  bool OnLast(std::string& refusal) override { return screen_.LastLoad(&refusal); }
   std::string RecentControlFileReference() override {
     std::string path;
     screen_.RecentControlFilesRead(path, -1);
     return path;
   }
-  bool ControlFileChoose(const std::string& path) override { return screen_.ControlFileChoose(path, false); }
+  bool ControlFileChoose(const std::string& path, std::string& refusal) override {
+    return screen_.ControlFileChoose(path, false, &refusal);
+  }
   std::string KineticRelationsEvaluate(const std::string& equation) override {
     // The script's own box names the line of a refused equation.
     const EquationBoxesQuiet quiet;

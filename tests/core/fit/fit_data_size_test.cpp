@@ -241,8 +241,8 @@ TEST_F(FitDataSize, AnUnreadableHeaderStopsWithItsRunAndFile) {
   EXPECT_EQ(s.status, kSummaryUnreadable);
   EXPECT_EQ(SIZINGFAILEDRUN, 2);
   EXPECT_EQ(SIZINGREADCODE, 7);
-  EXPECT_NE(notices_.find("run 2"), std::string::npos);
-  EXPECT_NE(notices_.find("/missing/run.abr"), std::string::npos);
+  // The reader tells its reason and the fit's end names run and file: no box of the sizing's own.
+  EXPECT_EQ(notices_, "");
   EXPECT_FALSE(SCANDATA::OBS.allocated());
   EXPECT_EQ(sends_, 0);
 }

@@ -616,6 +616,20 @@ TEST_F(ControlFileReaderTest, RefusedFilesAndMissingModels) {
   Read(empty, false, &result);
   EXPECT_FALSE(result);
   EXPECT_EQ(prompts_.texts.back(), "The format of the control file is invalid, so nothing will be loaded");
+  // Refused also on a screen that shows a model already, so that the screen
+  // does not take a file that is no control file as its own; a caller that
+  // tells the refusal itself gets its text, and no box shows.
+  const size_t boxes = prompts_.texts.size();
+  for (const std::string& refused : {empty, absent}) {
+    auto shown = Screen();
+    shown->currentSlot = 1;
+    std::string refusal;
+    EXPECT_FALSE(ControlFileRead(*shown, refused, false, nullptr, &refusal)) << refused;
+    EXPECT_TRUE(refused == empty ? refusal == "The format of the control file is invalid, so nothing will be loaded"
+                                 : refusal.starts_with("Can't open control file " + absent + "\n"))
+        << refusal;
+  }
+  EXPECT_EQ(prompts_.texts.size(), boxes);
 
   auto kinetic = Screen(true);
   Fill(*kinetic, 'K');

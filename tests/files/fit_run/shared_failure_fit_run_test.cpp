@@ -50,7 +50,7 @@ TEST_F(SharedFailureFitRun, AMissingCellDataFileThatEveryRunNamesIsToldOnce) {
   size_t told = 0;
   for (const std::string& text : prompts_.texts) told += Occurrences(text, notFound);
   EXPECT_EQ(told, 1u) << BoxesText();
-  EXPECT_LE(prompts_.texts.size(), 2u) << BoxesText();
+  EXPECT_EQ(prompts_.texts.size(), 1u) << BoxesText();
   const std::string failure = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
   EXPECT_NE(failure.find("The file is named by runs 1 to 32."), std::string::npos) << failure;
 }
@@ -80,7 +80,11 @@ TEST_F(SharedFailureFitRun, CellDataFilesMissingThatTheRunsNameAreToldInOneBox) 
       box = text;
     }
     EXPECT_EQ(boxesNaming, 1u) << BoxesText();
+    EXPECT_EQ(prompts_.texts.size(), 1u) << "one box for the one kind of failure" << BoxesText();
     for (const std::string& name : names) EXPECT_NE(box.find(name), std::string::npos) << name << "\n" << box;
+    // The fit's end on its screen names the first run and its file.
+    const std::string failure = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+    EXPECT_NE(failure.find("for run 1.\nFile was " + (folder / names[0]).string()), std::string::npos) << failure;
   }
 }
 

@@ -26,13 +26,14 @@ class FakeControlScreen : public ControlScreen {
   explicit FakeControlScreen(const PreferenceValues& prefs) : model(prefs) {}
   ControlScreenModel& Model() override { return model; }
   void ScriptLoadedMark() override { calls.push_back("mark"); }
-  bool OnLast() override {
+  bool OnLast(std::string&) override {
     calls.push_back("last");
     return true;
   }
   std::string RecentControlFileReference() override { return reference; }
-  bool ControlFileChoose(const std::string& path) override {
+  bool ControlFileChoose(const std::string& path, std::string& refusal) override {
     calls.push_back("choose " + path);
+    if (path == refusedFile) refusal = "The format of the control file is invalid, so nothing will be loaded";
     return path != refusedFile;
   }
   std::string KineticRelationsEvaluate(const std::string& equation) override {
@@ -183,7 +184,9 @@ TEST_F(ControlScriptTest, AFailedLoadEndsTheScriptWithOneBox) {
       {"LOAD nowhere/x.abc", "There is no control file " + Path("data/nowhere/x.abc"), {"mark"}},
       {"LOAD absent", "There is no control file " + Path("runs/absent.abc"), {"mark"}},
       {"LOAD $LAST", "No control file has been used yet, so \"$LAST\" names none.", {"mark"}},
-      {"LOAD run7", "The control file " + Path("runs/run7.abc") + " could not be loaded.",
+      {"LOAD run7",
+       "The control file " + Path("runs/run7.abc") +
+           " could not be loaded:\n\nThe format of the control file is invalid, so nothing will be loaded",
        {"mark", "choose " + Path("runs/run7.abc")}},
   };
   for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "models/model_file.h"
 #include "models/model_record_io.h"
 #include "tests/files/control/control_test_support.h"
+#include "tests/support/files/model_test_records.h"
 #include "tests/screens/models/model_editor_test_support.h"
 
 namespace brunvel::testing {
@@ -194,6 +195,61 @@ TEST_F(ModelEditorModelTest, CopyDeleteAndPurge) {
             "    3 model instances\n    1 models written\n    3 model instances purged");
   ASSERT_EQ(editor_->Scan().list.size(), 1u);
   EXPECT_EQ(editor_->Scan().list[0].names[0], "Kept");
+}
+
+// A model of the file is changed and deleted in place, whether its record
+// carries the date of the editor's store or none (the package import writes
+// a model undated, and so does the journeys' kit): the model keeps its
+// number, no second model of its name appears, and Delete removes it.
+TEST_F(ModelEditorModelTest, AModelOfTheFileIsChangedAndDeletedInPlaceWithOrWithoutADate) {
+  for (const bool dated : {true, false}) {
+    SCOPED_TRACE(dated ? "stored by the editor" : "written undated");
+    editor_.reset();
+    std::filesystem::remove(ModelFile());
+    editor_ = std::make_unique<ModelEditorModel>(folder_.path().string());
+    if (dated) {
+      ASSERT_EQ(editor_->ModelListFill(), kModelListReady);
+      editor_->Start();
+      AssociationBuild("Held");
+      ASSERT_TRUE(editor_->ModelStore());
+    } else {
+      ModelRecord model = IdealSpeciesModelRecord("Held");
+      ModelFileWriteFlags flags;
+      std::string error;
+      int counter = 0;
+      ASSERT_EQ(ModelFileWrite(&model, nullptr, ModelFile().string(), error, flags, nullptr, counter),
+                kModelFileWriteDone)
+          << error;
+      ASSERT_EQ(editor_->ModelListFill(), kModelListReady);
+      editor_->Start();
+    }
+    ASSERT_EQ(editor_->Scan().list.size(), 1u);
+    const int number = editor_->Scan().list[0].modelNumber;
+    const size_t before = answerer_.messages().size();
+
+    ASSERT_TRUE(editor_->ModelSelect(0));
+    editor_->working.comments = "changed";
+    ASSERT_TRUE(editor_->StoreAndKeep());
+    ASSERT_EQ(editor_->Scan().list.size(), 1u) << "one model of the name";
+    EXPECT_EQ(editor_->Scan().list[0].modelNumber, number);
+    EXPECT_EQ(editor_->working.comments, "changed");
+
+    answerer_.nextMessageAnswer(PromptAnswer::Yes);
+    editor_->Delete();
+    EXPECT_TRUE(editor_->Scan().list.empty());
+    std::vector<std::string> told;
+    for (size_t k = before; k < answerer_.messages().size(); ++k) told.push_back(answerer_.messages()[k].text);
+    EXPECT_EQ(told, std::vector<std::string>{"OK to permanently delete the model Held?"});
+    // The file read afresh holds no model, and its last record deletes the number the model had.
+    editor_.reset();
+    FILE* stream = std::fopen(ModelFile().c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    ModelFileScanResult scan;
+    ModelFileScan(500, stream, true, scan);
+    std::fclose(stream);
+    EXPECT_TRUE(scan.list.empty());
+    EXPECT_EQ(scan.highestNumber, number);
+  }
 }
 
 TEST_F(ModelEditorModelTest, UnsavedChangesAreStoredDiscardedOrKept) {

@@ -157,8 +157,10 @@ void UserClick(QWidget& control) { UserClickAt(control, ClickPoint(control)); }
 
 namespace {
 
-// A click of the mouse button xdotool numbers `button` (1 left, 3 right).
-void ButtonClickAt(QWidget& control, QPoint at, const char* button) {
+// The pointer put on a point of the control, as a user puts it there: the
+// control shown, enabled and scrolled to, the point on the screen and on the
+// control's own window rather than a window over it. Fails the test otherwise.
+void PointerPut(QWidget& control, QPoint at) {
   QWidget& window = *control.window();
   ShownByWindowManagerWait(window);
   // A control may show only once the events its window posted are served.
@@ -188,9 +190,15 @@ void ButtonClickAt(QWidget& control, QPoint at, const char* button) {
   ASSERT_TRUE(under.hasMatch()) << location.toStdString();
   const WId pointerWindow = under.captured(1).toULongLong();
   ASSERT_TRUE(pointerWindow == window.internalWinId() || pointerWindow == FrameOf(window.internalWinId()))
-      << "the click meant for " << Named(&control) << " would land on " << Named(WindowWithId(pointerWindow))
+      << "the pointer meant for " << Named(&control) << " would land on " << Named(WindowWithId(pointerWindow))
       << " (X window " << pointerWindow << ")";
+}
 
+// A click of the mouse button xdotool numbers `button` (1 left, 3 right).
+void ButtonClickAt(QWidget& control, QPoint at, const char* button) {
+  QWidget& window = *control.window();
+  PointerPut(control, at);
+  if (::testing::Test::HasFatalFailure()) return;
   const PressRecorder recorder(control);
   Xdotool({"click", button});
   const QWidget* modal = QApplication::activeModalWidget();
@@ -205,6 +213,26 @@ void ButtonClickAt(QWidget& control, QPoint at, const char* button) {
 void UserClickAt(QWidget& control, QPoint at) { ButtonClickAt(control, at, "1"); }
 
 void UserRightClick(QWidget& control) { ButtonClickAt(control, control.rect().center(), "3"); }
+
+void UserDrag(QWidget& control, QPoint at, QPoint by) {
+  QWidget& window = *control.window();
+  PointerPut(control, at);
+  if (::testing::Test::HasFatalFailure()) return;
+  const PressRecorder recorder(control);
+  Xdotool({"mousedown", "1"});
+  EXPECT_TRUE(SettleUntil([&recorder] { return recorder.Reached(); }, kWindowWaitMilliseconds))
+      << "the press did not reach " << Named(&control) << "; it reached "
+                                  << Named(recorder.FirstReceiver());
+  // A hand moves the pointer through the points between, each of which the
+  // control follows.
+  constexpr int kSteps = 8;
+  const QPointF start = control.mapToGlobal(QPointF(at));
+  for (int step = 1; step <= kSteps; ++step) {
+    const QPoint point = ServerPoint(window, start + QPointF(by) * step / kSteps);
+    Xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())});
+  }
+  Xdotool({"mouseup", "1"});
+}
 
 void UserChoose(QComboBox& combo, const QString& text) {
   const int index = combo.findText(text);

@@ -44,6 +44,9 @@ void UserClick(QWidget& control);
 void UserClickAt(QWidget& control, QPoint at);
 // A right click at the control's middle.
 void UserRightClick(QWidget& control);
+// The left button pressed at a point of the control, the pointer moved by
+// `by` (the program's pixels) with the button held, and released there.
+void UserDrag(QWidget& control, QPoint at, QPoint by);
 // The combo box's item of this text chosen: the box clicked open, the item
 // clicked in its list.
 void UserChoose(QComboBox& combo, const QString& text);

@@ -20,8 +20,10 @@
 #include <QSplitter>
 #include <QSplitterHandle>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "screens/control/analysis_rows.h"
 #include "tests/support/files/fit_run_fixture.h"
@@ -31,6 +33,7 @@
 #include "ui/control/fit_analyze_page.h"
 #include "ui/control/fit_params_dlg.h"
 #include "ui/control/limit_summary_dlg.h"
+#include "ui/fit/fit_screen.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
@@ -80,19 +83,34 @@ void MolecularRowsInSight(CFitParamsDlg& screen) {
   EXPECT_EQ(handle.cursor().shape(), Qt::SplitVCursor);
 }
 
-class ControlScreenRowsWindowManagerJourney : public WindowManagerJourneyTest {};
+class ControlScreenRowsWindowManagerJourney : public WindowManagerJourneyTest {
+ protected:
+  // An instrument's equilibrium run stored as a cell data file in the
+  // experiment folder expE, and the model "Ideal" in the model file.
+  fs::path RunStored() {
+    ModelAdd(IdealSpeciesModelRecord("Ideal"));
+    const fs::path folder = DataFolder() / "expE";
+    fs::create_directories(folder);
+    testruns::InstrumentEquilibriumSet set;
+    set.stages = {{20000, 6.9f, 7.2f, 0.01, 3}};
+    set.fitFrom = 6.92f, set.fitTo = 7.18f;
+    const fs::path run = folder / "cell2.abr";
+    EXPECT_TRUE(testruns::InstrumentEquilibriumSetStore(set, folder.string(), run.string()));
+    return run;
+  }
+  // The run browsed for as data set 1 on the page.
+  void RunBrowse(CFitAnalyzeDialog& page, const fs::path& run) {
+    answerer_.nextFileAnswer(run.string());
+    UserClick(*Child<QPushButton>(page, CFitAnalyzeDialog::kBrowseButton));
+    ASSERT_TRUE(SettleUntil([&] { return page.FileCombo(0)->currentText() == QString::fromStdString(run.filename().string()); }))
+        << "the run is data set 1: " << page.FileCombo(0)->currentText().toStdString();
+  }
+};
 
 TEST_F(ControlScreenRowsWindowManagerJourney, JourneyTheModelRowAndTheDataRowsAreInSightTogether) {
   ASSERT_TRUE(Start());
-  ModelAdd(IdealSpeciesModelRecord("Ideal"));
-  const fs::path folder = DataFolder() / "expE";
-  fs::create_directories(folder);
-  testruns::InstrumentEquilibriumSet set;
-  set.stages = {{20000, 6.9f, 7.2f, 0.01, 3}};
-  set.fitFrom = 6.92f, set.fitTo = 7.18f;
-  const fs::path run = folder / "cell2.abr";
-  ASSERT_TRUE(testruns::InstrumentEquilibriumSetStore(set, folder.string(), run.string()));
-  const fs::path controlFile = folder / "rows.abc";
+  const fs::path run = RunStored();
+  const fs::path controlFile = run.parent_path() / "rows.abc";
 
   CMainMenu& menu = *App().mainWindow();
   menu.repeatChoice = false;
@@ -120,10 +138,7 @@ TEST_F(ControlScreenRowsWindowManagerJourney, JourneyTheModelRowAndTheDataRowsAr
     EXPECT_TRUE(InSight(*Child<QPushButton>(screen, CFitParamsDlg::kStoreOnlyButton), "Store control file only"));
     MolecularRowsInSight(screen);
 
-    answerer_.nextFileAnswer(run.string());
-    UserClick(*Child<QPushButton>(page, CFitAnalyzeDialog::kBrowseButton));
-    ASSERT_TRUE(SettleUntil([&] { return page.FileCombo(0)->currentText() == "cell2.abr"; }))
-        << "the run is data set 1: " << page.FileCombo(0)->currentText().toStdString();
+    RunBrowse(page, run);
     QLineEdit& loading = *Child<QLineEdit>(page, kRowLoadConcEdit);
     UserClick(loading);
     UserKeys(screen, "ctrl+a");
@@ -162,6 +177,78 @@ TEST_F(ControlScreenRowsWindowManagerJourney, JourneyTheModelRowAndTheDataRowsAr
   });
   UserKeys(menu, "f");
   EXPECT_TRUE(reread);
+}
+
+// The user drags the bar between the panes to give the molecular
+// parameters the height they want, sets up and starts a fit, closes the fit
+// screen when it has ended (CLOSE opens a new control screen) and reads the
+// file back with "Last": both screens keep the height the user gave.
+TEST_F(ControlScreenRowsWindowManagerJourney, JourneyTheHeightDraggedIsKeptAfterTheFitsCloseAndLast) {
+  ASSERT_TRUE(Start());
+  const fs::path run = RunStored();
+  const fs::path controlFile = run.parent_path() / "kept.abc";
+  CMainMenu& menu = *App().mainWindow();
+  ShownByWindowManagerWait(menu);
+
+  int dragged = 0;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    ShownByWindowManagerWait(screen);
+    UserChoose(*Child<QComboBox>(screen, kModelCombo), "Ideal");
+    auto& panes = *screen.findChild<QSplitter*>("controlScreenPanes");
+    QSplitterHandle& bar = *panes.handle(1);
+    const int before = panes.sizes().value(0);
+    // Down where the page below has room to give, up where it has not.
+    const int roomBelow = panes.sizes().value(1) - panes.widget(1)->minimumSizeHint().height();
+    const int roomAbove = before - panes.widget(0)->minimumSizeHint().height();
+    const int by = roomBelow >= roomAbove ? roomBelow / 2 : -roomAbove / 2;
+    ASSERT_GE(std::abs(by), 20) << "the bar has room to move: " << roomAbove << " above, " << roomBelow << " below";
+    UserDrag(bar, bar.rect().center(), QPoint(0, by));
+    dragged = panes.sizes().value(0);
+    ASSERT_GE(std::abs(dragged - before), std::abs(by) / 2) << "the bar followed the pointer from " << before;
+
+    // Set up and started as a user does it.
+    for (const auto& [box, value] : {std::pair{0, "20000"}, {1, "0.27"}, {2, "1"}}) {
+      UserClick(*Child<QLineEdit>(screen, CFitParamsDlg::kMolParEditFirst + 7 * box));
+      UserKeys(screen, "ctrl+a");
+      UserType(screen, value);
+    }
+    CFitAnalyzeDialog& page = *screen.AnalysisPage();
+    RunBrowse(page, run);
+    for (const auto& [box, value] : {std::pair{kRowLoadConcEdit, "0.45"}, {kRowYOffsetEdit, "0"}}) {
+      UserClick(*Child<QLineEdit>(page, box));
+      UserKeys(screen, "ctrl+a");
+      UserType(screen, value);
+    }
+    Type(screen, CFitParamsDlg::kControlFileNameEdit, controlFile.string().c_str());
+    EXPECT_EQ(panes.sizes().value(0), dragged) << "the height holds while the user works below";
+    UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kOkButton));  // Store control file and start fit
+    if (screen.isVisible()) screen.done(QDialog::Rejected);  // a refused store ends the test's modal loop
+  });
+  UserKeys(menu, "f");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(SettleUntil([&] { return menu.mode == 2 || !MessagesSinceStart().empty(); }, 120000));
+  ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  ASSERT_EQ(menu.mode, 2) << "the fit ends";
+
+  // CLOSE opens a new control screen; "Last" reads the file back on it.
+  bool reopened = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    ShownByWindowManagerWait(screen);
+    reopened = true;
+    const auto& panes = *screen.findChild<QSplitter*>("controlScreenPanes");
+    EXPECT_EQ(panes.sizes().value(0), dragged) << "the new screen opens with the height given";
+    UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kLastButton));
+    ASSERT_TRUE(SettleUntil([&] { return screen.Record().controlFilePath == controlFile.string(); }))
+        << screen.Record().controlFilePath;
+    Settle();
+    EXPECT_EQ(panes.sizes().value(0), dragged) << "reading the file back keeps the height";
+    Screenshot(screen, "journey_window_manager_control_screen_height_kept_" + ScreenName());
+    menu.repeatChoice = false;
+    UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kCancelButton));
+    if (screen.isVisible()) screen.done(QDialog::Rejected);
+  });
+  UserClickAt(CFitScreen::Of(menu), CFitScreen::Of(menu).stopButtonRect().center());
+  EXPECT_TRUE(SettleUntil([&] { return reopened && menu.mode == 0; })) << "CLOSE opened the control screen";
 }
 
 }  // namespace

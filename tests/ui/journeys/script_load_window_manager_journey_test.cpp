@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "config/preference_set.h"
+#include "models/model_file.h"
+#include "screens/shell/script_line_failure.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_manager_journey.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -65,32 +67,36 @@ class ScriptLoadWindowManagerJourney : public WindowManagerJourneyTest {
     UserClick(*Child<QPushButton>(chooser, CScriptSelectDlg::kRunButton));
     EXPECT_TRUE(SettleUntil([&] { return shown && menu.mode == 0; }, 60000)) << "MENU FIT opened the control screen";
   }
+
+  // The control file stored from the control screen opened from the main
+  // menu: the model chosen, its molar mass typed, the file's name typed.
+  void StoreFor(const char* model, const char* mass, const fs::path& controlFile) {
+    fs::create_directories(controlFile.parent_path());
+    WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+      ShownByWindowManagerWait(screen);
+      UserChoose(*Child<QComboBox>(screen, kModelCombo), model);
+      QLineEdit& box = *Child<QLineEdit>(screen, CFitParamsDlg::kMolParEditFirst);
+      UserClick(box);
+      UserKeys(screen, "ctrl+a");
+      UserType(screen, mass);
+      Type(screen, CFitParamsDlg::kControlFileNameEdit, controlFile.string().c_str());
+      UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kStoreOnlyButton));
+      EXPECT_TRUE(SettleUntil([&] { return fs::exists(controlFile); })) << "the control file is stored";
+      screen.done(QDialog::Rejected);
+    });
+    UserKeys(*App().mainWindow(), "f");
+    ASSERT_TRUE(fs::exists(controlFile));
+  }
 };
 
 TEST_F(ScriptLoadWindowManagerJourney, JourneyAScriptLoadsFromTheUserDataDirectoryOrStopsAtTheLoad) {
   ASSERT_TRUE(Start());
   ModelAdd(IdealSpeciesModelRecord("Ideal"));
   const fs::path controlFile = DataFolder() / "expD" / "Dch3eq.abc";
-  fs::create_directories(controlFile.parent_path());
   CMainMenu& menu = *App().mainWindow();
   menu.repeatChoice = false;
   ShownByWindowManagerWait(menu);
-
-  // The control file, stored from the control screen.
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    ShownByWindowManagerWait(screen);
-    UserChoose(*Child<QComboBox>(screen, kModelCombo), "Ideal");
-    QLineEdit& mass = *Child<QLineEdit>(screen, CFitParamsDlg::kMolParEditFirst);
-    UserClick(mass);
-    UserKeys(screen, "ctrl+a");
-    UserType(screen, "24680");
-    Type(screen, CFitParamsDlg::kControlFileNameEdit, controlFile.string().c_str());
-    UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kStoreOnlyButton));
-    EXPECT_TRUE(SettleUntil([&] { return fs::exists(controlFile); })) << "the control file is stored";
-    screen.done(QDialog::Rejected);
-  });
-  UserKeys(menu, "f");
-  ASSERT_TRUE(fs::exists(controlFile));
+  StoreFor("Ideal", "24680", controlFile);
 
   // Another run's scans, in the instrument's dated folders of another data root.
   const fs::path otherRun = Home() / "dataC" / "expX" / "121526" / "080000";
@@ -138,6 +144,66 @@ TEST_F(ScriptLoadWindowManagerJourney, JourneyAScriptLoadsFromTheUserDataDirecto
   EXPECT_NE(said.find("There is no control file " + (DataFolder() / "expD" / "Dch3eqq.abc").string()),
             std::string::npos)
       << said;
+  menu.scriptChooser->close();
+  Settle();
+}
+
+// A LOAD of a file that is there but that the reader refuses (a file of
+// notes, not a control file; a control file whose model has left the model
+// file) stops the script at that line with one box: the script's, naming
+// line and file, with the reader's reason in it. A file that is no control
+// file is refused also after an earlier LOAD chose a model, so the FIT after
+// it never runs on the file loaded before.
+TEST_F(ScriptLoadWindowManagerJourney, JourneyALoadThatTheReaderRefusesStopsTheScriptWithOneBox) {
+  ASSERT_TRUE(Start());
+  ModelAdd(IdealSpeciesModelRecord("Ideal"));
+  ModelAdd(IdealSpeciesModelRecord("Gone ideal"));
+  CMainMenu& menu = *App().mainWindow();
+  menu.repeatChoice = false;
+  ShownByWindowManagerWait(menu);
+  const fs::path folder = DataFolder() / "expD";
+  StoreFor("Ideal", "24680", folder / "Dch3eq.abc");
+  StoreFor("Gone ideal", "13579", folder / "gone.abc");
+  // The model file as the editor leaves it once "Gone ideal" is deleted.
+  fs::remove(DataFolder() / "ModelEditor" / kModelFileName);
+  ModelAdd(IdealSpeciesModelRecord("Ideal"));
+  std::ofstream(folder / "notes.abc", std::ios::binary) << "Cell 3 looked cloudy after the run.\n";
+
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string line;    // the line the box names, as the script has it
+    int number;          // its number in the file
+    std::string reason;  // the reader's, in the box
+  };
+  const std::vector<Case> cases = {
+      {"notes.abs", "Brunvel script 1\nMENU FIT\nLOAD expD/Dch3eq.abc\nLOAD expD/notes.abc\nFIT\n",
+       "LOAD expD/notes.abc", 4,
+       "The control file " + (folder / "notes.abc").string() +
+           " could not be loaded:\n\nThe format of the control file is invalid, so nothing will be loaded"},
+      {"gone.abs", "Brunvel script 1\nMENU FIT\nLOAD expD/gone.abc\nFIT\n", "LOAD expD/gone.abc", 3,
+       "The control file " + (folder / "gone.abc").string() +
+           " could not be loaded:\n\nThe model name \"Gone ideal\" was not found in the model file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path script = DataFolder() / c.name;
+    std::ofstream(script, std::ios::binary) << c.script;
+    const size_t before = MessagesSinceStart().size();
+    bool stayed = false;
+    std::string shownFile;
+    ScriptRun(script, [&](CFitParamsDlg& screen) {
+      ASSERT_TRUE(SettleUntil([&] { return MessagesSinceStart().size() > before; })) << "the refused LOAD says so";
+      Settle();
+      stayed = screen.isVisible();
+      shownFile = screen.Record().controlFilePath;
+    });
+    EXPECT_TRUE(stayed) << "the FIT after the refused LOAD did not run";
+    EXPECT_EQ(shownFile.find("notes"), std::string::npos) << "the screen did not take the refused file: " << shownFile;
+    const std::vector<std::string> messages = MessagesSinceStart();
+    ASSERT_EQ(messages.size(), before + 1) << "one box, the script's: " << messages.back();
+    EXPECT_EQ(messages.back(), ScriptLineFailureText(c.number, c.line, c.reason));
+  }
   menu.scriptChooser->close();
   Settle();
 }
