@@ -610,18 +610,20 @@ void CPreprocessDlg::OnSaveAs() {
   OnWriteAdjusted();
 }
 
-// Enter in a text box acts there and never reaches the default button, which
-// would end the screen: a plot limit replots with the limits typed; the other
-// boxes (the experiment shown, the description, the read-only fields) have
-// nothing to do on Enter. The placement boxes take their own Enter.
+// Enter acts where the focus is and never reaches the default button, which
+// would end the screen with the scans just read unstored: a plot limit
+// replots with the limits typed; the other boxes (the experiment shown, the
+// description, the read-only fields), the run-type buttons and the lists have
+// nothing to do on Enter. The placement boxes and the experiment tree take
+// their own Enter; a button with the focus is pressed by it.
 void CPreprocessDlg::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  auto* box = qobject_cast<QLineEdit*>(focusWidget());
-  if (!enter || box == nullptr) {
+  if (!enter || qobject_cast<QPushButton*>(focusWidget()) != nullptr) {
     QDialog::keyPressEvent(event);
     return;
   }
-  if (std::find(std::begin(limits_), std::end(limits_), box) != std::end(limits_)) OnPlot();
+  auto* box = qobject_cast<QLineEdit*>(focusWidget());
+  if (box != nullptr && std::find(std::begin(limits_), std::end(limits_), box) != std::end(limits_)) OnPlot();
   event->accept();
 }
 

@@ -217,6 +217,28 @@ TEST_F(PreprocessTypedKeysWindowManagerJourney, JourneyTheNextChannelsMarksTyped
   EXPECT_FLOAT_EQ(run->cellInfo.xFitRange1, 7.1f);
 }
 
+// Return on the run-type button the user just chose, with scans read and
+// nothing stored yet, keeps the screen and its scans: only a button with the
+// focus is pressed by Return.
+TEST_F(PreprocessTypedKeysWindowManagerJourney, JourneyReturnOnTheRunTypeKeepsTheScansJustRead) {
+  ASSERT_TRUE(Start());
+  const std::vector<fs::path> scans = SixScanVelocityRunWrite(DataFolder() / "BSA" / "velocity");
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    VelocityRunOpen(dialog, scans);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* velocity = Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio);
+    UserClick(*velocity);
+    ASSERT_TRUE(SettleUntil([&] { return velocity->hasFocus(); }));
+    UserKeys(dialog, "Return");
+    Settle();
+    ASSERT_TRUE(dialog.isVisible()) << "Return on the run type ended the preprocessor";
+    ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
+    EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), static_cast<int>(scans.size()));
+    dialog.reject();
+  });
+  Press('P');
+}
+
 // Return in the experiment tree acts in the tree: the preprocessor stays open
 // with its tree, and the next keys still choose an experiment there.
 TEST_F(PreprocessTypedKeysWindowManagerJourney, JourneyReturnInTheExperimentTreeLeavesThePreprocessorOpen) {
