@@ -7,7 +7,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <set>
+#include <stop_token>
+#include <thread>
 #include <vector>
 
 #include "tests/files/fit_run/control_file_fit_run.h"
@@ -28,13 +31,40 @@ mode_t UmaskListed() {
   return 0;
 }
 
+// Every umask the system lists while it runs, read over and over on a thread
+// of its own: a mask set even for a moment, as reading it by setting it does,
+// shows among them.
+class UmasksListedMeanwhile {
+ public:
+  UmasksListedMeanwhile()
+      : reader_([this](std::stop_token stop) {
+          while (!stop.stop_requested()) {
+            const mode_t mask = UmaskListed();
+            const std::lock_guard lock(mutex_);
+            seen_.insert(mask);
+          }
+        }) {}
+  // The masks listed from the start until now.
+  std::set<mode_t> Stop() {
+    reader_.request_stop();
+    reader_.join();
+    return seen_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<mode_t> seen_;
+  std::jthread reader_;
+};
+
 class OutputNumberFitRun : public ControlFileFitRun {
  protected:
-  // The stored run and its control file: a rich-text report, numbered like
-  // the minimum file and the log, and the numbered copy of the control file.
-  void FitStored() {
+  // The stored run and its control file naming it `runs` times: a rich-text
+  // report, numbered like the minimum files and the log, and the numbered
+  // copy of the control file.
+  void FitStored(size_t runs = 1) {
     const ControlDataSet set = IdealRunStored();
-    ControlFileStore({set}, 24000.0, [](ControlScreenModel& screen) {
+    ControlFileStore(std::vector<ControlDataSet>(runs, set), 24000.0, [](ControlScreenModel& screen) {
       screen.record().reportOutput.TYPE = 0;
       screen.record().controlFileCopy = true;
     });
@@ -88,39 +118,44 @@ TEST_F(OutputNumberFitRun, TwoCopiesStartingOneFitAtOnceEachGetANumberOfTheirOwn
   EXPECT_FALSE(std::filesystem::exists(dir_ / "ideal fit_Report003.rtf"));
 }
 
-// The minimum files are committed on a thread of their own while the fit
-// thread writes the report, the log and the control file's copy. A plain-text
-// report leaves no empty rich-text name behind.
+// The minimum files are committed on a thread of their own, 32 at a time on
+// a few threads, while the fit thread writes the report, the log and the
+// control file's copy: many writers on several threads at once, in two fits.
+// The second fit's plain-text report leaves no empty rich-text name behind.
 // In a fresh process: a test that mounts a small disk unshares the main
 // thread's file-system context (and so its umask) from the threads that ran
 // before it, which would then make files with the mask the process began with.
 TEST_F(OutputNumberFitRun, AFitLeavesTheUmaskAndGivesItsFilesTheModesItLeavesInAFreshProcess) {
   if (testing::OtherTestsRanInThisProcess()) GTEST_SKIP() << testing::kFreshProcessOnly;
-  FitStored();
+  constexpr int kRuns = 32;
+  FitStored(kRuns);
   const mode_t before = ::umask(027);
-  const int32_t status = StoredControlFileFit();
-  const mode_t listed = UmaskListed();
+  UmasksListedMeanwhile meanwhile;
+  const int32_t first = StoredControlFileFit();
+  TheReportDocument().clear();
+  REPORTLINES::REPORTLINEMAX = 0;
+  ControlFileStore(std::vector<ControlDataSet>(kRuns, IdealRunStored()), 24000.0);  // a plain-text report
+  const int32_t second = StoredControlFileFit();
+  const std::set<mode_t> listed = meanwhile.Stop();
   ::umask(before);
-  ASSERT_EQ(status, 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
-  EXPECT_EQ(listed, 027u);
+  ASSERT_EQ(first, 0);
+  ASSERT_EQ(second, 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  EXPECT_EQ(listed, std::set<mode_t>{027}) << "the umask was changed while the fits ran";
   std::set<std::string> written;
   for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
     const std::string name = entry.path().filename().string();
-    if (name.find("001") == std::string::npos) continue;
+    if (name.find("001") == std::string::npos && name.find("002") == std::string::npos) continue;
     written.insert(name);
     struct stat info{};
     ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u) << name;
   }
-  EXPECT_EQ(written, (std::set<std::string>{"ideal fit_001.abc", "ideal fit_01Min001.txt", "ideal fit_Log001.txt",
-                                            "ideal fit_Report001.rtf"}));
-
-  TheReportDocument().clear();
-  REPORTLINES::REPORTLINEMAX = 0;
-  ControlFileStore({IdealRunStored()}, 24000.0);  // a plain-text report
-  ASSERT_EQ(StoredControlFileFit(), 0);
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "ideal fit_Report002.txt"));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "ideal fit_Report002.rtf"));
+  std::set<std::string> expected{"ideal fit_001.abc", "ideal fit_Log001.txt", "ideal fit_Report001.rtf",
+                                 "ideal fit_Log002.txt", "ideal fit_Report002.txt"};
+  for (int run = 1; run <= kRuns; ++run)
+    for (const char* number : {"001", "002"})
+      expected.insert("ideal fit_" + std::string(run < 10 ? "0" : "") + std::to_string(run) + "Min" + number + ".txt");
+  EXPECT_EQ(written, expected) << "the plain-text report leaves no empty rich-text name behind";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "tests/support/gui/window_system_pixels.h"
 #include "tests/support/gui/window_system_user.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/framework/message_box_window.h"
@@ -80,6 +81,7 @@ void BoxAnswer(QDialogButtonBox::StandardButton answer, BoxSeen& seen) {
   WhenShown<MessageBoxWindow>([answer, &seen](MessageBoxWindow& box) {
     ShownByWindowManagerWait(box);
     EXPECT_TRUE(OnScreen(box));
+    EXPECT_TRUE(DrawnOnTheServer(box));
     seen.shown = true;
     seen.text = box.text().toStdString();
     seen.icon = IconShown(box);

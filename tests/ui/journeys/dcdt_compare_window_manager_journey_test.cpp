@@ -1,7 +1,8 @@
 // Under a real window manager, a user with a library of dc/dt reports clicks
 // "C" on the dc/dt screen to compare them: the plot comparison opens and its
 // "Pick one or more dc/dt files" selector stands in front of it, the window
-// the user works in, not hidden behind the plot.
+// the user works in, not hidden behind the plot, and both are drawn on the
+// screen.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "files/report_library.h"
 #include "tests/support/files/report_fixtures.h"
 #include "tests/support/gui/window_manager_journey.h"
+#include "tests/support/gui/window_system_pixels.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/dcdt/compare_plots_dlg.h"
 #include "ui/dcdt/compare_plots_file_picker.h"
@@ -61,6 +63,10 @@ TEST_F(DcdtCompareWindowManagerJourney, JourneyTheFileSelectorOfTheComparisonOpe
       const ::testing::AssertionResult front = InFrontAndActive(picker);
       inFront = static_cast<bool>(front);
       why = front.message();
+      // Both opened from within two modal loops (the dc/dt screen's, the
+      // comparison's): the X server holds their drawing, not a black area.
+      EXPECT_TRUE(DrawnOnTheServer(compare));
+      EXPECT_TRUE(DrawnOnTheServer(picker));
       Screenshot(compare, "journey_window_manager_dcdt_compare_" + ScreenName());
       compare.reject();
     });
