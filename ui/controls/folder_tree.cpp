@@ -186,6 +186,13 @@ void CMyTreeCtrl::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // Escape shuts the dropped-down tree, as it shuts any list dropped down,
+  // and does not reach the screen, which it would end.
+  if (key == Qt::Key_Escape) {
+    ShowDropDown(false, QString());
+    event->accept();
+    return;
+  }
   if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
     SelectPath(topLevelItem(0), QString(QChar(key)), false);
     event->accept();

@@ -264,5 +264,27 @@ TEST_F(PreprocessTypedKeysWindowManagerJourney, JourneyReturnInTheExperimentTree
   Press('P');
 }
 
+// Escape in the dropped-down tree shuts the tree, showing again the cell data
+// list it covered, and leaves the screen open.
+TEST_F(PreprocessTypedKeysWindowManagerJourney, JourneyEscapeInTheExperimentTreeShutsOnlyTheTree) {
+  ASSERT_TRUE(Start());
+  SixScanVelocityRunWrite(DataFolder() / "BSA");
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    ShownByWindowManagerWait(dialog);
+    auto* tree = Child<CMyTreeCtrl>(dialog, CPreprocessDlg::kExperimentTree);
+    auto* cellData = Child<QComboBox>(dialog, CPreprocessDlg::kCellDataCombo);
+    ASSERT_TRUE(cellData->isVisible());
+    UserClick(*Child<QPushButton>(dialog, CPreprocessDlg::kExperimentTreeButton));
+    ASSERT_TRUE(SettleUntil([&] { return tree->isVisible() && tree->hasFocus(); }));
+    UserKeys(dialog, "Escape");
+    ASSERT_TRUE(SettleUntil([&] { return !tree->isVisible(); })) << "Escape left the tree down";
+    Settle();
+    EXPECT_TRUE(dialog.isVisible()) << "Escape in the tree ended the preprocessor";
+    EXPECT_TRUE(cellData->isVisible()) << "the list the tree covered stays hidden";
+    dialog.reject();
+  });
+  Press('P');
+}
+
 }  // namespace preprocess_typed_keys_journey
 }  // namespace brunvel
