@@ -132,7 +132,8 @@ class ControlScreenUntouchedFileWindowManagerJourney : public WindowManagerJourn
     nothingAsked("the recent list");
   }
 
-  // One value typed over, then Last: the question comes, as specified.
+  // One value typed over, then Last: the question comes, naming the status of
+  // the first difference (a molecular parameter), with its error icon.
   void ChangedValueAsks(CFitParamsDlg& screen) {
     QLineEdit& mass = *Child<QLineEdit>(screen, CFitParamsDlg::kMolParEditFirst);  // M of species A
     UserClick(mass);
