@@ -127,6 +127,12 @@ bool CFitParamsDlg::ControlFileChoose(const std::string& path, bool quiet, std::
   ParameterBoxesPaint();
   ScrollRangesSet();
   LoadConcHeadersSet();
+  // The question about unsaved changes compares the screen as read back with
+  // the stored copy, so the stored copy is the file as the screen reads it
+  // back: a value the file holds to more digits than the screen shows, or a
+  // data set the screen does not count (a calculator's mixture on the fit
+  // screen), is no change the user made.
+  ScreenToControlData();
   ControlScreenModel::CopyControlData(model_, model_.StoredCopy());
   if (TheScriptPlayback().running && scriptCopyPending) {
     // The script must not overwrite the file it loaded: the screen stores a copy.

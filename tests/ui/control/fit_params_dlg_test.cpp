@@ -3,6 +3,7 @@
 // filled record shown and read back unchanged through every page; typing
 // molecular parameters; colours by state; scrolling that keeps typed values;
 // the time estimate of a simulation.
+#include "files/control/control_file_writer.h"
 #include "ui/control/fit_params_dlg.h"
 
 #include <gtest/gtest.h>
@@ -809,6 +810,30 @@ TEST_F(FitParamsDlgTest, ScrollingKeepsTypedValues) {
   EXPECT_EQ(c.firstSpecies, 1);
   EXPECT_EQ(c.molPar[kRowS][1], 3e-13);
   EXPECT_EQ(Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7 * kRowS)->text(), "3e-13") << "species 2 is now the first column";
+}
+
+// A file opened while the columns stand scrolled shows from its first
+// species and reaction, and the screen reads it back as the file holds it.
+TEST_F(FitParamsDlgTest, AFileOpenedOverScrolledColumnsReadsBackAsStored) {
+  auto screen = Open();
+  Choose(*screen, "Chain");
+  ControlFileRecord& c = screen->Record();
+  for (size_t s = 0; s < 9; ++s) c.molPar[kRowM][s] = 1000.0 * static_cast<double>(s + 1);
+  c.Keq[0] = 5.0, c.Keq[2] = 7.0;
+  const std::string path = (dir_ / "chain.abc").string();
+  c.controlFilePath = path;
+  ASSERT_TRUE(ControlFileWrite(screen->Model(), path));
+  Child<QScrollBar>(*screen, CFitParamsDlg::kSpeciesScrollBar)->triggerAction(QAbstractSlider::SliderToMaximum);
+  Child<QScrollBar>(*screen, CFitParamsDlg::kReactionScrollBar)->triggerAction(QAbstractSlider::SliderToMaximum);
+  ASSERT_GT(c.firstSpecies, 0);
+  ASSERT_GT(c.firstReaction, 0);
+
+  ASSERT_TRUE(screen->ControlFileChoose(path, false));
+  EXPECT_EQ(Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7 * kRowM)->text(), "1000") << "species A first";
+  EXPECT_EQ(Screen(*screen, CFitParamsDlg::kKeqEditFirst)->text(), "5") << "reaction 1 first";
+  for (size_t s = 0; s < 9; ++s) EXPECT_EQ(c.molPar[kRowM][s], 1000.0 * static_cast<double>(s + 1)) << s;
+  EXPECT_EQ(c.Keq[0], 5.0);
+  EXPECT_EQ(c.Keq[2], 7.0);
 }
 
 TEST_F(FitParamsDlgTest, SimulationShowsTheTimeEstimate) {
