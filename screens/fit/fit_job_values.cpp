@@ -14,6 +14,7 @@
 #include "core/data/text/text_formats.h"
 #include "core/fit/fit_driver.h"
 #include "core/fit/report/residuals_replot.h"
+#include "screens/fit/fit_screen_frame.h"
 #include "util/program_texts.h"
 
 namespace brunvel {
@@ -60,8 +61,9 @@ std::string FitHeaderEndLine(const std::string& ending, const std::string& first
 }
 
 void FitJobEndTake(FitJobResult& result) {
-  result.finalStatus = FitStatusSnapshotTake(true);
-  result.finalProgress = FitProgressRead();
+  const std::shared_ptr<const FitScreenFrame> end = FitScreenFrameStatusPublish(true);
+  result.finalStatus = end->status.shown;
+  result.finalProgress = end->progress;
 }
 
 FitJobResult FitJobRun(const FitJobInput& input, const FitDriver& driver) {

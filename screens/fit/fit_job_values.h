@@ -67,8 +67,8 @@ using FitDriver = std::function<void(std::string& path, int32_t& equilibrium, in
 FitDriver FitDriverOfCore();
 
 // Takes into the result what the fit screen shows of a run's end: every
-// header line and row and the counters as the driver left them. On the fit's
-// worker, before the job gate opens.
+// header line and row and the counters as the driver left them, as the last
+// status frame of the job. On the fit's worker, before the job gate opens.
 void FitJobEndTake(FitJobResult& result);
 
 // Runs the fit of the input with the driver on the calling thread, which

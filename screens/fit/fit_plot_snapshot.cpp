@@ -2,10 +2,8 @@
 #include "screens/fit/fit_plot_snapshot.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "core/claverie/writers/sim_plot_update.h"
-#include "core/data/parallel/latest_snapshot.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_thread_inputs.h"
@@ -148,17 +146,6 @@ PlotScalingRecord RunScaling(int run) {
   return r;
 }
 
-LatestSnapshot<FitPlotSnapshot>& Published() {
-  static LatestSnapshot<FitPlotSnapshot> published;
-  return published;
-}
-// The kind of run the screen started: set before the job's thread starts,
-// read by that thread's publications.
-std::atomic<bool>& KineticRun() {
-  static std::atomic<bool> kinetic{false};
-  return kinetic;
-}
-
 FitKineticCourse KineticCourseRead() {
   FitKineticCourse course;
   if (!KINETICPLOT::CONCTIMECOURSEEXPORT) return course;
@@ -226,14 +213,5 @@ FitPlotSnapshot FitPlotSnapshotRead(bool kinetic) {
   s.replotBusy = busy;
   return s;
 }
-
-void FitPlotSnapshotPublish(bool kinetic) {
-  KineticRun().store(kinetic);
-  Published().Store(std::make_shared<const FitPlotSnapshot>(FitPlotSnapshotRead(kinetic)));
-}
-
-void FitPlotSnapshotPublishOfJob() { FitPlotSnapshotPublish(KineticRun().load()); }
-
-std::shared_ptr<const FitPlotSnapshot> FitPlotSnapshotLatest() { return Published().Take(); }
 
 }  // namespace brunvel

@@ -1,6 +1,6 @@
 // What the fit screen's panes, its frames and the plot appearance window draw
 // of the core's plot records, copied at one post of the fit by the thread
-// that writes them, and published for the screen to take: each run's
+// that writes them into the screen's frame (fit_screen_frame): each run's
 // plotted series (radii, observed and calculated values, ranges), its range,
 // labels and wavelengths, the equilibrium calculator's n-mer tables, the
 // kinetic calculator's time course with its legend and curve styles. The
@@ -91,18 +91,6 @@ struct FitPlotSnapshot {
 
 // The core's plot records as they stand; `kinetic`: a kinetic calculator run.
 FitPlotSnapshot FitPlotSnapshotRead(bool kinetic);
-
-// Copies the core's plot records (FitPlotSnapshotRead) and publishes the copy
-// as the latest. Only the thread that owns the records calls it: the
-// interface thread before the job's thread starts and after it ended, the
-// job's thread at its posts (FitPlotSnapshotPublishOfJob, through the
-// progress table). Anyone else takes the latest copy and never reads the records.
-void FitPlotSnapshotPublish(bool kinetic);
-// The job's publication, for the kind of run the last publication named (the
-// screen publishes before it starts the job's thread).
-void FitPlotSnapshotPublishOfJob();
-// The copy published last; null before the first.
-std::shared_ptr<const FitPlotSnapshot> FitPlotSnapshotLatest();
 
 // The run tables, and with `curves` the curves of plot mode `plotMode`,
 // whether or not the core says they are ready.

@@ -17,23 +17,31 @@
 
 namespace brunvel {
 
-FitScreenEngine::FitScreenEngine() : plots_(std::make_shared<const FitPlotSnapshot>()) {}
+FitScreenEngine::FitScreenEngine() : frame_(std::make_shared<const FitScreenFrame>()) {}
 
 void FitScreenEngine::Start(bool kineticCalculator) {
   kineticCalculator_ = kineticCalculator;
   jobRunning_ = false;
+  seen_ = {};
   PlotsRead();
   jobRunning_ = true;
 }
 
 FitStatusSnapshot FitScreenEngine::Posted(bool reset) {
-  PlotsRead();
-  return FitStatusSnapshotTake(reset);
+  FrameTake(reset);
+  return FitStatusSince(frame_->status, seen_, reset);
 }
 
-void FitScreenEngine::PlotsRead() {
-  if (!jobRunning_) FitPlotSnapshotPublish(kineticCalculator_);
-  if (std::shared_ptr<const FitPlotSnapshot> latest = FitPlotSnapshotLatest()) plots_ = std::move(latest);
+FitStatusSnapshot FitScreenEngine::Refreshed(bool reset) {
+  if (jobRunning_) FitScreenFrameRefresh(reset);
+  return Posted(reset);
+}
+
+void FitScreenEngine::PlotsRead() { FrameTake(false); }
+
+void FitScreenEngine::FrameTake(bool reset) {
+  if (!jobRunning_) FitScreenFramePublish(kineticCalculator_, reset);
+  if (std::shared_ptr<const FitScreenFrame> latest = FitScreenFrameLatest()) frame_ = std::move(latest);
 }
 
 void FitScreenReleaseRun() {

@@ -1,12 +1,12 @@
 // The fit screen's engine: the one place where the fit screen meets the
-// core. It keeps the latest copy of the core's plot records, from which the
-// panes, the frames and the plot appearance window draw. While the job runs
-// its thread publishes a copy at each post of new plots, and the engine only
+// core. It keeps the latest frame of the job (fit_screen_frame: plots,
+// residuals, status and counters), from which the panes, the frames, the
+// list, the running windows and the plot appearance window draw. While the
+// job runs its threads publish a frame at each post, and the engine only
 // takes the latest one (at each post, at the screen's 10-second tick, when
 // the core asks for the screen's image, after the screen's own requests);
 // before the job's thread starts and once it ended, the records are the
-// interface's and the engine copies them itself. At each post it takes the
-// status the parameter list and header show. It also
+// interface's and the engine composes the frame itself. It also
 // carries the screen's few requests to the core: the answer to the driver's
 // sync, the report image's name, the files the fit wrote, the kinetic
 // calculator's course over another range, and the release of the fit's
@@ -18,8 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/fit/fit_plot_snapshot.h"
-#include "screens/fit/fit_status_snapshot.h"
+#include "screens/fit/fit_screen_frame.h"
 
 namespace brunvel {
 
@@ -27,24 +26,30 @@ class FitScreenEngine {
  public:
   FitScreenEngine();
 
-  // A run starts: the plots as the job gate left the core's records, copied
+  // A run starts: the frame as the job gate left the core's records, composed
   // before the job's thread starts.
   void Start(bool kineticCalculator);
-  // The job's thread has ended: the plots are copied here from now on.
+  // The job's thread has ended: the frame is composed here from now on.
   void Ended() { jobRunning_ = false; }
-  // A post of the fit: the plots again and the status taken (every line and
-  // row with `reset`).
+  // A post of the fit: the latest frame, and its status as the screen applies
+  // it: what changed since the last post applied (every line and row with `reset`).
   FitStatusSnapshot Posted(bool reset);
-  // The plots again without taking the status: the latest the job published,
-  // or copied here when no job runs.
+  // The user's refresh: as a post, with the status buffers taken first by the
+  // interface itself while the job runs (under their locks).
+  FitStatusSnapshot Refreshed(bool reset);
+  // The latest frame again without applying its status.
   void PlotsRead();
-  const FitPlotSnapshot& plots() const { return *plots_; }
-  std::shared_ptr<const FitPlotSnapshot> sharedPlots() const { return plots_; }
+  const FitPlotSnapshot& plots() const { return *frame_->plots; }
+  std::shared_ptr<const FitPlotSnapshot> sharedPlots() const { return frame_->plots; }
+  const FitScreenFrame& frame() const { return *frame_; }
 
  private:
+  // The latest frame, composed first while no job runs.
+  void FrameTake(bool reset);
   bool kineticCalculator_ = false;
   bool jobRunning_ = false;  // its thread owns the core's records
-  std::shared_ptr<const FitPlotSnapshot> plots_;
+  std::shared_ptr<const FitScreenFrame> frame_;
+  FitStatusSeen seen_;  // the takes of the status last applied
 };
 
 // The screen closes after the run: the fit's run arrays freed and the

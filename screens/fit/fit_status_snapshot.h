@@ -1,9 +1,10 @@
-// What the fit screen shows of the core's status at one post of the fit: the
-// header lines, alert and parameter-table rows taken from the core's status
-// buffers (a line or row is taken when it changed, every one after a reset,
-// and a taken one is no longer changed), with what the table's columns need
-// (the column map, the n-mer columns and values), the F-statistics table and
-// the alert's progress details. The screen applies one such value per post.
+// What the fit screen shows of the core's status: the header lines, alert
+// and parameter-table rows of the core's status buffers, with what the
+// table's columns need (the column map, the n-mer columns and values), the
+// F-statistics table and the alert's progress details. The thread that posts
+// the status takes it into the frame's status state (a line or row is taken
+// when it changed, every one at a reset); the screen, which may skip frames,
+// applies what changed since the state it applied last.
 #pragma once
 
 #include <array>
@@ -29,10 +30,32 @@ struct FitStatusSnapshot {
   std::array<int32_t, 10> progressIntegers{};
 };
 
-// Takes the status from the core; `reset` takes every line and row.
-FitStatusSnapshot FitStatusSnapshotTake(bool reset);
+// The status as it stands after the takes of a job: every line and row set,
+// each with the number of the take that last changed it.
+struct FitStatusState {
+  FitStatusSnapshot shown;
+  std::array<uint64_t, kFitHeaderLines> lineTakes{};
+  std::vector<uint64_t> rowTakes;
+  uint64_t takes = 0;  // lines and rows taken so far
+};
 
-// Rows of the parameter table as the core stands (row 0 the headings).
-int32_t FitStatusRowCount();
+// Takes the core's status into `state`: the lines and rows that changed
+// (every one with `reset`), the alert with its details, the rest whole. On the
+// thread that wrote the status, which the core's writes happen before.
+void FitStatusTakeInto(FitStatusState& state, bool reset);
+// The buffers' part alone (lines, rows, alert with its details, F-statistics
+// table, each taken under its lock): what any thread may take while the job runs.
+void FitStatusBuffersTakeInto(FitStatusState& state, bool reset);
+
+// The take numbers of the lines and rows a screen applied last.
+struct FitStatusSeen {
+  std::array<uint64_t, kFitHeaderLines> lines{};
+  std::vector<uint64_t> rows;
+};
+
+// The status as one update of the screen applies it: the lines and rows whose
+// take is not the one `seen` holds (every one with `reset`), the rest whole;
+// `seen` then holds the state's takes.
+FitStatusSnapshot FitStatusSince(const FitStatusState& state, FitStatusSeen& seen, bool reset);
 
 }  // namespace brunvel

@@ -21,6 +21,7 @@
 
 #include "config/preference_set.h"
 #include "core/data/values/core_capacities.h"
+#include "screens/fit/fit_screen_frame.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/fit/fit_companions.h"
 #include "ui/framework/text_conversions.h"
@@ -260,7 +261,8 @@ void InstallResidualsWindow() {
   };
   companions.residualsDataSet = [](bool) {
     if (!window) return;
-    window->PlotDataSet(ResidualsSnapshotTake());
+    const std::shared_ptr<const FitScreenFrame> frame = FitScreenFrameLatest();
+    window->PlotDataSet(frame ? frame->residuals : nullptr);
     if (window->isVisible()) window->ReplotRequest();
   };
 }

@@ -22,8 +22,7 @@
 #include "files/file_job_settings.h"
 #include "screens/fit/fit_job_values.h"
 #include "screens/fit/fit_pane_scales.h"
-#include "screens/fit/fit_plot_snapshot.h"
-#include "screens/fit/fit_progress_read.h"
+#include "screens/fit/fit_screen_frame.h"
 #include "screens/fit/fit_wavelength_choice.h"
 #include "screens/shell/wavelength_grid_model.h"
 #include "ui/controls/screen_capture.h"
@@ -41,17 +40,18 @@ namespace {
 
 std::atomic<int32_t> refreshWanted{0};
 
-// The fit's progress posts, merged: one message is queued at a time and the
-// flags of the posts made meanwhile are gathered here, so a job that writes
-// status faster than the screen draws cannot grow the interface's queue. The
-// screen takes the flags before it reads the buffers, so a write after that
-// queues the next message.
+// The fit's progress posts, merged: each post publishes a frame, one message
+// is queued at a time and the flags of the posts made meanwhile are gathered
+// here, so a job that writes status faster than the screen draws cannot grow
+// the interface's queue. The screen takes the flags before it takes the
+// latest frame, so a frame published after that queues the next message.
 constexpr uint32_t kProgressQueued = 1u << 31;
 constexpr uint32_t kProgressReset = 1u;
 constexpr uint32_t kProgressPages = 2u;
 std::atomic<uint32_t> progressPending{0};
 
 void ProgressPost(int32_t reset, int32_t pages) {
+  FitScreenFrameStatusPublish(reset != 0);
   const uint32_t flags = kProgressQueued | (reset != 0 ? kProgressReset : 0u) | ((pages & 1) != 0 ? kProgressPages : 0u);
   if ((progressPending.fetch_or(flags, std::memory_order_acq_rel) & kProgressQueued) != 0) return;
   FitMessagePost(kFitProgressMessage, 0, 0);
@@ -192,7 +192,6 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
 
   header_ = {};
   status_.clear();
-  rows_.assign(static_cast<size_t>(FitStatusRowCount()), std::string());
   list_->clear();
   list_->setColumnCount(0);
   widthsFitted_ = false;
@@ -204,6 +203,8 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   savedTipText_.reset();
   noCursorChanges_ = outcome.noCursorChanges;
   engine_.Start(kinetic);
+  rows_.assign(static_cast<size_t>(engine_.frame().status.shown.rowCount), std::string());
+  claverieStepShown_ = 0;
   xAxisStyle_ = outcome.fitScreenStyle.gridTypeX;
   yAxisStyle_ = outcome.fitScreenStyle.gridTypeY;
   InputWindowFill(outcome);
@@ -333,14 +334,21 @@ void CFitScreen::PlotsRefresh() {
   update();
 }
 
-void CFitScreen::TimerTick() { CountersShow(FitProgressRead()); }
+void CFitScreen::TimerTick() {
+  engine_.PlotsRead();
+  CountersShow(engine_.frame().progress);
+}
 
 void CFitScreen::CountersShow(const FitProgressSnapshot& progress) {
   RefreshWantedSet(-1);
   engine_.PlotsRead();
   const FitCompanionWindows& companions = TheFitCompanionWindows();
   if (companions.claverieProgressShow) companions.claverieProgressShow(FitProgressTextsMake(progress.counters));
-  if (progress.claverieStep && companions.claverieStepAppend) companions.claverieStepAppend(*progress.claverieStep);
+  // Frames repeat the last row until the next run is simulated: it is listed once.
+  if (progress.claverieStep && progress.claverieStepNumber != claverieStepShown_ && companions.claverieStepAppend) {
+    companions.claverieStepAppend(*progress.claverieStep);
+    claverieStepShown_ = progress.claverieStepNumber;
+  }
   update();
 }
 
@@ -422,7 +430,7 @@ void InstallFitScreen() {
   };
   ProgressServices& progress = progressServices();
   progress.fitProgressPost = ProgressPost;
-  progress.fitPlotsPublish = FitPlotSnapshotPublishOfJob;
+  progress.fitFramePublish = FitScreenFramePublishOfJob;
   progress.fitScreenShown = [] { return FitScreenRefreshWanted(); };
   progress.fstatTextPost = [](std::unique_ptr<FStatTextRecord> record) {
     FitMessagePost(kFStatTextMessage, std::move(record));

@@ -34,8 +34,10 @@ void CFitScreen::ManualRefresh() {
   const int line = std::max(1, QFontMetrics(font()).height());
   const QPoint a = *lastDown_;
   const QPoint b = lastUp_;
-  for (int k = (a.y() - layout_.headerTop) / line; k < (b.y() - layout_.headerTop) / line; ++k) ProgressUpdate(k, 0);
-  for (int k = (a.y() - layout_.listTop) / line; k < (b.y() - layout_.listTop) / line; ++k) ProgressUpdate(k, 0);
+  for (int k = (a.y() - layout_.headerTop) / line; k < (b.y() - layout_.headerTop) / line; ++k)
+    StatusShow(engine_.Refreshed(k != 0), k, 0);
+  for (int k = (a.y() - layout_.listTop) / line; k < (b.y() - layout_.listTop) / line; ++k)
+    StatusShow(engine_.Refreshed(k != 0), k, 0);
 }
 
 void CFitScreen::mouseReleaseEvent(QMouseEvent* event) {

@@ -4,9 +4,9 @@
 // likes, while the writer goes on. Neither waits on the other beyond the
 // exchange of one pointer, and a copy never mixes two states of the writer.
 //
-//   LatestSnapshot<ResidualsSnapshot> store;
-//   store.Store(ResidualsSnapshotFromCore(equilibrium));  // the fit thread, at a post
-//   const auto shown = store.Take();                      // the interface; null before the first
+//   LatestSnapshot<FitScreenFrame> frames;
+//   frames.Store(frame);               // the fit thread, at a post
+//   const auto shown = frames.Take();  // the interface; null before the first
 #pragma once
 
 #include <memory>

@@ -41,6 +41,10 @@ struct FitPlotTablesRecords {
   std::atomic<int32_t> WavelengthReplotBusy{0};
   brunvel::FixedArray<int32_t, brunvel::Dim1(kMaxRunWavelengths), brunvel::Dim1(brunvel::kMaxRuns)> RUNWAVELENGTHS;
   std::array<std::atomic<int32_t>, brunvel::kMaxRuns> RUNWAVELENGTHCOUNT{};
+  // Counts the fills of the residual map (SCANDATA::RESIDPLOT) at the fit's
+  // minima, so that a copy of it is taken once per fill; 0 while there is no
+  // map to copy (none filled yet, or its arrays freed).
+  std::atomic<uint64_t> ResidualMapFills{0};
 };
 inline constinit FitPlotTablesRecords theFitPlotTablesRecords{};
 inline const bool theFitPlotTablesRecordsJoined =
@@ -52,6 +56,7 @@ inline auto& PlottedWavelength = theFitPlotTablesRecords.PlottedWavelength;
 inline auto& WavelengthReplotBusy = theFitPlotTablesRecords.WavelengthReplotBusy;
 inline auto& RUNWAVELENGTHS = theFitPlotTablesRecords.RUNWAVELENGTHS;
 inline auto& RUNWAVELENGTHCOUNT = theFitPlotTablesRecords.RUNWAVELENGTHCOUNT;
+inline auto& ResidualMapFills = theFitPlotTablesRecords.ResidualMapFills;
 
 // Recomputes the residuals of run `run` (1-based) for its plotted wavelength;
 // installed by the residuals' owner. While a fit runs it only queues the

@@ -47,13 +47,17 @@ Buffers& buffers() {
 
 int32_t PageCount() { return std::clamp(NSTATUSPAGES.load(std::memory_order_relaxed), 0, kMaxStatusPages); }
 
-// The text without its trailing blanks, at most the capacity, then a NUL.
-void Write(Buffer& buffer, std::string_view text) {
+// The text without its trailing blanks, at most the capacity, then a NUL;
+// the main text's details, when given, change with it under its lock.
+void Write(Buffer& buffer, std::string_view text, const std::array<double, 10>* progress = nullptr,
+           const FITDETAILTYPE* detail = nullptr) {
   const std::string_view kept = brunvel::TrailingBlanksTrimmed(text).substr(0, buffer.size - 1);
   {
     const std::lock_guard guard(buffer.lock);
     std::copy(kept.begin(), kept.end(), buffer.text);
     buffer.text[kept.size()] = '\0';
+    if (progress) FITPROGRESSCOPY = *progress;
+    if (detail) FITDETAILCOPY = *detail;
   }
   buffer.changed.store(1, std::memory_order_release);
 }
@@ -120,9 +124,7 @@ void FITFAILURESET(std::string_view text) {
 }
 
 void FITSTATUSSET(std::string_view text, const std::array<double, 10>* progress, const FITDETAILTYPE* detail) {
-  Write(buffers().main, text);
-  if (progress) FITPROGRESSCOPY = *progress;
-  if (detail) FITDETAILCOPY = *detail;
+  Write(buffers().main, text, progress, detail);
   Post(0, 0, false);
 }
 
@@ -142,6 +144,14 @@ void FITSTATUSLINEGET(brunvel::FixedText<1000>& result, int32_t n) {
 bool FitStatusChanged(StatusBuffer kind, int32_t n) {
   const Buffer* buffer = Find(kind, n);
   return buffer && buffer->changed.load(std::memory_order_acquire) != 0;
+}
+
+FitAlert FitAlertTake() {
+  Buffer& main = buffers().main;
+  const std::lock_guard guard(main.lock);
+  main.changed.store(0, std::memory_order_relaxed);
+  return {std::string(main.text, std::find(main.text, main.text + main.size, '\0') - main.text), FITPROGRESSCOPY,
+          FITDETAILCOPY};
 }
 
 std::string FitStatusTake(StatusBuffer kind, int32_t n) {

@@ -82,4 +82,14 @@ void FITSTATUSLINEGET(brunvel::FixedText<1000>& result, int32_t n);
 bool FitStatusChanged(StatusBuffer kind, int32_t n);
 std::string FitStatusTake(StatusBuffer kind, int32_t n);
 
+// The main text with the details FITSTATUSSET kept for it, taken together
+// under the text's lock (its flag cleared): the details never belong to
+// another text than the one they came with.
+struct FitAlert {
+  std::string text;
+  std::array<double, 10> progress{};
+  FITDETAILTYPE detail;
+};
+FitAlert FitAlertTake();
+
 }  // namespace FITSTATUS

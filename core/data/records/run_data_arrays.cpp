@@ -2,15 +2,15 @@
 #include "core/data/records/run_data_arrays.h"
 
 #include "core/data/records/claverie_records.h"
-#include "core/data/values/residuals_snapshot.h"
+#include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/services/alloc_status_check.h"
 
 namespace SCANDATA {
 
 void SCANARRAYSFREE() {
-  // No copy of the residuals outlives the arrays it was taken from.
-  brunvel::ResidualsSnapshotDrop();
+  // The residuals window forgets the map of arrays that are gone.
+  FITPLOTS::ResidualMapFills = 0;
   DEALLOCATE_CHECKED(OBS, 1037);
   DEALLOCATE_CHECKED(RESIDPLOT, 1038);
   DEALLOCATE_CHECKED(WT, 1039);

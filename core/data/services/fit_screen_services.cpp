@@ -78,21 +78,26 @@ void FitDriverSyncPost() {
 
 namespace {
 
-void PlotsPublish() {
-  if (const auto& publish = progressServices().fitPlotsPublish) publish();
+void FramePublish() {
+  if (const auto& publish = progressServices().fitFramePublish) publish();
 }
 
 }  // namespace
 
 void FitProgressPost(int32_t wParam, int32_t lParam) {
-  PlotsPublish();
+  FramePublish();
   if (const auto& post = progressServices().fitProgressPost) post(wParam, lParam);
+}
+
+bool FitScreenFrameWanted() {
+  const auto& shown = progressServices().fitScreenShown;
+  return shown && shown() != 0;
 }
 
 int32_t FitDataSizesSet(const double* observed, const double* radii, int32_t pointsPerScan, int32_t scansPerRun,
                         int32_t wavelengthsPerScan) {
   FitRunDataRegistered = FitRunData{observed, radii, pointsPerScan, scansPerRun, wavelengthsPerScan};
-  PlotsPublish();  // the screen learns the fit's runs before their first curves
+  FramePublish();  // the screen learns the fit's runs before their first curves
   const auto& sized = progressServices().fitDataSized;
   return sized ? sized() : 0;
 }
@@ -133,7 +138,7 @@ void FitScreenHeaderSet() {
 }
 
 int32_t FitScreenImageForReport() {
-  PlotsPublish();  // the image shows the curves as the fit wrote them
+  FramePublish();  // the image shows the curves as the fit wrote them
   const ProgressServices& services = progressServices();
   if (services.mainWindowToFront) services.mainWindowToFront();
   std::string image;

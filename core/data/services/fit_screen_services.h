@@ -4,7 +4,7 @@
 // Every post goes through the progress table; with no entry installed the
 // record is freed and nothing happens. A progress post, a registration of the
 // run arrays and the request for the screen's image first publish the copy
-// of the plot records that the fit screen draws from (fitPlotsPublish).
+// of the plots, with the status, as the fit screen's frame (fitFramePublish).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,9 @@ void FStatPointsPost(int32_t count, const double* x, const double* y, int32_t co
 void FStatWindowShow();
 void FitDriverSyncPost();
 void FitProgressPost(int32_t wParam, int32_t lParam);
+// Whether the fit screen wants a new frame: it is shown and has not drawn
+// since its last refresh tick.
+bool FitScreenFrameWanted();
 
 // Registers the fit's run arrays, then tells the main window and returns its answer.
 int32_t FitDataSizesSet(const double* observed, const double* radii, int32_t pointsPerScan, int32_t scansPerRun,

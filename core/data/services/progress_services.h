@@ -29,13 +29,16 @@ struct ProgressServices {
   // Receives the layout of the fit-status buffers at the start of a job.
   std::function<void(const FitStatusLayout&)> fitStatusExport;
   // Posts the fit-status message to the main window with the reset word and
-  // the pages word; never waits for the window.
+  // the pages word; never waits for the window. Called on the thread that
+  // wrote the status (a parallel run's too), it first takes the status and
+  // counters into the frame the fit screen draws from.
   std::function<void(int32_t reset, int32_t pages)> fitProgressPost;
-  // Copies the fit's plot records into the snapshot the fit screen draws
-  // from. Called on the job's thread before each post of new plots (and
-  // before the screen is asked for its image), never inside a parallel
-  // loop: that thread writes the records, so the copy holds one state of them.
-  std::function<void()> fitPlotsPublish;
+  // Copies the fit's plot records, with the status, into the frame the fit
+  // screen draws from. Called on the job's thread before each post of new
+  // plots (and before the screen is asked for its image), never inside a
+  // parallel loop: that thread writes the records, so the copy holds one
+  // state of them.
+  std::function<void()> fitFramePublish;
   // Non-zero while the fit screen of the main window is shown.
   std::function<int32_t()> fitScreenShown;
   // Enables the fit toolbar's wavelength-plot button (disables it for false).

@@ -4,30 +4,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/data/parallel/latest_snapshot.h"
 #include "core/data/values/core_capacities.h"
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
-#include "core/data/services/record_families.h"
 
 namespace brunvel {
-
-namespace {
-
-LatestSnapshot<ResidualsSnapshot>& Snapshots() {
-  static LatestSnapshot<ResidualsSnapshot> snapshots;
-  return snapshots;
-}
-// The residuals window shows the last fit's until the next fit starts.
-[[maybe_unused]] const bool theResidualsSnapshotJoined = RecordFamilyJoin(kFitJob, [] { Snapshots().Drop(); });
-
-}  // namespace
-
-void ResidualsSnapshotStore(std::shared_ptr<const ResidualsSnapshot> snapshot) { Snapshots().Store(std::move(snapshot)); }
-
-std::shared_ptr<const ResidualsSnapshot> ResidualsSnapshotTake() { return Snapshots().Take(); }
-
-void ResidualsSnapshotDrop() { Snapshots().Drop(); }
 
 std::shared_ptr<const ResidualsSnapshot> ResidualsSnapshotFromCore(bool equilibrium) {
   auto snapshot = std::make_shared<ResidualsSnapshot>();

@@ -1,7 +1,6 @@
 // A copy of the fit's residuals for the residuals window, which never reads
-// the core's live arrays: the fit driver stores a snapshot before each
-// progress post and drops it before the run arrays are resized; the window
-// takes the latest one (a LatestSnapshot, as the fit screen's plots).
+// the core's live arrays: the fit screen's frame carries one, copied by the
+// fit thread after each fill of the residual map (screens/fit/fit_screen_frame).
 #pragma once
 
 #include <cstdint>
@@ -24,11 +23,6 @@ struct ResidualsSnapshot {
   bool equilibrium = false;
   std::vector<std::vector<ResidualScan>> runs;  // rows of each run
 };
-
-void ResidualsSnapshotStore(std::shared_ptr<const ResidualsSnapshot> snapshot);
-// The latest snapshot; none after a drop or before the first store.
-std::shared_ptr<const ResidualsSnapshot> ResidualsSnapshotTake();
-void ResidualsSnapshotDrop();
 
 // The snapshot of the core's run arrays (RESIDPLOT of the first wavelength,
 // RADII, NSCANS, NSTART, NCUTOFF); a run's rows are its scans, or its NSCANS / 2

@@ -15,10 +15,10 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_thread_inputs.h"
 #include "core/data/records/parameter_table.h"
-#include "core/data/values/residuals_snapshot.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/services/alloc_status_check.h"
@@ -321,7 +321,12 @@ void MINFILEWRITE(std::span<const double> x, const double& crit) {
   for (int32_t run = 1; run <= kMaxRuns; ++run) FITPLOTDATA::PLOTMENISCI(run) = static_cast<float>(RUNINFO::RM(run));
   FitThreadInputs::plotsAvailable = 1;
   ResidualsReplotServe(false);
-  // The residuals window draws from its own copy of this minimum's residuals.
-  brunvel::ResidualsSnapshotStore(brunvel::ResidualsSnapshotFromCore(FITINFO::EQUILIBRIUMFIT != 0));
-  FitProgressPost(1, 0);
+  // The residuals window gets a copy of this minimum's map with the next frame.
+  FITPLOTS::ResidualMapFills.fetch_add(1, std::memory_order_relaxed);
+  // Without minimum files (the F-statistics searches, the repeated fits) a
+  // minimum is news for the screen alone, which wants at most one frame per
+  // refresh: the copies for the screen wait until it asks again. The curves
+  // and the map above are kept up to date whatever the screen takes, since the
+  // report's screen shot publishes them again.
+  if (FITINFO::WRITEMINFILES != 0 || FitScreenFrameWanted()) FitProgressPost(1, 0);
 }

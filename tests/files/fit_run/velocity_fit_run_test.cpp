@@ -19,6 +19,7 @@
 #include "core/data/records/fstat_records.h"
 #include "core/fit/fstatistics.h"
 #include "core/fit/fstatistics_entry.h"
+#include "screens/fit/fit_screen_frame.h"
 #include "tests/files/fit_run/fit_run_test.h"
 
 namespace brunvel::fitrun {
@@ -227,6 +228,28 @@ TEST_F(VelocityFitRun, AGlobalFitOfThreeRunsWritesTheSameReportAndMinimumFilesOn
     ASSERT_FALSE(one.empty());
     EXPECT_EQ(WithoutClockAndFolderLines(eight, folder), WithoutClockAndFolderLines(one, folder));
   }
+}
+
+// Thirty-two runs evaluated on the objective's team while the fit screen's
+// frames are composed at every post, as when the screen wants every status
+// write: the runs' status lines, written on the team's threads, and the
+// fit's plots reach the frames, and the last frame holds all 32 runs.
+TEST_F(VelocityFitRun, ThirtyTwoRunsFitWhileEveryPostComposesAFrame) {
+  std::vector<double> loads;
+  for (int32_t r = 0; r < 32; ++r) loads.push_back(0.3 + 0.02 * r);
+  SimulatedRunsStore(loads);
+  progressServices().fitFramePublish = FitScreenFramePublishOfJob;
+  progressServices().fitProgressPost = [](int32_t reset, int32_t) { FitScreenFrameStatusPublish(reset != 0); };
+  progressServices().fitScreenShown = [] { return -1; };
+  ASSERT_EQ(Fit(setUp_), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  const std::shared_ptr<const FitScreenFrame> last = FitScreenFrameLatest();
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->plots->runCount, 32);
+  EXPECT_TRUE(last->plots->plotsReady);
+  ASSERT_NE(last->residuals, nullptr);
+  EXPECT_EQ(last->residuals->runs.size(), 32u);
+  EXPECT_NE(last->status.shown.headerLines[0].value_or("").find("started"), std::string::npos)
+      << last->status.shown.headerLines[0].value_or("");
 }
 
 TEST_F(VelocityFitRun, FStatisticsLimitsBracketTheValuesTheScansWereMadeWith) {

@@ -23,7 +23,7 @@
 #include "core/data/services/progress_services.h"
 #include "files/file_job_settings.h"
 #include "screens/fit/fit_job_values.h"
-#include "screens/fit/fit_plot_snapshot.h"
+#include "screens/fit/fit_screen_frame.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class FitScreenEngineTest : public ::testing::Test {
  protected:
   void SetUp() override { gate_ = Begin(); }
   void TearDown() override {
-    progressServices().fitPlotsPublish = nullptr;
+    progressServices().fitFramePublish = nullptr;
     gate_.end();
     Begin().end();
   }
@@ -78,7 +78,7 @@ class FitScreenEngineTest : public ::testing::Test {
 // While the job runs, its thread writes the plot records and publishes a copy
 // at each post; the screen draws what was published and never reads the records.
 TEST_F(FitScreenEngineTest, AJobsPostPublishesEachPlottedScanFromItsFirstFittedPointToItsLast) {
-  progressServices().fitPlotsPublish = FitPlotSnapshotPublishOfJob;
+  progressServices().fitFramePublish = FitScreenFramePublishOfJob;
   FitScreenEngine engine;
   engine.Start(false);
   EXPECT_FALSE(engine.plots().plotsReady);
@@ -154,12 +154,12 @@ TEST_F(FitScreenEngineTest, AMultiWavelengthRunWithoutAChosenWavelengthAsksForOn
 
 TEST_F(FitScreenEngineTest, APostTakesEachChangedLineOnceAndAResetTakesEveryLine) {
   // Lines an earlier test left changed are taken first, so the post below sees only these.
-  FitScreenEngine().Posted(false);
+  FitScreenEngine engine;
+  engine.Posted(false);
   FITSTATUS::FITSTATUSLINE(2, "Iteration 4", true);
   FITSTATUS::FITSTATUSRUNLINE(1, "Name\tValue", true);
   FITSTATUS::FITSTATUSRUNLINE(3, "s\t4.5", true);
   COMMON_PARAMETERS::REPORTORDER(1) = 2;
-  FitScreenEngine engine;
   const FitStatusSnapshot first = engine.Posted(false);
   EXPECT_EQ(first.rowCount, FITSTATUS::kFitStatusPages + 1);
   for (size_t n = 0; n < kFitHeaderLines; ++n) EXPECT_EQ(first.headerLines[n].has_value(), n == 1) << n;

@@ -524,6 +524,55 @@ TEST_F(FitScreenTest, ColumnMapNmerColumnsAndTheFStatisticsList) {
   FitMessageTargetSet(nullptr);
 }
 
+// While a job runs the screen shows what the job's posts handed over, never
+// the core's records as they stand when the screen draws: the fit thread
+// posts its status, n-mer values, column map and the alert's details, then
+// changes every one of them without a post before the screen takes the post.
+TEST_F(FitScreenTest, WhileAJobRunsTheScreenShowsWhatWasPostedNotTheRecordsAsTheyStandLater) {
+  std::strcpy(style_.paramFmt, "%.2f");
+  std::vector<double> nmers{0.25, 0.5};
+  std::atomic<bool> changedAfterThePost{false};
+  TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status, const RunDataJob&) {
+    NmerResultsRegistered = NmerResults{nmers.data(), 2};
+    FITSTATUS::STATUSNMERCOLUMNS = 1;
+    COMMON_PARAMETERS::REPORTORDER(1) = 2;  // column 1 shows field 2
+    COMMON_PARAMETERS::REPORTORDER(2) = 1;
+    FITSTATUS::FITSTATUSLINE(0, "", true);
+    FITSTATUS::FITSTATUSRUNLINE(-1, "", true);
+    FITSTATUS::FITSTATUSRUNLINE(1, "Conc\tRun", true);
+    std::array<double, 10> reals{};
+    reals[0] = 12.5;  // the time of the CHECK GRID alert's details
+    FITSTATUS::FITDETAILTYPE detail;
+    FITSTATUS::FITSTATUSSET("\x21" "CHECK GRID", &reals, &detail);
+    FITSTATUS::FITSTATUSRUNLINE(2, "1e-5\tone", true);
+    // No post from here on.
+    nmers[0] = 9.0;
+    COMMON_PARAMETERS::REPORTORDER.fill(0);
+    FITSTATUS::FITPROGRESSCOPY[0] = 99.0;
+    changedAfterThePost = true;
+    while (STOPWANTED == 0 && !release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    status = 0;
+  };
+  CMainMenu menu(*profile_);
+  MenuChoose(menu);
+  // The posts wait in the queue until the driver has changed the records.
+  for (int i = 0; i < 30000 && !changedAfterThePost; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(changedAfterThePost);
+  CFitScreen& screen = Screen(menu);
+  QTreeWidget* list = screen.parameterList();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() > 0 && !screen.statusRect().isEmpty(); }, 5000));
+  QStringList headings;
+  for (int k = 0; k < list->columnCount(); ++k) headings << list->headerItem()->text(k);
+  EXPECT_EQ(headings, (QStringList{"", "Run", "1", "2", "Conc"}));
+  EXPECT_EQ(list->topLevelItem(0)->text(2), "0.25");
+  EXPECT_TRUE(screen.TipAt(screen.statusRect().center()).contains("time 1.250000e+01 sec"))
+      << screen.TipAt(screen.statusRect().center()).toStdString();
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  FITSTATUS::STATUSNMERCOLUMNS = 0;
+  NmerResultsRegistered = NmerResults{};
+}
+
 // Each tick of the timer gives the Claverie window its texts and, once, the
 // row of the run last simulated.
 TEST_F(FitScreenTest, TheTimerFeedsTheClaverieWindow) {

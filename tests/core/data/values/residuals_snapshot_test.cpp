@@ -1,5 +1,5 @@
-// The residuals snapshot: store, take and drop, and the copy of the core's
-// run arrays with scan pairs for velocity fits.
+// The residuals snapshot: the copy of the core's run arrays, with scan pairs
+// for velocity fits.
 #include "core/data/values/residuals_snapshot.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +8,6 @@
 #include "core/data/records/run_info.h"
 
 namespace {
-
-TEST(ResidualsSnapshot, StoreTakeDrop) {
-  EXPECT_EQ(brunvel::ResidualsSnapshotTake(), nullptr);
-  auto stored = std::make_shared<brunvel::ResidualsSnapshot>();
-  brunvel::ResidualsSnapshotStore(stored);
-  const std::shared_ptr<const brunvel::ResidualsSnapshot> taken = brunvel::ResidualsSnapshotTake();
-  EXPECT_EQ(taken, stored);
-  brunvel::ResidualsSnapshotDrop();
-  EXPECT_EQ(brunvel::ResidualsSnapshotTake(), nullptr);
-  EXPECT_EQ(taken.use_count(), 2);  // a taken snapshot outlives the drop
-}
 
 TEST(ResidualsSnapshot, CopyOfTheRunArrays) {
   SCANDATA::RESIDPLOT.deallocate();  // whatever an earlier fit left

@@ -24,7 +24,6 @@
 #include "core/data/records/model_records.h"
 #include "core/data/records/objective_records.h"
 #include "core/data/records/parameter_table.h"
-#include "core/data/values/residuals_snapshot.h"
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
@@ -258,6 +257,7 @@ TEST_F(MinimumFileWrite, BestValuesStatusRowsAndPlotAreRefreshedWithOrWithoutAFi
     FitThreadInputs::plotsAvailable = 0;
     posts_ = 0;
     VelocityRun(4, 6, 1, {{2, 5}, {2, 5}});
+    const uint64_t fills = FITPLOTS::ResidualMapFills.load();
     Write();
     EXPECT_EQ(std::filesystem::exists(MINFILENAME(1)), produce);
     EXPECT_EQ(COMMON_PARAMETERS::PARAMTABLE(1).BESTVALUE, 1.5);
@@ -270,12 +270,8 @@ TEST_F(MinimumFileWrite, BestValuesStatusRowsAndPlotAreRefreshedWithOrWithoutAFi
     EXPECT_EQ(SCANDATA::RESIDPLOT(5, 1, 2, 1), 0.5f);
     EXPECT_EQ(SCANDATA::RESIDPLOT(6, 1, 2, 1), 0.0f);  // outside c..d: untouched zero
     EXPECT_EQ(FITPLOTDATA::PLOTMENISCI(1), 5.9f);
-    // The residuals window's copy of this minimum, one row per pair.
-    const auto snapshot = brunvel::ResidualsSnapshotTake();
-    ASSERT_NE(snapshot, nullptr);
-    ASSERT_GE(snapshot->runs.size(), 1u);
-    EXPECT_EQ(snapshot->runs[0].size(), 2u);
-    brunvel::ResidualsSnapshotDrop();
+    // The map's new fill is told, for the residuals window's copy of it.
+    EXPECT_EQ(FITPLOTS::ResidualMapFills.load(), fills + 1);
     const std::string row = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Page, FITSTATUS::NSTATUSPAGES);
     EXPECT_EQ(row, "37\t  1.5000E+00\t  4.0000E+00\t  1.2500E-01");  // in the user's number form
   }

@@ -1,0 +1,109 @@
+// The fit screen's frames, composed at the posts of the job.
+#include "screens/fit/fit_screen_frame.h"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "core/data/parallel/latest_snapshot.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/fit_plot_tables.h"
+#include "core/data/services/record_families.h"
+
+namespace brunvel {
+
+namespace {
+
+// What the posts compose from: the frame last published and the residual
+// map fill it copied. The lock orders the posts of several threads, so that
+// each frame holds every take before it.
+struct Composer {
+  std::mutex lock;
+  std::shared_ptr<const FitScreenFrame> last = std::make_shared<const FitScreenFrame>();
+  uint64_t residualFills = 0;
+  std::optional<std::array<std::string, 7>> claverieStep;
+  uint64_t claverieSteps = 0;
+  LatestSnapshot<FitScreenFrame> published;
+  // The kind of run the screen started: set before the job's thread starts.
+  std::atomic<bool> kinetic{false};
+
+  // A new frame from the last one with `change` applied, then the status and
+  // counters taken, published.
+  template <class Change>
+  std::shared_ptr<const FitScreenFrame> Compose(bool reset, Change change) {
+    return Publish([&](FitScreenFrame& frame) {
+      change(frame);
+      FitStatusTakeInto(frame.status, reset);
+      StepsCount(frame.progress = FitProgressRead());
+    });
+  }
+
+  // A new frame from the last one with `change` applied, published.
+  template <class Change>
+  std::shared_ptr<const FitScreenFrame> Publish(Change change) {
+    const std::lock_guard guard(lock);
+    auto frame = std::make_shared<FitScreenFrame>(*last);
+    change(*frame);
+    last = frame;
+    published.Store(frame);
+    return frame;
+  }
+
+  // The Claverie row a read took is numbered; a read without one repeats the last.
+  void StepsCount(FitProgressSnapshot& progress) {
+    if (progress.claverieStep) {
+      claverieStep = progress.claverieStep;
+      ++claverieSteps;
+    }
+    progress.claverieStep = claverieStep;
+    progress.claverieStepNumber = claverieSteps;
+  }
+
+  void Reset() {
+    const std::lock_guard guard(lock);
+    last = std::make_shared<const FitScreenFrame>();
+    residualFills = 0;
+    claverieStep.reset();
+    claverieSteps = 0;
+    published.Drop();
+  }
+};
+
+Composer& TheComposer() {
+  static Composer composer;
+  return composer;
+}
+// Each job starts from an empty frame.
+[[maybe_unused]] const bool theFitScreenFrameJoined = RecordFamilyJoin(kFitJob, [] { TheComposer().Reset(); });
+
+}  // namespace
+
+std::shared_ptr<const FitScreenFrame> FitScreenFrameStatusPublish(bool reset) {
+  return TheComposer().Compose(reset, [](FitScreenFrame&) {});
+}
+
+void FitScreenFrameRefresh(bool reset) {
+  TheComposer().Publish([reset](FitScreenFrame& frame) { FitStatusBuffersTakeInto(frame.status, reset); });
+}
+
+void FitScreenFramePublish(bool kinetic, bool reset) {
+  Composer& composer = TheComposer();
+  composer.kinetic.store(kinetic);
+  composer.Compose(reset, [&composer, kinetic](FitScreenFrame& frame) {
+    frame.plots = std::make_shared<const FitPlotSnapshot>(FitPlotSnapshotRead(kinetic));
+    const uint64_t fills = FITPLOTS::ResidualMapFills.load(std::memory_order_relaxed);
+    if (fills == 0)
+      frame.residuals.reset();
+    else if (fills != composer.residualFills)
+      frame.residuals = ResidualsSnapshotFromCore(FITINFO::EQUILIBRIUMFIT != 0);
+    composer.residualFills = fills;
+  });
+}
+
+void FitScreenFramePublishOfJob() { FitScreenFramePublish(TheComposer().kinetic.load()); }
+
+std::shared_ptr<const FitScreenFrame> FitScreenFrameLatest() { return TheComposer().published.Take(); }
+
+}  // namespace brunvel

@@ -1,0 +1,141 @@
+// The fit screen's frames: the status of posts the screen skipped is not
+// lost, the alert keeps its own details when parallel runs post at once, and
+// the residual map is copied once per fill and forgotten with its arrays.
+#include "screens/fit/fit_screen_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/data/records/fit_info.h"
+#include "core/data/records/fit_plot_tables.h"
+#include "core/data/records/fit_status.h"
+#include "core/data/records/run_data_arrays.h"
+#include "core/data/records/run_info.h"
+#include "core/data/services/job_gate.h"
+
+namespace {
+
+using namespace brunvel;
+
+// Holds the job gate for the fit: the fit's records and the frames start afresh.
+class FitScreenFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string refusal;
+    gate_ = JobGate::begin("The fit", kFitJob, refusal);
+    ASSERT_TRUE(gate_) << refusal;
+    FITSTATUS::FITSTATUSLINE(0, "", true);
+    FITSTATUS::FITSTATUSRUNLINE(-1, "", true);
+    FitScreenFrameStatusPublish(true);
+  }
+  JobGateHold gate_;
+};
+
+// A screen that applies only every third frame still learns every row that
+// changed since the frame it applied, once.
+TEST_F(FitScreenFrameTest, AScreenThatSkipsFramesGetsEveryRowChangedSinceItsLastOnce) {
+  FitStatusSeen seen;
+  FitStatusSince(FitScreenFrameLatest()->status, seen, true);
+  FITSTATUS::FITSTATUSRUNLINE(2, "a", false);
+  FitScreenFrameStatusPublish(false);
+  FITSTATUS::FITSTATUSRUNLINE(4, "b", false);
+  FitScreenFrameStatusPublish(false);
+  FITSTATUS::FITSTATUSRUNLINE(2, "a", false);  // the same text again: a write all the same
+  FITSTATUS::FITSTATUSLINE(3, "Iteration 7", false);
+  FitScreenFrameStatusPublish(false);
+  const FitStatusSnapshot applied = FitStatusSince(FitScreenFrameLatest()->status, seen, false);
+  std::vector<int> rows;
+  for (size_t row = 0; row < applied.rows.size(); ++row)
+    if (applied.rows[row]) rows.push_back(static_cast<int>(row));
+  EXPECT_EQ(rows, (std::vector<int>{1, 3}));
+  EXPECT_EQ(applied.rows[3].value_or(""), "b");
+  EXPECT_EQ(applied.headerLines[2].value_or(""), "Iteration 7");
+  const FitStatusSnapshot again = FitStatusSince(FitScreenFrameLatest()->status, seen, false);
+  for (const auto& row : again.rows) EXPECT_FALSE(row);
+  const FitStatusSnapshot reset = FitStatusSince(FitScreenFrameLatest()->status, seen, true);
+  for (const auto& row : reset.rows) EXPECT_TRUE(row);
+}
+
+// Parallel runs whose solves fail write the alert with its details and post
+// at once, while the screen takes frames: every frame's alert comes with the
+// details written with it.
+TEST_F(FitScreenFrameTest, AlertsOfParallelRunsPostingAtOnceKeepTheirOwnDetails) {
+  constexpr int kRuns = 4;
+  constexpr int kFailures = 300;
+  std::atomic<int> running{kRuns};
+  std::atomic<int> mismatched{0};
+  std::atomic<int> seen{0};
+  const auto check = [&](const FitStatusSnapshot& status) {
+    int run = 0, point = 0;
+    if (std::sscanf(status.alert.c_str(), "\x08Run %d point %d", &run, &point) != 2) return;
+    ++seen;
+    if (status.progressIntegers[0] != run || status.progressReals[0] != point) ++mismatched;
+  };
+  std::thread screen([&] {
+    while (running.load() > 0)
+      if (const auto frame = FitScreenFrameLatest()) check(frame->status.shown);
+  });
+  std::vector<std::thread> runs;
+  for (int run = 1; run <= kRuns; ++run)
+    runs.emplace_back([&, run] {
+      for (int point = 1; point <= kFailures; ++point) {
+        std::array<double, 10> reals{};
+        reals[0] = point;
+        FITSTATUS::FITDETAILTYPE detail;
+        detail.INTEGERS[0] = run;
+        const std::string text = "\x08Run " + std::to_string(run) + " point " + std::to_string(point);
+        FITSTATUS::FITSTATUSSET(text, &reals, &detail);
+        check(FitScreenFrameStatusPublish(false)->status.shown);
+      }
+      --running;
+    });
+  for (std::thread& run : runs) run.join();
+  screen.join();
+  EXPECT_GE(seen.load(), kRuns * kFailures);
+  EXPECT_EQ(mismatched.load(), 0);
+}
+
+// The residual map is copied at the first full post after each fill, shared
+// by the frames after it, and gone from the frames once its arrays are freed.
+TEST_F(FitScreenFrameTest, TheResidualMapIsCopiedOncePerFillAndForgottenWithItsArrays) {
+  gate_.workOnThisThread();
+  FITINFO::EQUILIBRIUMFIT = 1;  // a row per scan
+  RUNINFO::NRUNS = 1;
+  RUNINFO::NSCANS(1) = 2;
+  RUNINFO::NSTART(1, 1) = RUNINFO::NSTART(2, 1) = 1;
+  RUNINFO::NCUTOFF(1, 1) = RUNINFO::NCUTOFF(2, 1) = 3;
+  ASSERT_EQ(SCANDATA::RESIDPLOT.allocate(3, 1, 2, 1), 0);
+  ASSERT_EQ(SCANDATA::RADII.allocate(3, 2, 1), 0);
+  SCANDATA::RESIDPLOT(2, 1, 1, 1) = 0.5f;
+  FitScreenFramePublish(false);
+  EXPECT_EQ(FitScreenFrameLatest()->residuals, nullptr) << "no map filled yet";
+
+  FITPLOTS::ResidualMapFills.fetch_add(1);
+  FitScreenFramePublish(false);
+  const auto copied = FitScreenFrameLatest()->residuals;
+  ASSERT_NE(copied, nullptr);
+  ASSERT_EQ(copied->runs.size(), 1u);
+  ASSERT_EQ(copied->runs[0].size(), 2u);
+  EXPECT_EQ(copied->runs[0][0].residuals[1], 0.5);
+  FitScreenFrameStatusPublish(false);
+  FitScreenFramePublish(false);
+  EXPECT_EQ(FitScreenFrameLatest()->residuals, copied) << "the same fill is not copied again";
+
+  SCANDATA::RESIDPLOT(2, 1, 1, 1) = -0.25f;
+  FITPLOTS::ResidualMapFills.fetch_add(1);
+  FitScreenFramePublish(false);
+  EXPECT_EQ(FitScreenFrameLatest()->residuals->runs[0][0].residuals[1], -0.25);
+  EXPECT_EQ(copied->runs[0][0].residuals[1], 0.5) << "a copy taken stays as it was";
+
+  SCANDATA::SCANARRAYSFREE();
+  FitScreenFramePublish(false);
+  EXPECT_EQ(FitScreenFrameLatest()->residuals, nullptr);
+}
+
+}  // namespace
