@@ -771,6 +771,9 @@ int SimulationOutput(StoreState& s) {
   // The file the simulation will write, placed as the hand-over places it (a
   // relative name lies in the control file's folder, ".abr" added).
   const std::string path = handover::SimulatedCellFilePlaceGet(c, c.controlFilePath).testedPath;
+  // "Overwrite" of the cell data file beside the scans is the user's yes to
+  // replacing that run's output: a rerun into its own folder asks once.
+  bool outputReplaceAgreed = false;
   if (!c.simulationAbrPath.empty() && !path.empty() && std::filesystem::is_regular_file(path, error)) {
     const std::string numbered = SimulationOutputNumbered(path);
     int choice = s.screen.preferences().simulationAbrExists == 1 ? 1 : s.screen.preferences().simulationAbrExists == 2 ? 0 : -1;
@@ -789,6 +792,7 @@ int SimulationOutput(StoreState& s) {
       c.simulationAbrPath = numbered;
       s.outcome.outputNameNumbered = true;
     }
+    outputReplaceAgreed = choice == 0;
   }
   const size_t cut = c.controlFilePath.find_last_of("/\\");
   const std::string controlDir = cut == std::string::npos ? std::string() : c.controlFilePath.substr(0, cut);
@@ -800,7 +804,7 @@ int SimulationOutput(StoreState& s) {
   file.Clear();
   file.TypeSet(8);
   file.PathSet(controlDir + stamp + "/simulated.abr");
-  if (!blank && SimulationScanSetReplaced(c) != 0) return 71;
+  if (!blank && !outputReplaceAgreed && SimulationScanSetReplaced(c) != 0) return 71;
   if (!c.fitType && !PositiveCheck("Time between simulated scans", sim.timeInterval, blank)) return 33;
   if (!PositiveIntCheck("Total simulated scans", sim.totalScans, blank)) return 34;
   if (sim.totalScans >= kMaxScans + 1) {
