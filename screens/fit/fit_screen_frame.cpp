@@ -10,6 +10,7 @@
 #include "core/data/parallel/latest_snapshot.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_plot_tables.h"
+#include "core/data/services/job_gate.h"
 #include "core/data/services/record_families.h"
 
 namespace brunvel {
@@ -80,7 +81,21 @@ Composer& TheComposer() {
 
 }  // namespace
 
+namespace {
+
+// The frame is made of the fit's records. A job of another kind (dc/dt,
+// Quorbin, a deconvolution) that posts a status leaves those records to the
+// fit, which may hold anything there while such a job runs: its posts add
+// nothing to the frame.
+bool FitRecordsInUse() {
+  const CoreJobs reads = JobGate::heldReads();
+  return reads == 0 || (reads & kFitJob) != 0;
+}
+
+}  // namespace
+
 std::shared_ptr<const FitScreenFrame> FitScreenFrameStatusPublish(bool reset) {
+  if (!FitRecordsInUse()) return FitScreenFrameLatest();
   return TheComposer().Compose(reset, [](FitScreenFrame&) {});
 }
 
@@ -102,7 +117,9 @@ void FitScreenFramePublish(bool kinetic, bool reset) {
   });
 }
 
-void FitScreenFramePublishOfJob() { FitScreenFramePublish(TheComposer().kinetic.load()); }
+void FitScreenFramePublishOfJob() {
+  if (FitRecordsInUse()) FitScreenFramePublish(TheComposer().kinetic.load());
+}
 
 std::shared_ptr<const FitScreenFrame> FitScreenFrameLatest() { return TheComposer().published.Take(); }
 

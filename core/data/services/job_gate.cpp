@@ -23,6 +23,7 @@ struct GateState {
   bool held = false;
   uint64_t jobsGranted = 0;
   std::string job;
+  CoreJobs reads = 0;
   std::thread::id workingThread;
   JobProgressSink sink;
 };
@@ -92,6 +93,7 @@ JobGateHold JobGate::begin(std::string_view job, CoreJobs reads, std::string& re
   gate.held = true;
   ++gate.jobsGranted;
   gate.job = std::string(job);
+  gate.reads = reads;
   gate.workingThread = std::this_thread::get_id();
   gate.sink = nullptr;
   COMMON_UNCLASSIFIED::STOPWANTED = 0;
@@ -105,6 +107,12 @@ bool JobGate::busy() {
   GateState& gate = Gate();
   const std::lock_guard guard(gate.lock);
   return gate.held;
+}
+
+CoreJobs JobGate::heldReads() {
+  GateState& gate = Gate();
+  const std::lock_guard guard(gate.lock);
+  return gate.held ? gate.reads : 0;
 }
 
 uint64_t JobGate::jobNumber() {

@@ -73,6 +73,8 @@ class JobGate {
   [[nodiscard]] static JobGateHold begin(std::string_view job, CoreJobs reads, std::string& refusal);
   // True while a job holds the gate.
   static bool busy();
+  // The record families the job holding the gate reads; 0 while the gate is open.
+  static CoreJobs heldReads();
   // The number of the job holding the gate (1 for the first job granted in
   // this process, counting up); 0 while the gate is open.
   static uint64_t jobNumber();
