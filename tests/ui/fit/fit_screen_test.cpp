@@ -555,9 +555,9 @@ TEST_F(FitScreenTest, WhileAJobRunsTheScreenShowsWhatWasPostedNotTheRecordsAsThe
   };
   CMainMenu menu(*profile_);
   MenuChoose(menu);
-  // The posts wait in the queue until the driver has changed the records.
-  for (int i = 0; i < 30000 && !changedAfterThePost; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_TRUE(changedAfterThePost);
+  // The posts wait in the queue until the driver has changed the records: the
+  // test waits for that effect, not for a time (CTest's timeout bounds a hang).
+  while (!changedAfterThePost) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   CFitScreen& screen = Screen(menu);
   QTreeWidget* list = screen.parameterList();
   ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() > 0 && !screen.statusRect().isEmpty(); }, 5000));
