@@ -121,6 +121,14 @@ class PreprocessTypedKeysWindowManagerJourney : public WindowManagerJourneyTest 
     UserClick(*Child<QPushButton>(dialog, CPreprocessDlg::kWriteButton));
   }
 
+  // A click on its button drops the experiment tree down, with the keyboard
+  // focus.
+  static void ExperimentTreeDrop(CPreprocessDlg& dialog) {
+    auto* tree = Child<CMyTreeCtrl>(dialog, CPreprocessDlg::kExperimentTree);
+    UserClick(*Child<QPushButton>(dialog, CPreprocessDlg::kExperimentTreeButton));
+    ASSERT_TRUE(SettleUntil([&] { return tree->isVisible() && tree->hasFocus(); }));
+  }
+
   static fs::path StoredIn(const fs::path& folder, const std::string& name) {
     for (const auto& entry : fs::directory_iterator(folder))
       if (entry.path().extension() == ".abr" && entry.path().stem().string().ends_with(name)) return entry.path();
@@ -245,10 +253,8 @@ TEST_F(PreprocessTypedKeysWindowManagerJourney, JourneyReturnInTheExperimentTree
   ASSERT_TRUE(Start());
   SixScanVelocityRunWrite(DataFolder() / "BSA");
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
-    ShownByWindowManagerWait(dialog);
     auto* tree = Child<CMyTreeCtrl>(dialog, CPreprocessDlg::kExperimentTree);
-    UserClick(*Child<QPushButton>(dialog, CPreprocessDlg::kExperimentTreeButton));
-    ASSERT_TRUE(SettleUntil([&] { return tree->isVisible() && tree->hasFocus(); }));
+    ASSERT_NO_FATAL_FAILURE(ExperimentTreeDrop(dialog));
     for (int press = 0; press < 2; ++press) {
       UserKeys(dialog, "Return");  // the folder shut, then opened again
       Settle();
@@ -274,8 +280,7 @@ TEST_F(PreprocessTypedKeysWindowManagerJourney, JourneyEscapeInTheExperimentTree
     auto* tree = Child<CMyTreeCtrl>(dialog, CPreprocessDlg::kExperimentTree);
     auto* cellData = Child<QComboBox>(dialog, CPreprocessDlg::kCellDataCombo);
     ASSERT_TRUE(cellData->isVisible());
-    UserClick(*Child<QPushButton>(dialog, CPreprocessDlg::kExperimentTreeButton));
-    ASSERT_TRUE(SettleUntil([&] { return tree->isVisible() && tree->hasFocus(); }));
+    ASSERT_NO_FATAL_FAILURE(ExperimentTreeDrop(dialog));
     UserKeys(dialog, "Escape");
     ASSERT_TRUE(SettleUntil([&] { return !tree->isVisible(); })) << "Escape left the tree down";
     Settle();
