@@ -31,13 +31,6 @@ namespace simulation_shared_folder_window_manager_journey {
 using namespace testing;
 namespace fs = std::filesystem;
 
-std::set<std::string> Names(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.is_regular_file()) names.insert(entry.path().filename().string());
-  return names;
-}
-
 class SimulationSharedFolderWindowManagerJourney : public WindowManagerJourneyTest {
  protected:
   // The journeys' velocity run typed with the given speed and scan count, its
@@ -89,7 +82,7 @@ TEST_F(SimulationSharedFolderWindowManagerJourney, JourneyOverwriteClickedLeaves
   });
   UserKeys(menu, "f");
   ASSERT_NO_FATAL_FAILURE(SimulationEndWait(menu));
-  const std::set<std::string> afterFirst = Names(folder);
+  const std::set<std::string> afterFirst = FileNamesIn(folder);
 
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     RunType(screen, folder, "slow", "30000", "3");
@@ -97,7 +90,7 @@ TEST_F(SimulationSharedFolderWindowManagerJourney, JourneyOverwriteClickedLeaves
     ASSERT_TRUE(back.shown) << "the second run asks before it replaces the first one's scans";
     EXPECT_NE(back.text.find("(9 files, 00001.RAS to XLIinfo.RAS)"), std::string::npos) << back.text;
     EXPECT_TRUE(screen.isVisible()) << "\"Go back\" returns to the screen";
-    std::set<std::string> kept = Names(folder);
+    std::set<std::string> kept = FileNamesIn(folder);
     kept.erase("slow.abc");  // a control file the store may have written before it asked
     EXPECT_EQ(kept, afterFirst) << "\"Go back\" leaves the first run's files";
 
