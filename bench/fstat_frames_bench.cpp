@@ -15,18 +15,17 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <random>
+#include <functional>
 #include <string>
 
 #include "bench/fit_timing.h"
-#include "core/data/records/data_transfer_control.h"
+#include "bench/ideal_velocity_fit.h"
 #include "core/data/services/progress_services.h"
 #include "core/fit/fstatistics.h"
 #include "core/fit/fstatistics_entry.h"
 #include "screens/fit/fit_screen_engine.h"
 #include "screens/fit/fit_screen_frame.h"
 #include "tests/support/files/fit_run_fixture.h"
-#include "tests/support/files/instrument_scans.h"
 #include "tests/support/temp_dir.h"
 
 namespace fstat_frames_bench {
@@ -35,33 +34,6 @@ namespace {
 using namespace brunvel;
 
 constexpr int32_t kScans = 12, kPoints = 600;
-
-std::string RunStore(const testing::TempDir& dir) {
-  testing::LammBoundary boundary;
-  boundary.meniscus = 6.0;
-  boundary.base = 7.2;
-  boundary.s = 6.4e-13;
-  boundary.D = 4.0e-7;
-  boundary.rpm = 50000;
-  boundary.plateau = 3.0;
-  testruns::StoredRun run;
-  run.equilibrium = false;
-  run.speedRpm = boundary.rpm;
-  run.meniscus = 6.0f;
-  run.base = 7.2f;
-  for (int32_t j = 0; j < kPoints; ++j) run.radii.push_back(static_cast<float>(6.02 + 1.13 * j / (kPoints - 1)));
-  std::mt19937 random(41);
-  std::normal_distribution<double> noise(0.0, 0.01);
-  for (int32_t k = 0; k < kScans; ++k) {
-    testruns::StoredScan& scan = run.scans.emplace_back();
-    scan.elapsedSeconds = 1600 + 400 * k;
-    for (const float r : run.radii)
-      scan.values.push_back(static_cast<float>(boundary(r, scan.elapsedSeconds) + noise(random)));
-  }
-  const std::string path = (dir / "limits.abr").string();
-  testruns::StoredRunWrite(run, path);
-  return path;
-}
 
 // The screen's frame publishing, with its refresh word fixed at `wanted`;
 // `frames` counts the frames with plots.
@@ -79,19 +51,10 @@ void ScreenInstall(const std::atomic<int32_t>& wanted, std::atomic<int64_t>& fra
 
 void BM_FStatisticsLimitsWithAFrameAtEveryMinimumAndOnRequest(benchmark::State& state) {
   testing::TempDir dir;
-  testruns::IdealFitSetUp setUp;
-  setUp.cellPaths = {RunStore(dir)};
-  setUp.velocity = true;
-  setUp.meniscus = 6.0;
-  setUp.base = 7.2;
-  setUp.gridPoints = 200;
-  setUp.sStart = 6.0;
-  setUp.dStart = 4.6;
-  setUp.loadStarts = {2.7};
+  testruns::IdealFitSetUp setUp =
+      benchfit::IdealVelocityFitSetUp(benchfit::IdealVelocityRunStore(dir, "limits.abr", kScans, kPoints, 400), 200);
   setUp.fStatistics = true;
-  const auto everyScan = [] {
-    for (int32_t k = 1; k <= kScans; ++k) ScanToFitSet(k, 1, true);
-  };
+  const std::function<void()> everyScan = benchfit::EveryScanFitted(kScans);
   // The program's F-statistics, without the pause it makes for the eye
   // between the searches.
   InstallFStatistics();

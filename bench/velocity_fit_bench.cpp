@@ -19,13 +19,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <string>
 
 #include "bench/fit_timing.h"
+#include "bench/ideal_velocity_fit.h"
 #include "core/data/records/data_transfer_control.h"
 #include "tests/support/files/fit_run_fixture.h"
-#include "tests/support/files/instrument_scans.h"
 #include "tests/support/temp_dir.h"
 
 namespace velocity_fit_bench {
@@ -34,34 +33,7 @@ namespace {
 using namespace brunvel;
 
 constexpr int32_t kScans = 186, kPoints = 1760;
-constexpr int32_t kFirstSeconds = 1600, kScanSeconds = 40;
-
-std::string AntibodyRunStore(const testing::TempDir& dir) {
-  testing::LammBoundary boundary;
-  boundary.meniscus = 6.0;
-  boundary.base = 7.2;
-  boundary.s = 6.4e-13;
-  boundary.D = 4.0e-7;
-  boundary.rpm = 50000;
-  boundary.plateau = 3.0;  // fringes
-  testruns::StoredRun run;
-  run.equilibrium = false;
-  run.speedRpm = boundary.rpm;
-  run.meniscus = 6.0f;
-  run.base = 7.2f;
-  for (int32_t j = 0; j < kPoints; ++j) run.radii.push_back(static_cast<float>(6.02 + 1.13 * j / (kPoints - 1)));
-  std::mt19937 random(41);
-  std::normal_distribution<double> noise(0.0, 0.01);
-  for (int32_t k = 0; k < kScans; ++k) {
-    testruns::StoredScan& scan = run.scans.emplace_back();
-    scan.elapsedSeconds = kFirstSeconds + kScanSeconds * k;
-    for (const float r : run.radii)
-      scan.values.push_back(static_cast<float>(boundary(r, scan.elapsedSeconds) + noise(random)));
-  }
-  const std::string path = (dir / "antibody.abr").string();
-  testruns::StoredRunWrite(run, path);
-  return path;
-}
+constexpr int32_t kScanSeconds = 40;
 
 // The newest minimum file in dir (the numbers of a fit's files rise).
 std::filesystem::path NewestMinimumFile(const testing::TempDir& dir) {
@@ -105,18 +77,9 @@ double FitSecondsAndCpu(const testing::TempDir& dir, const testruns::IdealFitSet
 
 void BM_UserScaleVelocityFitWithAndWithoutMinimumFile(benchmark::State& state) {
   testing::TempDir dir;
-  testruns::IdealFitSetUp setUp;
-  setUp.cellPaths = {AntibodyRunStore(dir)};
-  setUp.velocity = true;
-  setUp.meniscus = 6.0;
-  setUp.base = 7.2;
-  setUp.gridPoints = 500;
-  setUp.sStart = 6.0;
-  setUp.dStart = 4.6;
-  setUp.loadStarts = {2.7};
-  const auto everyScan = [] {
-    for (int32_t k = 1; k <= kScans; ++k) ScanToFitSet(k, 1, true);
-  };
+  const testruns::IdealFitSetUp setUp = benchfit::IdealVelocityFitSetUp(
+      benchfit::IdealVelocityRunStore(dir, "antibody.abr", kScans, kPoints, kScanSeconds), 500);
+  const std::function<void()> everyScan = benchfit::EveryScanFitted(kScans);
   const auto noMinimumFile = [everyScan] {
     everyScan();
     DATAXFERCONTROL::XF_OPARMIN.PRODUCE = 0;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "config/experiment_folder_names.h"
 #include "config/preference_set.h"
@@ -499,7 +500,11 @@ void CPreprocessDlg::OnCentDataSelected() {
 }
 
 void CPreprocessDlg::CellDataReadStart() {
-  if (reader_.running()) return;  // one read at a time
+  // One read at a time: a file chosen meanwhile waits for this read's end.
+  if (reader_.running()) {
+    cellDataChosenDuringRead_ = cellData_->currentText();
+    return;
+  }
   if (balloon_ != nullptr) balloon_->hide();
   const int index = cellData_->currentIndex();
   std::unique_ptr<CellDataReadRequest> request =
@@ -514,6 +519,7 @@ void CPreprocessDlg::CellDataReadStart() {
 
 void CPreprocessDlg::CellDataReadDone(std::unique_ptr<CellDataReadRequest> request) {
   const bool refused = (request->result != 0 && request->result != 7) || request->run == nullptr;
+  const QString read = QString::fromStdString(std::filesystem::path(request->path).filename().string());
   const int result = engine_.CellDataReadComplete(std::move(request));
   if (refused) {
     DataListsRestore();
@@ -523,6 +529,11 @@ void CPreprocessDlg::CellDataReadDone(std::unique_ptr<CellDataReadRequest> reque
     // is open, and no label asks for what the file already says.
     StepControlsShow(7);
   }
+  const QString chosen = std::exchange(cellDataChosenDuringRead_, QString());
+  const int index = cellData_->findText(chosen);
+  if (chosen.isEmpty() || chosen == read || index < 0) return;
+  cellData_->setCurrentIndex(index);
+  CellDataReadStart();
 }
 
 void CPreprocessDlg::DataListsRestore() {

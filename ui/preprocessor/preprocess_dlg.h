@@ -362,6 +362,9 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
     CFileInfo previousSet;
     int centrifugeIndex = -1;
   } failedRead_;
+  // The cell data file chosen in the list while another was read, read once
+  // that read ends, so that the screen holds the file the list shows.
+  QString cellDataChosenDuringRead_;
   int nextScan_ = -1;    // absolute scan index of the next scan drawn; -1 none
   int nextColumn_ = -1;  // its wavelength column
   int scansPlotted_ = 0;

@@ -1,6 +1,7 @@
 // What journeys type on the fitting control screen before a calculation: a
 // model chosen from the Model list, the units of the loading concentrations
-// switched, and the dimerisation calculations the calculator journeys run.
+// switched, and the dimerisation calculations the calculator journeys run;
+// and the screen's question before unsaved changes go.
 #pragma once
 
 namespace brunvel {
@@ -8,6 +9,10 @@ class CFitParamsDlg;
 }
 
 namespace brunvel::testing {
+
+// How the screen's question about unsaved changes begins; the comparison's
+// status follows.
+inline constexpr const char* kControlFileChangesQuestion = "Do you want to save the changes to the control file";
 
 // The model of that name chosen in the Model list, and the screen settled.
 void ModelChoose(CFitParamsDlg& screen, const char* name);

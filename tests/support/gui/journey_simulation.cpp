@@ -72,6 +72,13 @@ std::vector<fs::path> SimulatedScansFind(const fs::path& folder) {
   return scans;
 }
 
+std::set<std::string> FileNamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) names.insert(entry.path().filename().string());
+  return names;
+}
+
 double ScanMean(const SimulatedScan& scan, double from, double to) {
   double sum = 0.0;
   int count = 0;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "models/model_record.h"
@@ -36,6 +38,9 @@ struct SimulatedScan {
 SimulatedScan SimulatedScanRead(const std::filesystem::path& path);
 // The scan files below folder (named by five digits), in order.
 std::vector<std::filesystem::path> SimulatedScansFind(const std::filesystem::path& folder);
+// The names of the files in the folder itself (its subfolders left out): what
+// a simulation left there beside the user's own files.
+std::set<std::string> FileNamesIn(const std::filesystem::path& folder);
 // The mean of the scan's values between two radii.
 double ScanMean(const SimulatedScan& scan, double from, double to);
 // The radius where the smoothed scan first climbs through half its plateau.

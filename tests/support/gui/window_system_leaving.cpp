@@ -15,6 +15,7 @@
 #include "tests/support/gui/window_system_pixels.h"
 #include "tests/support/gui/window_system_user.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/controls/message_box_dlg.h"
 #include "ui/framework/message_box_window.h"
 #include "ui/framework/prompt_service.h"
 
@@ -88,6 +89,24 @@ void BoxAnswer(QDialogButtonBox::StandardButton answer, BoxSeen& seen) {
     QPushButton* button = box.findChild<QDialogButtonBox*>()->button(answer);
     ASSERT_NE(button, nullptr) << "the box \"" << seen.text << "\" offers no such answer";
     UserClick(*button);
+  });
+}
+
+void ChoiceBoxAnswer(const QString& button, BoxSeen& seen) {
+  WhenShown<CMessageBoxDlg>([button, &seen](CMessageBoxDlg& box) {
+    ShownByWindowManagerWait(box);
+    EXPECT_TRUE(OnScreen(box));
+    seen.shown = true;
+    seen.text.clear();
+    for (const QString& text : box.texts)
+      if (!text.isEmpty()) seen.text += (seen.text.empty() ? "" : "\n") + text.toStdString();
+    QPushButton* clicked = nullptr;
+    for (int b = 0; b < 4; ++b)
+      if (auto* shown = Child<QPushButton>(box, CMessageBoxDlg::kButtonFirst + b);
+          shown != nullptr && shown->isVisible() && shown->text() == button)
+        clicked = shown;
+    ASSERT_NE(clicked, nullptr) << "the box \"" << seen.text << "\" offers no \"" << button.toStdString() << "\"";
+    UserClick(*clicked);
   });
 }
 

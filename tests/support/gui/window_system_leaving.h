@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QDialogButtonBox>
+#include <QString>
 #include <QStyle>
 
 #include <string>
@@ -59,6 +60,12 @@ struct BoxSeen {
 // shows is recorded in seen and its button `answer` clicked through the
 // window system.
 void BoxAnswer(QDialogButtonBox::StandardButton answer, BoxSeen& seen);
+
+// The next box with choices of the program that shows (its own buttons, such
+// as "Overwrite" and "Go back"): it must lie on the screen; its texts, joined
+// by line feeds, are recorded in seen and its button of that caption clicked
+// through the window system.
+void ChoiceBoxAnswer(const QString& button, BoxSeen& seen);
 
 // The window gets the keyboard back by itself once the windows over it have
 // closed (no click on it, no activation asked of the window manager), and a

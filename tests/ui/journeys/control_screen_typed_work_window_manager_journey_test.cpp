@@ -19,6 +19,7 @@
 
 #include "tests/support/file_text.h"
 #include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/journey_control_screen.h"
 #include "tests/support/gui/window_manager_journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_params_dlg.h"
@@ -30,8 +31,6 @@ namespace {
 
 using namespace testing;
 namespace fs = std::filesystem;
-
-constexpr const char* kStoreQuestion = "Do you want to save the changes to the control file";
 
 class ControlScreenTypedWorkWindowManagerJourney : public WindowManagerJourneyTest {
  protected:
@@ -99,13 +98,13 @@ TEST_F(ControlScreenTypedWorkWindowManagerJourney, JourneyAnotherFileOrANewOneAs
 
     NextQuestionAnswer(PromptAnswer::Cancel);
     firstPick();
-    EXPECT_EQ(Asked().rfind(kStoreQuestion, 0), 0u) << "the pick asked first: " << Asked();
+    EXPECT_EQ(Asked().rfind(kControlFileChangesQuestion, 0), 0u) << "the pick asked first: " << Asked();
     EXPECT_EQ(mass.text(), "33333") << "Cancel keeps what was typed";
     EXPECT_EQ(name.text(), secondShown);
 
     NextQuestionAnswer(PromptAnswer::No);
     firstPick();
-    EXPECT_EQ(Asked().rfind(kStoreQuestion, 0), 0u) << Asked();
+    EXPECT_EQ(Asked().rfind(kControlFileChangesQuestion, 0), 0u) << Asked();
     EXPECT_TRUE(SettleUntil([&] { return mass.text() == "11111"; })) << "No shows the file picked: " << mass.text().toStdString();
     EXPECT_EQ(FileText(second).find("33333"), std::string::npos) << "No stores nothing";
 
@@ -113,7 +112,7 @@ TEST_F(ControlScreenTypedWorkWindowManagerJourney, JourneyAnotherFileOrANewOneAs
     massType("44444");
     NextQuestionAnswer(PromptAnswer::Cancel);
     UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kNewButton));
-    EXPECT_EQ(Asked().rfind(kStoreQuestion, 0), 0u) << "New asked first: " << Asked();
+    EXPECT_EQ(Asked().rfind(kControlFileChangesQuestion, 0), 0u) << "New asked first: " << Asked();
     EXPECT_EQ(mass.text(), "44444") << "Cancel keeps what was typed";
 
     bool newAsked = false;
@@ -124,7 +123,7 @@ TEST_F(ControlScreenTypedWorkWindowManagerJourney, JourneyAnotherFileOrANewOneAs
     });
     NextQuestionAnswer(PromptAnswer::Yes);
     UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kNewButton));
-    EXPECT_EQ(Asked().rfind(kStoreQuestion, 0), 0u) << Asked();
+    EXPECT_EQ(Asked().rfind(kControlFileChangesQuestion, 0), 0u) << Asked();
     EXPECT_NE(FileText(first).find("44444"), std::string::npos) << "Yes stored the typed work first";
     EXPECT_TRUE(newAsked) << "then the new file was begun";
     WhenShownDropPending();

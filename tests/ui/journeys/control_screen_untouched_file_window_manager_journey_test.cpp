@@ -34,8 +34,6 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-constexpr const char* kChangesQuestion = "Do you want to save the changes to the control file";
-
 class ControlScreenUntouchedFileWindowManagerJourney : public WindowManagerJourneyTest {
  protected:
   // The equilibrium calculator's mixture stored as folder/eq1.abc from its
@@ -91,7 +89,7 @@ class ControlScreenUntouchedFileWindowManagerJourney : public WindowManagerJourn
       const std::vector<PromptRequest> messages = answerer_.messages();
       std::string asked;
       for (size_t m = before; m < messages.size(); ++m)
-        if (messages[m].text.starts_with(kChangesQuestion)) asked += messages[m].text;
+        if (messages[m].text.starts_with(kControlFileChangesQuestion)) asked += messages[m].text;
       EXPECT_EQ(asked, "") << road << " on " << file;
     };
     UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kLastButton));
@@ -170,7 +168,8 @@ TEST_F(ControlScreenUntouchedFileWindowManagerJourney, JourneyAFileOpenedAndLeft
     UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kLastButton));
     ASSERT_TRUE(SettleUntil([&] { return screen.Record().controlFilePath == calculated.string(); }));
     for (size_t m = fresh; m < answerer_.messages().size(); ++m)
-      EXPECT_FALSE(answerer_.messages()[m].text.starts_with(kChangesQuestion)) << "nothing was typed on the fresh screen";
+      EXPECT_FALSE(answerer_.messages()[m].text.starts_with(kControlFileChangesQuestion))
+          << "nothing was typed on the fresh screen";
     ASSERT_NO_FATAL_FAILURE(UntouchedRoadsTake(screen, calculated));
     // The hand-written file, opened with Browse.
     answerer_.nextFileAnswer(hand.string());

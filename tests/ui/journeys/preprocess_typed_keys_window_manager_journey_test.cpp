@@ -4,8 +4,11 @@
 // screen shows it; and the next channel's marks typed in one go, box after box
 // with Tab, are all kept although the meniscus typed first lies beyond the
 // last channel's cell base; Return in the experiment tree keeps the screen.
+// Leaving by the window manager's close asks before typed work goes, and
+// keys typed while a stored run is read choose what the screen ends with.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,7 +22,10 @@
 #include <vector>
 
 #include "files/cell_data_file_reader.h"
+#include "screens/preprocessor/preprocessor_engine.h"
+#include "tests/support/files/fit_run_fixture.h"
 #include "tests/support/gui/window_manager_journey.h"
+#include "tests/support/gui/window_system_leaving.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/folder_tree.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
@@ -119,6 +125,14 @@ class PreprocessTypedKeysWindowManagerJourney : public WindowManagerJourneyTest 
       ClickOk(names);
     });
     UserClick(*Child<QPushButton>(dialog, CPreprocessDlg::kWriteButton));
+  }
+
+  // A click on its button drops the experiment tree down, with the keyboard
+  // focus.
+  static void ExperimentTreeDrop(CPreprocessDlg& dialog) {
+    auto* tree = Child<CMyTreeCtrl>(dialog, CPreprocessDlg::kExperimentTree);
+    UserClick(*Child<QPushButton>(dialog, CPreprocessDlg::kExperimentTreeButton));
+    ASSERT_TRUE(SettleUntil([&] { return tree->isVisible() && tree->hasFocus(); }));
   }
 
   static fs::path StoredIn(const fs::path& folder, const std::string& name) {
@@ -245,10 +259,8 @@ TEST_F(PreprocessTypedKeysWindowManagerJourney, JourneyReturnInTheExperimentTree
   ASSERT_TRUE(Start());
   SixScanVelocityRunWrite(DataFolder() / "BSA");
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
-    ShownByWindowManagerWait(dialog);
     auto* tree = Child<CMyTreeCtrl>(dialog, CPreprocessDlg::kExperimentTree);
-    UserClick(*Child<QPushButton>(dialog, CPreprocessDlg::kExperimentTreeButton));
-    ASSERT_TRUE(SettleUntil([&] { return tree->isVisible() && tree->hasFocus(); }));
+    ASSERT_NO_FATAL_FAILURE(ExperimentTreeDrop(dialog));
     for (int press = 0; press < 2; ++press) {
       UserKeys(dialog, "Return");  // the folder shut, then opened again
       Settle();
@@ -274,13 +286,112 @@ TEST_F(PreprocessTypedKeysWindowManagerJourney, JourneyEscapeInTheExperimentTree
     auto* tree = Child<CMyTreeCtrl>(dialog, CPreprocessDlg::kExperimentTree);
     auto* cellData = Child<QComboBox>(dialog, CPreprocessDlg::kCellDataCombo);
     ASSERT_TRUE(cellData->isVisible());
-    UserClick(*Child<QPushButton>(dialog, CPreprocessDlg::kExperimentTreeButton));
-    ASSERT_TRUE(SettleUntil([&] { return tree->isVisible() && tree->hasFocus(); }));
+    ASSERT_NO_FATAL_FAILURE(ExperimentTreeDrop(dialog));
     UserKeys(dialog, "Escape");
     ASSERT_TRUE(SettleUntil([&] { return !tree->isVisible(); })) << "Escape left the tree down";
     Settle();
     EXPECT_TRUE(dialog.isVisible()) << "Escape in the tree ended the preprocessor";
     EXPECT_TRUE(cellData->isVisible()) << "the list the tree covered stays hidden";
+    dialog.reject();
+  });
+  Press('P');
+}
+
+// The window manager's close (openbox's, as the title bar's close button
+// sends it) with scans read, typed as velocity, and the meniscus typed but
+// not finished with Return: the program's own box asks what Escape asks.
+// "Cancel" clicked keeps the screen with the meniscus taken; closed again,
+// "Yes" stores the run under the name given, with that meniscus.
+TEST_F(PreprocessTypedKeysWindowManagerJourney, JourneyTheWindowManagersCloseAsksBeforeTypedWorkGoes) {
+  ASSERT_TRUE(Start());
+  const fs::path folder = DataFolder() / "closed";
+  const std::vector<fs::path> scans = SixScanVelocityRunWrite(folder);
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    VelocityRunOpen(dialog, scans);
+    ASSERT_FALSE(HasFatalFailure());
+    KeysInto(dialog, CPreprocessDlg::kMeniscusEdit, "5.95");
+    BoxSeen kept, stored;
+    {
+      const RealBoxes boxes;
+      BoxAnswer(QDialogButtonBox::Cancel, kept);
+      UserCloseWindow(dialog);
+    }
+    ASSERT_TRUE(kept.shown) << "the close asks";
+    EXPECT_NE(kept.text.find("Do you want to write out the data you just processed before exiting?"), std::string::npos)
+        << kept.text;
+    ASSERT_TRUE(dialog.isVisible()) << "Cancel keeps the screen";
+    EXPECT_FLOAT_EQ(dialog.Engine().CurrentRun()->cellInfo.xMeniscus[0], 5.95f);
+    {
+      const RealBoxes boxes;
+      BoxAnswer(QDialogButtonBox::Yes, stored);
+      WhenShown<CCellFilenameDlg>([](CCellFilenameDlg& names) {
+        names.findChild<QLineEdit*>("1212")->setText("closed");
+        ClickOk(names);
+      });
+      UserCloseWindow(dialog);
+    }
+    EXPECT_TRUE(stored.shown);
+    EXPECT_TRUE(SettleUntil([&] { return !dialog.isVisible(); })) << "Yes stores and ends the screen";
+    if (dialog.isVisible()) dialog.done(QDialog::Rejected);
+  });
+  Press('P');
+
+  const fs::path file = StoredIn(folder, "closed");
+  ASSERT_FALSE(file.empty()) << "the run is stored";
+  const std::unique_ptr<CellScanData2> run = StoredRunRead(file);
+  ASSERT_NE(run, nullptr);
+  EXPECT_FLOAT_EQ(run->cellInfo.xMeniscus[0], 5.95f);
+  EXPECT_EQ(run->ScanCount(), static_cast<int>(scans.size()));
+}
+
+// A stored velocity run of `scans` scans of 2000 points, at path.
+void StoredVelocityRunWrite(const fs::path& path, int scans) {
+  testruns::StoredRun run;
+  run.equilibrium = false;
+  run.speedRpm = 50000;
+  run.meniscus = 5.95f;
+  run.base = 7.2f;
+  for (int j = 0; j < 2000; ++j) run.radii.push_back(static_cast<float>(6.0 + 1.15 * j / 1999));
+  for (int k = 0; k < scans; ++k) {
+    testruns::StoredScan& scan = run.scans.emplace_back();
+    scan.elapsedSeconds = 600 + 300 * k;
+    for (const float r : run.radii) scan.values.push_back(static_cast<float>(FringesAt(r, scan.elapsedSeconds)));
+  }
+  ASSERT_TRUE(testruns::StoredRunWrite(run, path.string()));
+}
+
+// Two stored runs in one folder, a long one and a short one, the short one
+// open. In the cell data list the user presses the arrow key to the long run,
+// whose read takes a while, and at once the one back to the short run: the
+// screen ends holding the short run, the file the list shows.
+TEST_F(PreprocessTypedKeysWindowManagerJourney, JourneyKeysInTheCellDataListDuringAReadEndOnTheRunShown) {
+  ASSERT_TRUE(Start());
+  const fs::path folder = DataFolder() / "runs";
+  fs::create_directories(folder);
+  ASSERT_NO_FATAL_FAILURE(StoredVelocityRunWrite(folder / "a_long.abr", 400));
+  ASSERT_NO_FATAL_FAILURE(StoredVelocityRunWrite(folder / "b_short.abr", 6));
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    ShownByWindowManagerWait(dialog);
+    answerer_.nextFilesAnswer(std::vector<std::string>{(folder / "b_short.abr").string()});
+    UserClick(*Child<QPushButton>(dialog, CPreprocessDlg::kCellDataBrowseButton));
+    const auto settled = [&] {
+      return dialog.Engine().CurrentRun() != nullptr && !dialog.ReadUnderWay() && !dialog.PlotRunning();
+    };
+    ASSERT_TRUE(SettleUntil(settled, 30000));
+    ASSERT_EQ(dialog.Engine().CurrentRun()->ScanCount(), 6);
+    auto* list = Child<QComboBox>(dialog, CPreprocessDlg::kCellDataCombo);
+    ASSERT_EQ(list->currentText(), "b_short.abr");
+    ASSERT_GE(list->findText("a_long.abr"), 0);
+    UserChoose(*list, "b_short.abr");  // read again; the keyboard stays on the list
+    ASSERT_TRUE(SettleUntil([&] { return settled() && list->hasFocus(); }));
+
+    // To the long run's entry and at once back (the list orders its files
+    // as the folder's list does).
+    UserKeys(dialog, list->findText("a_long.abr") > list->currentIndex() ? "Down Up" : "Up Down");
+    ASSERT_TRUE(SettleUntil(settled, 60000));
+    EXPECT_EQ(list->currentText(), "b_short.abr");
+    EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), 6) << "the screen holds the run the list shows";
+    EXPECT_EQ(fs::path(dialog.Engine().currentSet.ScanFilePath(0)).filename().string(), "b_short.abr");
     dialog.reject();
   });
   Press('P');

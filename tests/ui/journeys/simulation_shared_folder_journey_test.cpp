@@ -51,13 +51,6 @@ std::vector<fs::path> RasScans(const fs::path& folder) {
   return scans;
 }
 
-std::set<std::string> Names(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.is_regular_file()) names.insert(entry.path().filename().string());
-  return names;
-}
-
 class SimulationSharedFolderJourney : public FitJourneyTest {
  protected:
   // Types the journeys' velocity run with the given speed and scan count, its
@@ -96,7 +89,7 @@ TEST_F(SimulationSharedFolderJourney, JourneyTheNextRunReplacesTheEarlierRunsSca
   RunEndWait();
   ASSERT_FALSE(HasFailure());
   ASSERT_EQ(RasScans(folder).size(), 8u);
-  const std::set<std::string> afterFirst = Names(folder);
+  const std::set<std::string> afterFirst = FileNamesIn(folder);
   EXPECT_TRUE(answerer_.choices().empty()) << "nothing to replace the first time";
 
   OnControlScreen([&](CFitParamsDlg& screen) {
@@ -117,7 +110,7 @@ TEST_F(SimulationSharedFolderJourney, JourneyTheNextRunReplacesTheEarlierRunsSca
     ASSERT_GE(question.buttons.size(), 2u);
     EXPECT_EQ(question.buttons[0], "Overwrite");
     EXPECT_EQ(question.buttons[1], "Go back");
-    std::set<std::string> kept = Names(folder);
+    std::set<std::string> kept = FileNamesIn(folder);
     kept.erase("slow.abc");  // a control file the store may have written before it asked
     EXPECT_EQ(kept, afterFirst);
     for (const fs::path& scan : RasScans(folder)) EXPECT_EQ(ScanRpm(scan), 40000) << scan;
