@@ -5,8 +5,12 @@
 #include <openssl/crypto.h>
 #include <zlib.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -87,8 +91,35 @@ int PackageExtCoeffFilesAdd(const PackageExportInput& input, int cell, int speci
   return added;
 }
 
+// The private folder (mode 0700, under the system's temporary folder) that
+// holds one list's temporary copies, made when the first copy is written.
+// The copies never go to the data folder, where a dialog left without writing
+// would leave them, and where the model copy's lock and backup names are
+// those of a model file kept there.
+class TemporaryFolder {
+ public:
+  // The path of name inside the folder; empty, with the reason shown, when
+  // the folder cannot be made.
+  std::string PathOf(const char* name) {
+    if (folder_.empty()) {
+      std::error_code error;
+      std::string pattern = (fs::temp_directory_path(error) / "BrunvelPackage.XXXXXX").string();
+      if (error || mkdtemp(pattern.data()) == nullptr) {
+        CoreMessageShow(PromptIcon::Error, "Cannot make a temporary folder for the package's copies " + pattern +
+                                               "\n" + (error ? error.message() : std::strerror(errno)));
+        return {};
+      }
+      folder_ = pattern;
+    }
+    return (fs::path(folder_) / name).string();
+  }
+
+ private:
+  std::string folder_;
+};
+
 // The preferences file with the developer key set back to 0, as a temporary copy.
-int PreferencesCopyAdd(const PackagePlaces& places, std::vector<FileListEntry>& list) {
+int PreferencesCopyAdd(const PackagePlaces& places, TemporaryFolder& temporary, std::vector<FileListEntry>& list) {
   PackageFileRecord record;
   std::ifstream file;
   int openError = 0;
@@ -106,7 +137,8 @@ int PreferencesCopyAdd(const PackagePlaces& places, std::vector<FileListEntry>& 
     copy += line;
     if (!file.eof()) copy += '\n';
   }
-  const std::string path = (fs::path(places.currentDataDir) / kPackagePreferencesTemporary).string();
+  const std::string path = temporary.PathOf(kPackagePreferencesTemporary);
+  if (path.empty()) return kPackageTemporaryFailed;
   const WholeFileResult written = WriteFileWhole(path, copy, 0600);
   if (!written.ok) {
     CoreMessageShow(PromptIcon::Error, "Cannot write the package's copy of the preference file " + path + "\n" +
@@ -127,23 +159,31 @@ int PreferencesCopyAdd(const PackagePlaces& places, std::vector<FileListEntry>& 
   return 0;
 }
 
-// The control screen's current model as a new one-record model file.
-int ModelCopyAdd(const ModelRecord& model, const PackagePlaces& places, std::vector<FileListEntry>& list) {
-  const fs::path folder(places.currentDataDir);
-  const std::string path = (folder / kPackageModelTemporary).string();
-  const fs::path lockFile = folder / "ModelInfo.lock";
-  std::error_code error;
-  const bool lockExisted = fs::exists(lockFile, error);
-  fs::remove(path, error);
+// The control screen's current model as a new one-record model file. Its
+// first line names the copy as made in the sender's current data folder,
+// since the receiving side takes that folder from it.
+int ModelCopyAdd(const ModelRecord& model, const PackagePlaces& places, TemporaryFolder& temporary,
+                 std::vector<FileListEntry>& list) {
+  const std::string path = temporary.PathOf(kPackageModelTemporary);
+  if (path.empty()) return kPackageTemporaryFailed;
   ModelRecord copy = model;
   ModelFileWriteFlags flags;
   std::string errorText;
   int counter = copy.modelNumber;
   const int result = ModelFileWrite(&copy, nullptr, path, errorText, flags, nullptr, counter);
-  if (!lockExisted) fs::remove(lockFile, error);
-  fs::remove(folder / "ModelInfo_previous.txt", error);
+  std::error_code error;
+  fs::remove(fs::path(path).parent_path() / "ModelInfo.lock", error);
   if (result != kModelFileWriteDone) {
     if (!errorText.empty()) CoreMessageShow(PromptIcon::Error, errorText);
+    return kPackageTemporaryFailed;
+  }
+  const std::string madeAs = "// File " + path + " ";
+  const std::string namedAs = "// File " + (fs::path(places.currentDataDir) / kPackageModelTemporary).string() + " ";
+  std::optional<std::string> text = ReadFileWhole(path);
+  if (!text || text->rfind(madeAs, 0) != 0) return kPackageTemporaryFailed;
+  text->replace(0, madeAs.size(), namedAs);
+  if (const WholeFileResult written = WriteFileWhole(path, *text, 0600); !written.ok) {
+    CoreMessageShow(PromptIcon::Error, "Cannot write the package's copy of the model " + path + "\n" + written.error);
     return kPackageTemporaryFailed;
   }
   if (!EntryAdd(list, path, kPackageModel, "Model \"" + model.name + "\"")) return kPackageTemporaryFailed;
@@ -198,9 +238,11 @@ int PackageMinimumFilesAdd(const std::string& controlFilePath, std::vector<FileL
 
 int PackageListBuild(const PackageExportInput& input, const PackagePlaces& places, const PackageOptions& options,
                      std::vector<FileListEntry>& list) {
+  PackageTemporariesRemove(list);
   list.clear();
+  TemporaryFolder temporary;
   if (options.sessionFiles) {
-    if (const int result = PreferencesCopyAdd(places, list); result != 0) {
+    if (const int result = PreferencesCopyAdd(places, temporary, list); result != 0) {
       list.clear();
       return result;
     }
@@ -246,7 +288,8 @@ int PackageListBuild(const PackageExportInput& input, const PackagePlaces& place
     }
   }
   if (options.experimentInformation && options.database != nullptr) {
-    const std::string path = (fs::path(places.currentDataDir) / kPackageExperimentDatabaseTemporary).string();
+    const std::string path = temporary.PathOf(kPackageExperimentDatabaseTemporary);
+    if (path.empty()) return kPackageTemporaryFailed;
     ExperimentDatabase package;
     std::string error;
     const bool written = PackageExperimentDatabaseWrite(*options.database, path, package, error);
@@ -256,10 +299,11 @@ int PackageListBuild(const PackageExportInput& input, const PackagePlaces& place
       return kPackageTemporaryFailed;
     }
     if (!EntryAdd(list, path, kPackageExperimentDatabase)) return kPackageTemporaryFailed;
+    list.back().namedAs = (fs::path(places.currentDataDir) / kPackageExperimentDatabaseTemporary).string();
     list.back().temporary = true;
   }
   if (!input.dcdt && input.model) {
-    if (const int result = ModelCopyAdd(*input.model, places, list); result != 0) return result;
+    if (const int result = ModelCopyAdd(*input.model, places, temporary, list); result != 0) return result;
   }
   PackageMinimumFilesAdd(input.controlFilePath, list);
   PackageEntriesName(list, places.currentDataDir);
@@ -319,13 +363,16 @@ std::optional<std::string> ControlTextForPackage(const FileListEntry& control, c
   return PackageControlText(*text, control.name, moves, [](const std::string& path) { return path; });
 }
 
-void TemporariesRemove(const std::vector<FileListEntry>& list) {
-  std::error_code error;
-  for (const FileListEntry& entry : list)
-    if (entry.temporary) fs::remove(entry.path, error);
-}
-
 }  // namespace
+
+void PackageTemporariesRemove(const std::vector<FileListEntry>& list) {
+  std::error_code error;
+  for (const FileListEntry& entry : list) {
+    if (!entry.temporary) continue;
+    fs::remove(entry.path, error);
+    fs::remove(fs::path(entry.path).parent_path(), error);  // the list's private folder, once it is empty
+  }
+}
 
 int PackageWrite(const std::vector<FileListEntry>& list, const std::string& packagePath,
                  const PackageOptions& options) {
@@ -370,7 +417,7 @@ int PackageWrite(const std::vector<FileListEntry>& list, const std::string& pack
   }
   OPENSSL_cleanse(package.encryptionWords, sizeof package.encryptionWords);
   const bool closed = zipClose(zip, PackageArchiveComment().c_str()) == ZIP_OK;
-  TemporariesRemove(list);
+  PackageTemporariesRemove(list);
   if (!failed.empty() || !closed || !file.commit()) {
     std::string text = "The package file " + packagePath + " was not written.";
     if (!failed.empty()) {

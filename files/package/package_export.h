@@ -81,7 +81,8 @@ struct FileListEntry {
 };
 
 // Builds the export list, exactly what the package will hold, and writes its
-// temporary files: the preferences copy and the session files only with
+// temporary files in a private folder of the system's temporary folder (the
+// temporaries of the list's previous build are removed first): the preferences copy and the session files only with
 // options.sessionFiles (they are the sender's own, not the set-up's), the
 // package experiment database only with options.experimentInformation.
 // Returns the number of entries, or kPackageNoPreferences ("Cannot find
@@ -90,6 +91,10 @@ struct FileListEntry {
 // its message).
 int PackageListBuild(const PackageExportInput& input, const PackagePlaces& places, const PackageOptions& options,
                      std::vector<FileListEntry>& list);
+
+// Removes the temporary files of list and their private folder; the owner of
+// a list calls it however the list ends, written or not.
+void PackageTemporariesRemove(const std::vector<FileListEntry>& list);
 
 // Names the entries of list (PackageEntryNames) relative to root, the
 // sender's current data folder.

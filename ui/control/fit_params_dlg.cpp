@@ -402,6 +402,11 @@ void CFitParamsDlg::OnNew() {
   if (!chosen) return;
   SessionLogWriteText(false, "Make new control file");
   model_.MakeNewControlFile(dialog.controlFileFolder, true);
+  // The new file holds only the defaults under a name still to be typed: no
+  // change of the user's until something is typed, so the stored copy is the
+  // screen as it reads the new file back (as after an Open).
+  ScreenToControlData();
+  ControlScreenModel::CopyControlData(model_, model_.StoredCopy());
 }
 
 void CFitParamsDlg::OnModelEditor() {

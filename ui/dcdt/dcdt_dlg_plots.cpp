@@ -47,6 +47,7 @@ constexpr COLORREF kAverageBand = 0x00FF00;
 constexpr int kAverageBandHeight = 10;
 constexpr COLORREF kPeakBand = 0x0080FF;
 constexpr int kPeakBandHeight = 8;
+constexpr int kTitleGap = 3;  // pixels between the x title and the baseline below it
 constexpr COLORREF kGColour = 0x00FF00;
 constexpr COLORREF kGHatLogColour = 0xFF0000;
 constexpr COLORREF kOutsideAverages = 0xA0A0A0;
@@ -102,11 +103,19 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
   // stand along the foot: the bottom of the range lies just above them, so
   // that no curve runs into or below them.
   const double w = plot->width, h = plot->height;
-  const int xLabelRow = QFontMetrics(plot->plotFont).height() + 2;
+  const int labelHeight = QFontMetrics(plot->plotFont).height();  // follows the screen's scale
+  const int xLabelRow = labelHeight + 2;
   plot->xScale = range.xMax > range.xMin ? (w - 10) / (range.xMax - range.xMin) : w - 10;
   plot->xOffset = 5 - plot->xScale * range.xMin;
   plot->yScale = range.yMax > range.yMin ? -(h - 5 - xLabelRow) / (range.yMax - range.yMin) : h - 5 - xLabelRow;
   plot->yOffset = 5 - plot->yScale * range.yMax;
+  // No tick is labelled where its label would be cut at the window's edge: an
+  // x label ends at its tick, so the last labelled tick lies inside the
+  // window; a y label stands on its tick, so the top one lies a label's
+  // height below the top.
+  if (range.xMax > range.xMin) plot->xLastTick[0] = std::min(plot->xLastTick[0], (w - 1 - plot->xOffset) / plot->xScale);
+  if (range.yMax > range.yMin)
+    plot->yLastTick[0] = std::min(plot->yLastTick[0], (labelHeight - plot->yOffset) / plot->yScale);
   plot->OriginLinesDraw();
   if (plot == rightPlot_ && DecadeAxis())
     DecadeAxisDraw(plot);
@@ -120,14 +129,15 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
   BandsDraw(plot);
   PeakBandsDraw(plot);
   // The axis titles keep off the tick labels: the x title centred just above
-  // the labels along the foot, the y title along the top a quarter of the way
-  // in, clear of the labels down the left edge and of the solvent on the right.
+  // the foot of the range (the baseline) with a gap that shows it, the y title
+  // along the top a quarter of the way in, clear of the labels down the left
+  // edge and of the solvent on the right.
   const int yTitleWidth = QFontMetrics(labelFont_).horizontalAdvance(yTitle);
   struct AxisTitle {
     const QString& text;
     int alignment, x, y;
   };
-  for (const AxisTitle& title : {AxisTitle{xTitle, 0x23, -20, -xLabelRow},
+  for (const AxisTitle& title : {AxisTitle{xTitle, 0x23, -20, -xLabelRow - kTitleGap},
                                  AxisTitle{yTitle, 0x11, plot->width / 4 - yTitleWidth / 2, 2}}) {
     PlotAnnotation a;
     a.text = title.text;

@@ -201,6 +201,8 @@ CPackageDlg::CPackageDlg(PackageExportInput input, PackageModelList* models, QWi
   OnImportPackage();
 }
 
+CPackageDlg::~CPackageDlg() { PackageTemporariesRemove(exportList_); }
+
 PackageImportLimits CPackageDlg::ImportLimits() {
   const AppProfile& profile = AppProfile::Instance();
   PackageImportLimits limits;

@@ -50,6 +50,8 @@ class CPackageDlg : public QDialog {
   // the export choice is disabled, with that reason as its tip.
   CPackageDlg(PackageExportInput input, PackageModelList* models, QWidget* parent = nullptr,
               std::string exportRefusal = {});
+  // The export list's temporary copies go however the dialog ended.
+  ~CPackageDlg() override;
 
   // Export mode: builds the export list and shows it; the list is built
   // again whenever a box changes what the package holds.

@@ -128,6 +128,45 @@ TEST_F(PackageExportTest, ListsEveryFileOnceInOrderAndWritesTheArchive) {
   EXPECT_FALSE(fs::exists(data_ / "ModelInfo.lock"));
 }
 
+// The temporary copies are made in a private folder, never in the data
+// folder: there a list left unwritten would stay behind, and the model copy's
+// lock and backup names are those of a model file kept in that folder. The
+// model copy still names the data folder, which the receiver reads from it.
+TEST_F(PackageExportTest, TheTemporaryCopiesStayOutOfTheDataFolderAndGoWithTheList) {
+  places_.modelDir = places_.currentDataDir;
+  FilePut(data_ / "ModelInfo_previous.txt", "the user's own backup");
+  const std::vector<std::string> before = FilesBelow(data_);
+  PackageOptions options = Sessions();
+  ExperimentDatabase user;
+  options.experimentInformation = true;
+  options.database = &user;
+  std::vector<FileListEntry> first;
+  ASSERT_GT(PackageListBuild(input_, places_, options, first), 0);
+  std::vector<fs::path> copies;
+  for (const FileListEntry& entry : first)
+    if (entry.temporary) copies.push_back(entry.path);
+  ASSERT_EQ(copies.size(), 3u) << "preferences, experiment information and model";
+  EXPECT_EQ(FilesBelow(data_), before) << "nothing made in the data folder";
+  EXPECT_EQ(FileGet(data_ / "ModelInfo_previous.txt"), "the user's own backup");
+  const fs::path folder = copies[0].parent_path();
+  for (const fs::path& copy : copies) {
+    EXPECT_TRUE(fs::is_regular_file(copy)) << copy;
+    EXPECT_EQ(copy.parent_path(), folder);
+    EXPECT_NE(copy.string().rfind(data_.string(), 0), 0u) << copy;
+  }
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << "a private folder";
+  EXPECT_EQ(FileGet(copies[2]).rfind("// File " + (data_ / "ModelInfo.tmp").string() + " contains", 0), 0u);
+
+  // Built again (a box changed), then left without writing.
+  std::vector<FileListEntry> list = first;
+  ASSERT_GT(PackageListBuild(input_, places_, options, list), 0);
+  EXPECT_FALSE(fs::exists(folder)) << "the first build's copies went with it";
+  PackageTemporariesRemove(list);
+  for (const FileListEntry& entry : list)
+    if (entry.temporary) EXPECT_FALSE(fs::exists(fs::path(entry.path).parent_path())) << entry.path;
+  EXPECT_EQ(FilesBelow(data_), before);
+}
+
 // A multi-speed equilibrium cell is fitted as one run per speed, each run
 // naming the same cell data file: the package holds that file once.
 TEST_F(PackageExportTest, ACellDataFileOfSeveralRunsIsOneEntry) {

@@ -1,15 +1,19 @@
 // The package dialog opened from the control screen (Package...), importing:
 // a package path typed into the path field and left with Tab lists what the
 // package holds, as Enter and Browse do; a click elsewhere lists nothing.
+// Left without writing, it leaves none of its temporary copies behind.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/files/control_file_history.h"
 #include "tests/support/files/model_test_records.h"
@@ -18,6 +22,7 @@
 #include "tests/ui/control/control_screen_fixture.h"
 #include "ui/files/package_dlg.h"
 #include "ui/control/fit_params_dlg.h"
+#include "util/session_files.h"
 
 namespace brunvel {
 namespace {
@@ -63,6 +68,41 @@ TEST_F(ControlPackagePathTest, ATypedPathLeftWithTabListsThePackage) {
   Settle();
   EXPECT_TRUE(afterClick.isEmpty()) << "a click elsewhere lists nothing";
   EXPECT_EQ(afterTab, (QStringList{"Data/Exp1/run1.abc", "Data/Exp1/cell1.abr"}));
+}
+
+// The dialog opens in export mode and makes its copies (the model, the
+// preferences without the developer key) at once; the user looks, ticks
+// "Session files", then turns to import and leaves without importing.
+TEST_F(ControlPackagePathTest, LeftWithoutWritingTheDialogLeavesNoTemporaryCopy) {
+  namespace fs = std::filesystem;
+  const fs::path data = dir_ / "Data";
+  fs::create_directories(data);
+  const std::string savedDataDir = CurrentDataDir;
+  CurrentDataDir = data.string();
+  auto screen = ScreenOpen("Dimer");
+  std::vector<fs::path> copies;
+  WhenShown<CPackageDlg>([&](CPackageDlg& dialog) {
+    const auto copiesTake = [&] {
+      for (const FileListEntry& entry : dialog.exportList())
+        if (entry.temporary) copies.push_back(entry.path);
+    };
+    copiesTake();
+    Child<QCheckBox>(dialog, CPackageDlg::kSessionFilesCheck)->click();
+    copiesTake();
+    Child<QRadioButton>(dialog, CPackageDlg::kImportRadio)->click();
+    Child<QPushButton>(dialog, 2)->click();
+  });
+  Child<QPushButton>(*screen, CFitParamsDlg::kPackageButton)->click();
+  Settle();
+  CurrentDataDir = savedDataDir;
+  ASSERT_FALSE(copies.empty()) << "the model copy was made";
+  for (const fs::path& copy : copies) {
+    EXPECT_FALSE(fs::exists(copy)) << copy;
+    EXPECT_FALSE(fs::exists(copy.parent_path())) << copy.parent_path();
+  }
+  EXPECT_TRUE(fs::is_empty(data)) << "nothing made in the data folder";
+  std::error_code error;
+  EXPECT_FALSE(fs::exists(fs::current_path(error) / "ModelInfo.tmp")) << "nor in the folder the program started in";
 }
 
 }  // namespace
