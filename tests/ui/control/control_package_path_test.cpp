@@ -79,6 +79,14 @@ TEST_F(ControlPackagePathTest, LeftWithoutWritingTheDialogLeavesNoTemporaryCopy)
   fs::create_directories(data);
   const std::string savedDataDir = CurrentDataDir;
   CurrentDataDir = data.string();
+  // A copy an older build left in the start folder is not this dialog's.
+  std::error_code error;
+  const fs::path startFolderCopy = fs::current_path(error) / "ModelInfo.tmp";
+  const auto startFolderCopyTime = [&] {
+    std::error_code none;
+    return fs::last_write_time(startFolderCopy, none);
+  };
+  const fs::file_time_type startFolderCopyBefore = startFolderCopyTime();
   auto screen = ScreenOpen("Dimer");
   std::vector<fs::path> copies;
   WhenShown<CPackageDlg>([&](CPackageDlg& dialog) {
@@ -101,8 +109,7 @@ TEST_F(ControlPackagePathTest, LeftWithoutWritingTheDialogLeavesNoTemporaryCopy)
     EXPECT_FALSE(fs::exists(copy.parent_path())) << copy.parent_path();
   }
   EXPECT_TRUE(fs::is_empty(data)) << "nothing made in the data folder";
-  std::error_code error;
-  EXPECT_FALSE(fs::exists(fs::current_path(error) / "ModelInfo.tmp")) << "nor in the folder the program started in";
+  EXPECT_EQ(startFolderCopyTime(), startFolderCopyBefore) << "nor in the folder the program started in";
 }
 
 }  // namespace
