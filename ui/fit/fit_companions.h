@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "screens/fit/fit_progress_texts.h"
+#include "screens/fit/fit_screen_frame.h"
 
 class CPlotWindow;
 class QTreeWidget;
@@ -31,7 +32,7 @@ struct FitCompanionWindows {
   std::function<void()> windowsClose;
   // Lists the fit's output files under the marker line of the fit input
   // window's list, before command 32787 shows the window.
-  std::function<void(QTreeWidget& list)> outputFilesListWrite;
+  std::function<void(QTreeWidget& list, const std::vector<FitOutputFile>& files)> outputFilesListWrite;
   std::function<void()> claverieToggle;        // command 32788
   // The Claverie window's boxes and bars, at each tick of the fit screen's timer.
   std::function<void(const FitProgressTexts&)> claverieProgressShow;
