@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,10 @@ struct FitCompanionWindows {
   // called at every status update.
   std::function<void(const std::vector<std::vector<std::string>>& rows)> fstatListRebuild;
   std::function<void()> residualsToggle;       // command 32790
-  // Hands the core's residual data to the residuals window (with the
-  // equilibrium-fit flag), which redraws when visible; called by a paint
-  // with plots whenever the window does not hold the current data.
-  std::function<void(bool equilibriumFit)> residualsDataSet;
+  // Hands the frame's residual map (null: none) to the residuals window,
+  // which redraws when visible; called by a paint with plots whenever the
+  // window does not hold the current map.
+  std::function<void(const std::shared_ptr<const ResidualsSnapshot>& map)> residualsDataSet;
   std::function<void()> plotAppearanceToggle;  // command 32794
   // The shown plot-appearance window's frame in screen coordinates (an empty
   // rectangle while it is hidden): the kinetic legend keeps clear of it.

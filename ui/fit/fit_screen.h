@@ -198,6 +198,7 @@ class CFitScreen final : public QWidget {
   std::array<int32_t, 10> alertIntegers_{};
   FStatPlotState fstat_;
   bool residualsCurrent_ = false;
+  std::shared_ptr<const ResidualsSnapshot> residualsHanded_;  // the map the residuals window was given last
   uint64_t claverieStepShown_ = 0;  // the number of the Claverie row listed last
   std::vector<std::string> rows_;  // the parameter table, row 0 the headings
   bool widthsFitted_ = false;

@@ -39,6 +39,7 @@
 #include "core/data/records/claverie_progress.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
+#include "core/data/records/fit_info.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_progress_counters.h"
 #include "core/data/records/fit_status.h"
@@ -48,6 +49,7 @@
 #include "core/data/records/parameter_table.h"
 #include "core/data/records/report_image_paths.h"
 #include "core/data/records/run_data_arrays.h"
+#include "core/data/records/scan_data.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/cell_data_fetch.h"
@@ -67,11 +69,13 @@
 #include "tests/support/session_log_capture.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/controls/colour_swatch.h"
+#include "ui/controls/plot/plot_window.h"
 #include "ui/fit/fit_clavsim_window.h"
 #include "ui/fit/fit_companions.h"
 #include "ui/fit/fit_grid_window.h"
 #include "ui/fit/fit_input_window.h"
 #include "ui/fit/fit_messages.h"
+#include "ui/fit/fit_resid_window.h"
 #include "ui/fit/fit_running_windows.h"
 #include "ui/fit/fit_tool_bar.h"
 #include "ui/fit/output_files_list.h"
@@ -1145,8 +1149,10 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
 // A paint with plots hands the residual data over once; a new sizing of the
 // run data (33030) has it handed over again at the next paint.
 TEST_F(FitScreenTest, ResidualDataIsHandedOverAgainAfterTheRunDataIsSized) {
-  std::vector<bool> handed;
-  TheFitCompanionWindows().residualsDataSet = [&](bool equilibrium) { handed.push_back(equilibrium); };
+  std::vector<bool> handed;  // whether each map handed over was empty (no fill yet)
+  TheFitCompanionWindows().residualsDataSet = [&](const std::shared_ptr<const ResidualsSnapshot>& map) {
+    handed.push_back(map == nullptr);
+  };
   CMainMenu menu(*profile_);
   menu.resize(800, 600);
   menu.show();
@@ -1176,6 +1182,83 @@ TEST_F(FitScreenTest, ResidualDataIsHandedOverAgainAfterTheRunDataIsSized) {
   TheFitCompanionWindows() = FitCompanionWindows{};
   Flip(release_, true);
   ASSERT_TRUE(WaitForMode(menu, 2));
+}
+
+// The residuals window opened from the toolbar while a fit runs draws the
+// map the fit's latest minimum posted. The held fit fills its map (two scans
+// whose residuals rise from -1 at the meniscus to +1 at the base) and posts;
+// the window opened then draws each row from black to white. At a second
+// minimum the rows fall from +1 to -1: the window draws white to black. The
+// map then changes without a post, and the window keeps the posted one.
+TEST_F(FitScreenTest, TheResidualsWindowOpenedDuringAFitDrawsTheMapOfTheLatestMinimum) {
+  InstallResidualsWindow();
+  constexpr int kPoints = 21;
+  std::atomic<bool> firstMinimum{false}, secondWanted{false}, secondMinimum{false};
+  // Every row of the map from `from` at the meniscus to -`from` at the base.
+  const auto mapFill = [](float from) {
+    for (int j = 1; j <= 2; ++j)
+      for (int i = 1; i <= kPoints; ++i)
+        SCANDATA::RESIDPLOT(i, 1, j, 1) = from - 2.0f * from * static_cast<float>(i - 1) / (kPoints - 1);
+    FITPLOTS::ResidualMapFills.fetch_add(1);
+  };
+  TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status, const RunDataJob&) {
+    FITINFO::EQUILIBRIUMFIT = 1;  // a row per scan
+    COMMON_UNCLASSIFIED::EQUILIBRIUMFITU = 1;
+    RUNINFO::NRUNS = 1;
+    RUNINFO::NSCANS(1) = 2;
+    for (int j = 1; j <= 2; ++j) {
+      RUNINFO::NSTART(j, 1) = 1;
+      RUNINFO::NCUTOFF(j, 1) = kPoints;
+    }
+    SCANDATA::RESIDPLOT.allocate(kPoints, 1, 2, 1);
+    SCANDATA::RADII.allocate(kPoints, 2, 1);
+    for (int j = 1; j <= 2; ++j)
+      for (int i = 1; i <= kPoints; ++i) SCANDATA::RADII(i, j, 1) = 6.9 + 0.015 * (i - 1);
+    FitThreadInputs::plotsAvailable = 1;
+    mapFill(-1.0f);
+    FitProgressPost(0, 0);  // the minimum's curves and map
+    Flip(firstMinimum, true);
+    WaitUntil([&] { return secondWanted || release_; });
+    mapFill(1.0f);
+    FitProgressPost(0, 0);
+    mapFill(-1.0f);  // a later fill not yet posted
+    Flip(secondMinimum, true);
+    WaitReleasedOrStopped();
+    status = 0;
+  };
+  CMainMenu menu(*profile_);
+  MenuChoose(menu);
+  CFitScreen& screen = Screen(menu);
+  WaitUntil([&] { return firstMinimum.load(); });
+  ASSERT_TRUE(brunvel::testing::SettleUntil([&] { return screen.engine().plots().plotsReady; }));
+  screen.repaint();
+  screen.toolbar()->findChild<QAction*>(QString::number(CFitToolBar::kResiduals))->trigger();
+  CFitResidWindow* window = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* found = qobject_cast<CFitResidWindow*>(top); found != nullptr && found->isVisible()) window = found;
+  ASSERT_NE(window, nullptr);
+  brunvel::testing::Settle();
+  // Each scan's row: the colours at the meniscus and at the base.
+  const auto rowEnds = [&](int row) {
+    const QImage image = window->plot()->DataLayer();
+    return std::make_pair(image.pixelColor(0, row), image.pixelColor(window->plot()->width - 1, row));
+  };
+  const QColor black(0, 0, 0), white(255, 255, 255);
+  for (const int row : {0, 1}) EXPECT_EQ(rowEnds(row), std::make_pair(black, white)) << row;
+
+  Flip(secondWanted, true);
+  WaitUntil([&] { return secondMinimum.load(); });
+  ASSERT_TRUE(brunvel::testing::SettleUntil([&] { return rowEnds(0) == std::make_pair(white, black); }));
+  EXPECT_EQ(rowEnds(1), std::make_pair(white, black));
+  screen.repaint();
+  window->ReplotRequest();
+  for (const int row : {0, 1}) EXPECT_EQ(rowEnds(row), std::make_pair(white, black)) << row;
+  Flip(release_, true);
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  window->hide();
+  TheFitCompanionWindows() = FitCompanionWindows{};
+  COMMON_UNCLASSIFIED::EQUILIBRIUMFITU = 0;
+  FITINFO::EQUILIBRIUMFIT = 0;
 }
 
 // The fit input window lists the data rows and the output-files marker;
