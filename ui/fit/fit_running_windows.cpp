@@ -201,8 +201,8 @@ void InstallRunningFitWindows() {
   };
   KineticPlotExportInstall();
   // The plot appearance window's "Go": the kinetic calculator's course again
-  // over the chosen range, once a calculation has given one (refused while a
-  // calculation holds its data).
+  // over the chosen range, once a calculation has given one (refused while
+  // the calculation runs and holds its data).
   TheMainWorkflows().reactionTimeCourse = [](const ReactionTimeCourse& range) {
     if (Windows().screen)
       Windows().screen->KineticCourseRequest(range.points, static_cast<float>(range.start),
