@@ -9,20 +9,29 @@
 #include <omp.h>
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QTest>
+#include <QThread>
 
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/data/records/common_unclassified.h"
+#include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/objective_records.h"
+#include "core/data/records/run_data_arrays.h"
+#include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/services/run_data_job.h"
@@ -34,9 +43,13 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scoped_table.h"
 #include "tests/ui/shell/shell_fixture.h"
+#include "ui/controls/plot/plot_window.h"
+#include "ui/fit/fit_companions.h"
 #include "ui/fit/fit_driver_install.h"
+#include "ui/fit/fit_resid_window.h"
 #include "ui/fit/fit_screen.h"
 #include "ui/fit/fit_screen_shared.h"
+#include "ui/fit/fit_tool_bar.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
@@ -154,6 +167,83 @@ TEST_F(FitScreenRealFit, AnEquilibriumFitWhoseSolveFailsAtEveryEvaluationWhileTh
       ++failuresShown;
   });
   EXPECT_GT(failuresShown, 1);
+}
+
+// The residuals window opened from the toolbar while a fit runs, the fit
+// held just after it posted its first minimum (an ideal species fitted from
+// a molar mass 40 % too small): the window's grey row is the map of that
+// minimum, each pixel the residual at its radius (straight lines between the
+// fitted points) from black at the row's least to white at its largest.
+TEST_F(FitScreenRealFit, TheResidualsWindowOpenedWhileAFitRunsDrawsTheMapOfTheMinimumItPosted) {
+  InstallResidualsWindow();
+  testruns::IdealFitSetUp setUp;
+  testruns::StoredRun run;
+  for (int i = 0; i < 50; ++i) run.radii.push_back(static_cast<float>(6.9 + 0.3 * i / 49));
+  run.scans.push_back({90000, testruns::IdealEquilibriumSignal(testruns::IdealSpecies{}, 0.5, run), {}});
+  setUp.cellPaths.push_back(RunStore("equilibrium", run, 5));
+  setUp.loadStarts.push_back(0.5);
+  setUp.molarMassStart = 18000.0;
+  // The fit's thread waits after its first frame with a residual map.
+  std::mutex lock;
+  std::condition_variable changed;
+  bool held = false, released = false;
+  ProgressServices& services = progressServices();
+  services.fitFramePublish = [&, publish = services.fitFramePublish] {
+    publish();
+    if (QThread::currentThread() == QCoreApplication::instance()->thread() || FITPLOTS::ResidualMapFills.load() == 0)
+      return;
+    std::unique_lock wait(lock);
+    if (held) return;
+    held = true;
+    // No post follows until the release: the interface is woken to look.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    changed.wait(wait, [&] { return released; });
+  };
+  const auto release = [&] {
+    const std::lock_guard guard(lock);
+    released = true;
+    changed.notify_all();
+  };
+  std::vector<int> drawn, expected;
+  FitFromTheMenu(setUp, [&](CFitScreen& screen) {
+    {
+      std::unique_lock wait(lock);
+      if (!held || released) return;
+    }
+    // The map as the held fit left it, read while its thread waits.
+    const int32_t first = RUNINFO::NSTART(1, 1), last = RUNINFO::NCUTOFF(1, 1);
+    std::vector<double> radii, residuals;
+    for (int32_t i = first; i <= last; ++i) {
+      radii.push_back(SCANDATA::RADII(i, 1, 1));
+      residuals.push_back(SCANDATA::RESIDPLOT(i, 1, 1, 1));
+    }
+    screen.toolbar()->findChild<QAction*>(QString::number(CFitToolBar::kResiduals))->trigger();
+    CFitResidWindow* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* found = qobject_cast<CFitResidWindow*>(top); found != nullptr && found->isVisible()) window = found;
+    release();
+    ASSERT_NE(window, nullptr);
+    const int width = window->plot()->width;
+    std::vector<double> onPixels;
+    for (int k = 0; k < width; ++k) {
+      const double r = radii.front() + (radii.back() - radii.front()) * k / (width - 1);
+      size_t i = 1;
+      while (i + 1 < radii.size() && radii[i] < r) ++i;
+      const double t = (r - radii[i - 1]) / (radii[i] - radii[i - 1]);
+      onPixels.push_back(residuals[i - 1] + t * (residuals[i] - residuals[i - 1]));
+    }
+    const auto [least, largest] = std::minmax_element(onPixels.begin(), onPixels.end());
+    const QImage image = window->plot()->DataLayer();
+    for (int k = width / 20; k < width; k += width / 10) {
+      drawn.push_back(image.pixelColor(k, 0).red());
+      expected.push_back(static_cast<int>(std::lround((onPixels[static_cast<size_t>(k)] - *least) / (*largest - *least) * 255)));
+    }
+    window->hide();
+  });
+  ASSERT_EQ(drawn.size(), expected.size());
+  ASSERT_FALSE(drawn.empty()) << "the fit posted a minimum with its map";
+  for (size_t k = 0; k < drawn.size(); ++k) EXPECT_NEAR(drawn[k], expected[k], 3) << k;
+  TheFitCompanionWindows() = FitCompanionWindows{};
 }
 
 // Thirty-two velocity runs of one species at different loadings, made by the
