@@ -664,7 +664,9 @@ TEST_F(FitScreenTest, WhileAJobRunsEveryRoadTakesThePostedFrameNeverThePoisonedR
   };
   shownAsPosted();
 
-  RecordFamiliesPoison(0);  // every family: none is read by "no job"
+  // Every family (none is read by "no job"); the frames published so far go
+  // with the fit's families, and the screen keeps the frame it took.
+  RecordFamiliesPoison(0);
   coursePoints = 500;
   UNITTABLE::UNIT_OPEN_APPEND((config_ / "written_after_the_post.txt").string(), "Late");
 
