@@ -1,22 +1,20 @@
 // The fit screen's engine: the one place where the fit screen meets the
 // core. It keeps the latest frame of the job (fit_screen_frame: plots,
-// residuals, status and counters), from which the panes, the frames, the
-// list, the running windows and the plot appearance window draw. While the
-// job runs its threads publish a frame at each post, and the engine only
-// takes the latest one (at each post, at the screen's 10-second tick, when
-// the core asks for the screen's image, after the screen's own requests);
-// before the job's thread starts and once it ended, the records are the
-// interface's and the engine composes the frame itself. It also
-// carries the screen's few requests to the core: the answer to the driver's
-// sync, the report image's name, the files the fit wrote, the kinetic
+// residuals, status, counters and what the screen's windows ask of the job),
+// from which the panes, the frames, the list, the running and companion
+// windows draw. While the job runs its threads publish a frame at each post
+// and at each status write, and the engine only takes the latest one (at
+// each post, at the user's refresh, at the screen's 10-second tick, when the
+// core asks for the screen's image, when a window asks); before the job's
+// thread starts and once it ended, the records are the interface's and the
+// engine composes the frame itself. It also carries the screen's few
+// requests to the core: the answer to the driver's sync, the kinetic
 // calculator's course over another range, and the release of the fit's
 // arrays when the screen closes.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "screens/fit/fit_screen_frame.h"
 
@@ -31,14 +29,17 @@ class FitScreenEngine {
   void Start(bool kineticCalculator);
   // The job's thread has ended: the frame is composed here from now on.
   void Ended() { jobRunning_ = false; }
-  // A post of the fit: the latest frame, and its status as the screen applies
-  // it: what changed since the last post applied (every line and row with `reset`).
+  // A post of the fit or the user's refresh: the latest frame, and its status
+  // as the screen applies it: what changed since the last take applied (every
+  // line and row with `reset`).
   FitStatusSnapshot Posted(bool reset);
-  // The user's refresh: as a post, with the status buffers taken first by the
-  // interface itself while the job runs (under their locks).
-  FitStatusSnapshot Refreshed(bool reset);
   // The latest frame again without applying its status.
   void PlotsRead();
+  // The kinetic calculator's course again over `start`..`end` percent of its
+  // range in `points` points, once a calculation has given one; true when the
+  // course was calculated again (refused while the job runs: the calculation
+  // holds its data).
+  bool KineticCourseRequest(int32_t points, float start, float end);
   const FitPlotSnapshot& plots() const { return *frame_->plots; }
   std::shared_ptr<const FitPlotSnapshot> sharedPlots() const { return frame_->plots; }
   const FitScreenFrame& frame() const { return *frame_; }
@@ -59,26 +60,5 @@ void FitScreenReleaseRun();
 // The main window has consumed every record posted before the driver's sync.
 void FitDriverSyncAnswer();
 
-// The report's path, trimmed, that names the screen's images (empty: none).
-std::string FitReportImagePath();
-
-// A file the fit wrote, as the fit input window lists it: its path and its
-// label, each without surrounding white space.
-struct FitOutputFile {
-  std::string path;
-  std::string description;
-};
-std::vector<FitOutputFile> FitOutputFilesListed();
-
-// The species' names of the fit's model, for the Claverie window.
-std::vector<std::string> FitSpeciesNames();
-
-// Points of the kinetic calculator's time course as the core exports it now.
-int32_t FitKineticCoursePoints();
-
-// The kinetic calculator's course again over `start`..`end` percent of its
-// range in `points` points, once a calculation has given one; true when the
-// course was calculated again (refused while a calculation holds its data).
-bool FitKineticCourseRequest(int32_t points, float start, float end);
 
 }  // namespace brunvel

@@ -1,6 +1,7 @@
 // The fit screen's frames, composed at the posts of the job.
 #include "screens/fit/fit_screen_frame.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -10,8 +11,13 @@
 #include "core/data/parallel/latest_snapshot.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_plot_tables.h"
+#include "core/data/records/kinetic_plot_data.h"
+#include "core/data/records/report_image_paths.h"
+#include "core/data/records/species_records.h"
 #include "core/data/services/job_gate.h"
 #include "core/data/services/record_families.h"
+#include "core/data/services/unit_table.h"
+#include "core/data/text/blank_trim.h"
 
 namespace brunvel {
 
@@ -92,15 +98,30 @@ bool FitRecordsInUse() {
   return reads == 0 || (reads & kFitJob) != 0;
 }
 
+std::vector<std::string> SpeciesNamesRead() {
+  std::vector<std::string> names;
+  const int count = std::clamp<int>(COMMON_SPECIES::NSPECIES, 0, kMaxSpecies);
+  for (int i = 1; i <= count; ++i) names.push_back(COMMON_SPECIES::SPECIESNAME(i).str());
+  return names;
+}
+
+int32_t KineticCoursePointsRead() {
+  return KINETICPLOT::CONCTIMECOURSEEXPORT ? KINETICPLOT::CONCTIMECOURSEEXPORT().points : 0;
+}
+
 }  // namespace
+
+std::vector<FitOutputFile> FitOutputFilesListed() {
+  std::vector<FitOutputFile> files;
+  for (const UNITTABLE::FILEOPENENTRY& entry : UNITTABLE::FilesOpenSnapshot())
+    files.push_back({std::string(WhitespaceTrimmed(entry.path.view())),
+                     std::string(WhitespaceTrimmed(entry.description.view()))});
+  return files;
+}
 
 std::shared_ptr<const FitScreenFrame> FitScreenFrameStatusPublish(bool reset) {
   if (!FitRecordsInUse()) return FitScreenFrameLatest();
   return TheComposer().Compose(reset, [](FitScreenFrame&) {});
-}
-
-void FitScreenFrameRefresh(bool reset) {
-  TheComposer().Publish([reset](FitScreenFrame& frame) { FitStatusBuffersTakeInto(frame.status, reset); });
 }
 
 void FitScreenFramePublish(bool kinetic, bool reset) {
@@ -114,6 +135,10 @@ void FitScreenFramePublish(bool kinetic, bool reset) {
     else if (fills != composer.residualFills)
       frame.residuals = ResidualsSnapshotFromCore(FITINFO::EQUILIBRIUMFIT != 0);
     composer.residualFills = fills;
+    frame.outputFiles = FitOutputFilesListed();
+    frame.reportPath = REPORTIMAGE::REPORTPATH.trimmed();
+    frame.speciesNames = SpeciesNamesRead();
+    frame.kineticCoursePoints = kinetic ? KineticCoursePointsRead() : 0;
   });
 }
 

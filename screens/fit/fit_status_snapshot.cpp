@@ -10,6 +10,10 @@
 
 namespace brunvel {
 
+namespace {
+
+// The buffers' part (lines, rows, alert with its details, F-statistics
+// table), each taken under its lock.
 void FitStatusBuffersTakeInto(FitStatusState& state, bool reset) {
   using FITSTATUS::FitStatusChanged;
   using FITSTATUS::FitStatusTake;
@@ -35,6 +39,8 @@ void FitStatusBuffersTakeInto(FitStatusState& state, bool reset) {
   s.progressReals = alert.progress;
   std::copy(alert.detail.INTEGERS.begin(), alert.detail.INTEGERS.end(), s.progressIntegers.begin());
 }
+
+}  // namespace
 
 void FitStatusTakeInto(FitStatusState& state, bool reset) {
   FitStatusBuffersTakeInto(state, reset);

@@ -43,9 +43,6 @@ struct FitStatusState {
 // (every one with `reset`), the alert with its details, the rest whole. On the
 // thread that wrote the status, which the core's writes happen before.
 void FitStatusTakeInto(FitStatusState& state, bool reset);
-// The buffers' part alone (lines, rows, alert with its details, F-statistics
-// table, each taken under its lock): what any thread may take while the job runs.
-void FitStatusBuffersTakeInto(FitStatusState& state, bool reset);
 
 // The take numbers of the lines and rows a screen applied last.
 struct FitStatusSeen {

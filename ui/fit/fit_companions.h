@@ -7,10 +7,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "screens/fit/fit_progress_texts.h"
+#include "screens/fit/fit_screen_frame.h"
 
 class CPlotWindow;
 class QTreeWidget;
@@ -31,7 +33,7 @@ struct FitCompanionWindows {
   std::function<void()> windowsClose;
   // Lists the fit's output files under the marker line of the fit input
   // window's list, before command 32787 shows the window.
-  std::function<void(QTreeWidget& list)> outputFilesListWrite;
+  std::function<void(QTreeWidget& list, const std::vector<FitOutputFile>& files)> outputFilesListWrite;
   std::function<void()> claverieToggle;        // command 32788
   // The Claverie window's boxes and bars, at each tick of the fit screen's timer.
   std::function<void(const FitProgressTexts&)> claverieProgressShow;
@@ -42,10 +44,10 @@ struct FitCompanionWindows {
   // called at every status update.
   std::function<void(const std::vector<std::vector<std::string>>& rows)> fstatListRebuild;
   std::function<void()> residualsToggle;       // command 32790
-  // Hands the core's residual data to the residuals window (with the
-  // equilibrium-fit flag), which redraws when visible; called by a paint
-  // with plots whenever the window does not hold the current data.
-  std::function<void(bool equilibriumFit)> residualsDataSet;
+  // Hands the frame's residual map (null: none) to the residuals window,
+  // which redraws when visible; called by a paint with plots whenever the
+  // window does not hold the current map.
+  std::function<void(const std::shared_ptr<const ResidualsSnapshot>& map)> residualsDataSet;
   std::function<void()> plotAppearanceToggle;  // command 32794
   // The shown plot-appearance window's frame in screen coordinates (an empty
   // rectangle while it is hidden): the kinetic legend keeps clear of it.

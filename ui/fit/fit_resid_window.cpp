@@ -254,15 +254,18 @@ void InstallResidualsWindow() {
     return window.data();
   };
   FitCompanionWindows& companions = TheFitCompanionWindows();
+  // Opened, the window takes the map of the latest frame: the screen's
+  // paints hand it only the maps of later fills.
   companions.residualsToggle = [ensure] {
     CFitResidWindow* w = ensure();
     w->setVisible(!w->isVisible());
-    if (w->isVisible()) w->ReplotRequest();
+    if (!w->isVisible()) return;
+    if (const std::shared_ptr<const FitScreenFrame> frame = FitScreenFrameLatest()) w->PlotDataSet(frame->residuals);
+    w->ReplotRequest();
   };
-  companions.residualsDataSet = [](bool) {
+  companions.residualsDataSet = [](const std::shared_ptr<const ResidualsSnapshot>& map) {
     if (!window) return;
-    const std::shared_ptr<const FitScreenFrame> frame = FitScreenFrameLatest();
-    window->PlotDataSet(frame ? frame->residuals : nullptr);
+    window->PlotDataSet(map);
     if (window->isVisible()) window->ReplotRequest();
   };
 }

@@ -99,7 +99,9 @@ PlotAppearanceHost GridHost(CMainMenu& main, CFitScreen& screen) {
     return fitScreen ? fitScreen->mapToGlobal(QPoint(fitScreen->width(), fitScreen->togglesRect().bottom()))
                      : QPoint();
   };
-  host.reactionRange = [] { return KineticRangeRequest{FitKineticCoursePoints(), 0.0f, 100.0f}; };
+  host.reactionRange = [fitScreen] {
+    return KineticRangeRequest{fitScreen ? fitScreen->LatestFrame().kineticCoursePoints : 0, 0.0f, 100.0f};
+  };
   host.rangePost = [mainWindow](const KineticRangeRequest& range) {
     if (!mainWindow) return;
     auto course = std::make_unique<ReactionTimeCourse>();
@@ -166,7 +168,8 @@ void InstallRunningFitWindows() {
     RunningWindows& w = Windows();
     if (!w.claverie) return;
     if (!w.claverie->isVisible() && !w.claverie->modeChosen())
-      w.claverie->ModeSet(w.screen && w.screen->record().input.kineticCalculator, FitSpeciesNames());
+      w.claverie->ModeSet(w.screen && w.screen->record().input.kineticCalculator,
+                          w.screen ? w.screen->LatestFrame().speciesNames : std::vector<std::string>{});
     Toggle(w.claverie);
   };
   companions.claverieProgressShow = [](const FitProgressTexts& texts) {
@@ -198,12 +201,12 @@ void InstallRunningFitWindows() {
   };
   KineticPlotExportInstall();
   // The plot appearance window's "Go": the kinetic calculator's course again
-  // over the chosen range, once a calculation has given one (refused while a
-  // calculation holds its data).
+  // over the chosen range, once a calculation has given one (refused while
+  // the calculation runs and holds its data).
   TheMainWorkflows().reactionTimeCourse = [](const ReactionTimeCourse& range) {
-    if (FitKineticCourseRequest(range.points, static_cast<float>(range.start), static_cast<float>(range.end)) &&
-        Windows().screen)
-      Windows().screen->PlotsRefresh();
+    if (Windows().screen)
+      Windows().screen->KineticCourseRequest(range.points, static_cast<float>(range.start),
+                                             static_cast<float>(range.end));
   };
 }
 

@@ -334,6 +334,15 @@ void CFitScreen::PlotsRefresh() {
   update();
 }
 
+const FitScreenFrame& CFitScreen::LatestFrame() {
+  engine_.PlotsRead();
+  return engine_.frame();
+}
+
+void CFitScreen::KineticCourseRequest(int32_t points, float start, float end) {
+  if (engine_.KineticCourseRequest(points, start, end)) PlotsRefresh();
+}
+
 void CFitScreen::TimerTick() {
   engine_.PlotsRead();
   CountersShow(engine_.frame().progress);
@@ -430,6 +439,7 @@ void InstallFitScreen() {
   };
   ProgressServices& progress = progressServices();
   progress.fitProgressPost = ProgressPost;
+  progress.fitStatusFrameCompose = [](int32_t reset) { FitScreenFrameStatusPublish(reset != 0); };
   progress.fitFramePublish = FitScreenFramePublishOfJob;
   progress.fitScreenShown = [] { return FitScreenRefreshWanted(); };
   progress.fstatTextPost = [](std::unique_ptr<FStatTextRecord> record) {

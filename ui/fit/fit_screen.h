@@ -99,6 +99,11 @@ class CFitScreen final : public QWidget {
   const FStatPlotState& fstatPlot() const { return fstat_; }
   // The plots taken again and drawn: a request of the screen's own changed them.
   void PlotsRefresh();
+  // The latest frame, taken for a window that asks what the job gave.
+  const FitScreenFrame& LatestFrame();
+  // The plot appearance window's "Go" in the kinetic calculator: the course
+  // over another range, then drawn (refused while the job runs).
+  void KineticCourseRequest(int32_t points, float start, float end);
   // The run data was sized anew (answer of the sent message: 0).
   int32_t RunDataSized();
   // A fit-screen style handed over by the core while a run starts.
@@ -193,6 +198,7 @@ class CFitScreen final : public QWidget {
   std::array<int32_t, 10> alertIntegers_{};
   FStatPlotState fstat_;
   bool residualsCurrent_ = false;
+  std::shared_ptr<const ResidualsSnapshot> residualsHanded_;  // the map the residuals window was given last
   uint64_t claverieStepShown_ = 0;  // the number of the Claverie row listed last
   std::vector<std::string> rows_;  // the parameter table, row 0 the headings
   bool widthsFitted_ = false;

@@ -28,16 +28,18 @@ QString CFitScreen::TipAt(QPoint point) const {
 }
 
 // A drag downwards over header lines or list rows, followed by any click,
-// refreshes the screen from the core's buffers once per line or row passed.
+// refreshes the screen once per line or row passed, as a post does: from the
+// latest frame (which every status write reaches) while the job runs, from
+// the core's buffers once it ended.
 void CFitScreen::ManualRefresh() {
   if (!lastDown_) return;
   const int line = std::max(1, QFontMetrics(font()).height());
   const QPoint a = *lastDown_;
   const QPoint b = lastUp_;
   for (int k = (a.y() - layout_.headerTop) / line; k < (b.y() - layout_.headerTop) / line; ++k)
-    StatusShow(engine_.Refreshed(k != 0), k, 0);
+    StatusShow(engine_.Posted(k != 0), k, 0);
   for (int k = (a.y() - layout_.listTop) / line; k < (b.y() - layout_.listTop) / line; ++k)
-    StatusShow(engine_.Refreshed(k != 0), k, 0);
+    StatusShow(engine_.Posted(k != 0), k, 0);
 }
 
 void CFitScreen::mouseReleaseEvent(QMouseEvent* event) {

@@ -181,10 +181,14 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   }
   if (ready && !plots.replotBusy) {
     legendBoxes_ = PlotPanesDraw(painter, panes, plots).legendBoxes;
+    // The window holds a copy of the map: each new fill of the fit's minima
+    // is handed over, as is the map after the run data was sized anew.
     const auto& residuals = TheFitCompanionWindows().residualsDataSet;
-    if (!residualsCurrent_ && residuals) {
-      residuals(plots.equilibriumFit);
+    const std::shared_ptr<const ResidualsSnapshot>& map = engine_.frame().residuals;
+    if ((!residualsCurrent_ || map != residualsHanded_) && residuals) {
+      residuals(map);
       residualsCurrent_ = true;
+      residualsHanded_ = map;
     }
   }
   StatusBoxPaint(painter);

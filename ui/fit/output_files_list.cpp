@@ -8,20 +8,19 @@
 #include <algorithm>
 #include <string>
 
-#include "screens/fit/fit_screen_engine.h"
 #include "ui/fit/fit_companions.h"
 #include "ui/fit/fit_input_window.h"
 
 namespace brunvel {
 
-void OutputFilesListWrite(QTreeWidget& list) {
+void OutputFilesListWrite(QTreeWidget& list, const std::vector<FitOutputFile>& files) {
   int marker = -1;
   for (int row = 0; row < list.topLevelItemCount() && marker < 0; ++row)
     if (list.topLevelItem(row)->text(0) == kOutputFilesMarker) marker = row;
   // The rows of an earlier call go, so the list holds one set of output files.
   if (marker >= 0)
     while (list.topLevelItemCount() > marker + 1) delete list.takeTopLevelItem(marker + 1);
-  for (const FitOutputFile& file : FitOutputFilesListed()) {
+  for (const FitOutputFile& file : files) {
     auto* item = new QTreeWidgetItem(&list);
     item->setText(0, QString::fromStdString(file.path));
     item->setText(1, QString::fromStdString(file.description));
@@ -39,7 +38,9 @@ void OutputFilesListWrite(QTreeWidget& list) {
 }
 
 void InstallOutputFilesList() {
-  TheFitCompanionWindows().outputFilesListWrite = [](QTreeWidget& list) { OutputFilesListWrite(list); };
+  TheFitCompanionWindows().outputFilesListWrite = [](QTreeWidget& list, const std::vector<FitOutputFile>& files) {
+    OutputFilesListWrite(list, files);
+  };
 }
 
 }  // namespace brunvel

@@ -73,11 +73,16 @@ Buffer* Find(StatusBuffer kind, int32_t n) {
 }
 
 // The interface merges posts: one made while another is still queued adds
-// nothing, so its queue stays bounded however fast a job writes.
+// nothing, so its queue stays bounded however fast a job writes. A write the
+// screen does not want posted still reaches the frame it takes next.
 void Post(int32_t reset, int32_t pages, bool force) {
   const brunvel::ProgressServices& services = brunvel::progressServices();
   const bool shown = services.fitScreenShown && services.fitScreenShown() != 0;
-  if ((shown || force) && services.fitProgressPost) services.fitProgressPost(reset, pages);
+  if (shown || force) {
+    if (services.fitProgressPost) services.fitProgressPost(reset, pages);
+  } else if (services.fitStatusFrameCompose) {
+    services.fitStatusFrameCompose(reset);
+  }
 }
 
 // The common path of the four setting routines; kind < 0 or > 2 sets nothing.

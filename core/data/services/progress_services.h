@@ -33,6 +33,10 @@ struct ProgressServices {
   // wrote the status (a parallel run's too), it first takes the status and
   // counters into the frame the fit screen draws from.
   std::function<void(int32_t reset, int32_t pages)> fitProgressPost;
+  // A status write that is not posted (the screen wants no refresh now):
+  // takes the status and counters into that frame all the same, on the
+  // thread that wrote them, so that what the screen takes next holds it.
+  std::function<void(int32_t reset)> fitStatusFrameCompose;
   // Copies the fit's plot records, with the status, into the frame the fit
   // screen draws from. Called on the job's thread before each post of new
   // plots (and before the screen is asked for its image), never inside a

@@ -16,6 +16,7 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_thread_inputs.h"
 #include "core/data/records/fstat_records.h"
+#include "core/data/records/kinetics_records.h"
 #include "core/data/records/parameter_table.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/fit_screen_services.h"
@@ -227,6 +228,18 @@ TEST_F(FitScreenEngineTest, TheFitsWorkerRunsTheJobOfItsInputsSettingsAndGivesBa
   EXPECT_EQ(seen.kinetic, 1);
   EXPECT_EQ(seen.maxRunsToPlot, 7);
   EXPECT_EQ(seen.plottedWavelength, -1) << "no wavelength is chosen at a fit's start";
+}
+
+// The plot appearance window's "Go" is refused while the kinetic
+// calculator's job runs, which holds the course's data: the calculator's
+// range settings stay as the job has them, though an earlier course is shown.
+TEST_F(FitScreenEngineTest, WhileTheJobRunsTheKineticCourseIsRefusedAndTheRangeStays) {
+  COMMON_UNCLASSIFIED::CONCTREADY = 1;  // a course is on show
+  KINETICS::CONCTNPOINTS = 200;
+  FitScreenEngine engine;
+  engine.Start(true);
+  EXPECT_FALSE(engine.KineticCourseRequest(50, 0.0f, 25.0f));
+  EXPECT_EQ(KINETICS::CONCTNPOINTS, 200);
 }
 
 TEST(FitJobValues, TheHeaderSaysHowTheRunEnded) {

@@ -15,9 +15,12 @@
 #include <QToolTip>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 #include <chrono>
 #include <cmath>
@@ -36,6 +39,7 @@
 #include "core/data/records/claverie_progress.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
+#include "core/data/records/fit_info.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_progress_counters.h"
 #include "core/data/records/fit_status.h"
@@ -45,11 +49,14 @@
 #include "core/data/records/parameter_table.h"
 #include "core/data/records/report_image_paths.h"
 #include "core/data/records/run_data_arrays.h"
+#include "core/data/records/scan_data.h"
 #include "core/data/records/run_info.h"
+#include "core/data/records/species_records.h"
 #include "core/data/services/cell_data_fetch.h"
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/job_gate.h"
 #include "core/data/services/progress_services.h"
+#include "core/data/services/record_families.h"
 #include "core/data/services/unit_table.h"
 #include "core/fit/report/fit_plot_data.h"
 #include "files/cell_scan_data.h"
@@ -61,10 +68,17 @@
 #include "tests/support/scoped_table.h"
 #include "tests/support/session_log_capture.h"
 #include "tests/ui/shell/shell_fixture.h"
+#include "ui/controls/colour_swatch.h"
+#include "ui/controls/plot/plot_window.h"
+#include "ui/fit/fit_clavsim_window.h"
 #include "ui/fit/fit_companions.h"
+#include "ui/fit/fit_grid_window.h"
 #include "ui/fit/fit_input_window.h"
 #include "ui/fit/fit_messages.h"
+#include "ui/fit/fit_resid_window.h"
+#include "ui/fit/fit_running_windows.h"
 #include "ui/fit/fit_tool_bar.h"
+#include "ui/fit/output_files_list.h"
 #include "ui/framework/private_message.h"
 #include "ui/framework/worker_thread.h"
 #include "ui/shell/main_menu.h"
@@ -104,12 +118,12 @@ class FitScreenTest : public brunvel::testing::ShellTest {
       FITSTATUS::FITSTATUSLINE(0, "Starting", true);
       FITSTATUS::FITSTATUSRUNLINE(1, "Name\tValue\tError", true);
       FITSTATUS::FITSTATUSRUNLINE(2, "s\t4.5\t0.1", true);
-      while (STOPWANTED == 0 && !release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      WaitReleasedOrStopped();
       status = STOPWANTED != 0 ? -1 : driverStatus_;
     };
   }
   void TearDown() override {
-    release_ = true;
+    Flip(release_, true);
     TheFitDriver() = driver_;
     TheFitThreadStarter() = FitThreadStartDefault;
     FitScreenScriptRunning() = {};
@@ -125,6 +139,26 @@ class FitScreenTest : public brunvel::testing::ShellTest {
   }
 
   std::vector<std::string> LogLines() { return log_.Lines(); }
+  // Flips a switch that the test or its stand-in driver waits on.
+  void Flip(std::atomic<bool>& flag, bool value) {
+    {
+      const std::lock_guard guard(flips_);
+      flag = value;
+    }
+    flipped_.notify_all();
+  }
+  // Until `done` holds: woken at each flip, never by a clock.
+  void WaitUntil(const std::function<bool()>& done) {
+    std::unique_lock wait(flips_);
+    flipped_.wait(wait, done);
+  }
+  // The stand-in driver's wait for the test's release or the user's STOP.
+  // The stop word has no one to wake a waiter: the stand-in polls it, as the
+  // core's own loops do, and wakes at once at the release.
+  void WaitReleasedOrStopped() {
+    std::unique_lock wait(flips_);
+    while (!release_ && STOPWANTED == 0) flipped_.wait_for(wait, std::chrono::milliseconds(2));
+  }
   static CFitScreen& Screen(CMainMenu& menu) { return CFitScreen::Of(menu); }
   // The main menu shown at 900 x 600 and a fit's choice (its key) made, with
   // no return to the control screen when the fit screen closes.
@@ -147,7 +181,9 @@ class FitScreenTest : public brunvel::testing::ShellTest {
   std::pair<int32_t, int32_t> driverFlags_{-1, -1};
   // The screen's own pauses, put back after the tests that shorten them.
   std::pair<int, int> pauses_{CFitScreen::scriptCloseDelayMs, CFitScreen::threadRetryMs};
-  std::atomic<bool> release_{false};
+  std::mutex flips_;
+  std::condition_variable flipped_;
+  std::atomic<bool> release_{false};  // flipped: Flip(release_, true)
   int32_t driverStatus_ = 0;
   // The core's records the fit's job fills, written by the fake driver when
   // the job runs (the gate gives every job fresh records when it starts).
@@ -184,7 +220,7 @@ TEST_F(FitScreenTest, AFitRunsShowsItsStatusAndClosesBackToTheMenu) {
   EXPECT_EQ(list->topLevelItem(0)->text(3), "0.1");
   brunvel::testing::Screenshot(menu, "fit_screen_running");
 
-  release_ = true;
+  Flip(release_, true);
   ASSERT_TRUE(WaitForMode(menu, 2));
   EXPECT_FALSE(screen.timerRunning());
   EXPECT_EQ(screen.record().mode, 2);
@@ -240,10 +276,10 @@ TEST_F(FitScreenTest, AnOkToAStopQuestionOutlivedByTheFitStopsNothing) {
   CFitScreen& screen = Screen(menu);
   class EndsFirst : public PromptAnswerer {
    public:
-    EndsFirst(CMainMenu& menu, std::atomic<bool>& release) : menu_(menu), release_(release) {}
+    EndsFirst(CMainMenu& menu, std::function<void()> release) : menu_(menu), release_(std::move(release)) {}
     PromptAnswer answerMessage(const PromptRequest& request) override {
       texts.push_back(request.text);
-      release_ = true;
+      release_();
       QTest::qWaitFor([this] { return menu_.mode == 2; }, 5000);
       return PromptAnswer::Ok;
     }
@@ -252,8 +288,8 @@ TEST_F(FitScreenTest, AnOkToAStopQuestionOutlivedByTheFitStopsNothing) {
 
    private:
     CMainMenu& menu_;
-    std::atomic<bool>& release_;
-  } endsFirst(menu, release_);
+    std::function<void()> release_;
+  } endsFirst(menu, [this] { Flip(release_, true); });
   PromptService::SetAnswerer(&endsFirst);
   screen.StopOrClose();
   PromptService::SetAnswerer(&answerer_);
@@ -268,7 +304,7 @@ TEST_F(FitScreenTest, ADriverErrorIsLoggedWithItsNumber) {
   CMainMenu menu(*profile_);
   menu.repeatChoice = false;
   driverStatus_ = 7;
-  release_ = true;
+  Flip(release_, true);
   QTest::keyClick(&menu, 'f');
   ASSERT_TRUE(WaitForMode(menu, 2));
   EXPECT_EQ(LogLines().back(), "Fit error 7");
@@ -297,7 +333,7 @@ TEST_F(FitScreenTest, CloseReturnsToTheControlScreenOfTheRunsKind) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     requests_.clear();
-    release_ = true;
+    Flip(release_, true);
     CMainMenu menu(*profile_);
     QTest::keyClick(&menu, c.key);
     ASSERT_TRUE(WaitForMode(menu, 2));
@@ -318,7 +354,7 @@ TEST_F(FitScreenTest, UnderAScriptTheScreenClosesItselfAfterThePauseWhileEventsA
   CFitScreen::scriptCloseDelayMs = 1000;
   CMainMenu menu(*profile_);
   menu.repeatChoice = false;
-  release_ = true;
+  Flip(release_, true);
   // Timed from before the fit starts, so the pause measured can only be too
   // long, never too short, however late this thread sees the fit's end.
   QElapsedTimer sinceStart;
@@ -549,15 +585,15 @@ TEST_F(FitScreenTest, WhileAJobRunsTheScreenShowsWhatWasPostedNotTheRecordsAsThe
     nmers[0] = 9.0;
     COMMON_PARAMETERS::REPORTORDER.fill(0);
     FITSTATUS::FITPROGRESSCOPY[0] = 99.0;
-    changedAfterThePost = true;
-    while (STOPWANTED == 0 && !release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    Flip(changedAfterThePost, true);
+    WaitReleasedOrStopped();
     status = 0;
   };
   CMainMenu menu(*profile_);
   MenuChoose(menu);
   // The posts wait in the queue until the driver has changed the records: the
   // test waits for that effect, not for a time (CTest's timeout bounds a hang).
-  while (!changedAfterThePost) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  WaitUntil([&] { return changedAfterThePost.load(); });
   CFitScreen& screen = Screen(menu);
   QTreeWidget* list = screen.parameterList();
   ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() > 0 && !screen.statusRect().isEmpty(); }, 5000));
@@ -567,10 +603,109 @@ TEST_F(FitScreenTest, WhileAJobRunsTheScreenShowsWhatWasPostedNotTheRecordsAsThe
   EXPECT_EQ(list->topLevelItem(0)->text(2), "0.25");
   EXPECT_TRUE(screen.TipAt(screen.statusRect().center()).contains("time 1.250000e+01 sec"))
       << screen.TipAt(screen.statusRect().center()).toStdString();
-  release_ = true;
+  Flip(release_, true);
   ASSERT_TRUE(WaitForMode(menu, 2));
   FITSTATUS::STATUSNMERCOLUMNS = 0;
   NmerResultsRegistered = NmerResults{};
+}
+
+// While a job runs, every road by which the screen or its windows show what
+// the job gave takes the frame the job posted: the drag over the header into
+// the list, the image saved by Shift+right-click on STOP, the fit input
+// window's output files, the Claverie window's first show and the plot
+// appearance window's kinetic range. After its post every record family is
+// poisoned (every byte 0x7F), and the course grows and a file is listed
+// without a post: the screen shows none of it.
+TEST_F(FitScreenTest, WhileAJobRunsEveryRoadTakesThePostedFrameNeverThePoisonedRecords) {
+  thePreferences.imageFormat = 2;  // PNG
+  InstallRunningFitWindows();
+  InstallOutputFilesList();
+  std::atomic<int32_t> coursePoints{21};
+  KINETICPLOT::CONCTIMECOURSEEXPORT = [&coursePoints] {
+    return ConcTimeCourseView{coursePoints.load(), 0, nullptr, nullptr, 0, nullptr};
+  };
+  const std::string report = (config_ / "run_Report001").string();
+  std::atomic<bool> posted{false};
+  TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status, const RunDataJob&) {
+    COMMON_SPECIES::NSPECIES = 2;
+    COMMON_SPECIES::SPECIESNAME(1) = "Monomer";
+    COMMON_SPECIES::SPECIESNAME(2) = "Dimer";
+    REPORTIMAGE::REPORTPATH = report + ".rtf";
+    UNITTABLE::UNIT_OPEN_APPEND(report + ".rtf", "Report");
+    FITSTATUS::FITSTATUSLINE(0, "", true);
+    FITSTATUS::FITSTATUSLINE(1, "Iteration 7", true);
+    FITSTATUS::FITSTATUSRUNLINE(1, "Name\tValue", true);
+    FITSTATUS::FITSTATUSRUNLINE(2, "k1\t0.5", true);
+    std::array<double, 10> reals{};
+    reals[0] = 12.5;  // the time of the CHECK GRID alert's details
+    FITSTATUS::FITDETAILTYPE detail;
+    FITSTATUS::FITSTATUSSET("\x21" "CHECK GRID", &reals, &detail);
+    FitProgressPost(0, 0);  // the frame with all of it
+    Flip(posted, true);
+    WaitReleasedOrStopped();
+    status = 0;
+  };
+  CMainMenu menu(*profile_);
+  MenuChoose(menu, 'k');
+  CFitScreen& screen = Screen(menu);
+  WaitUntil([&] { return posted.load(); });
+  // The post's message, queued before the wait ended, is served.
+  ASSERT_TRUE(brunvel::testing::SettleUntil([&] { return screen.headerLines()[0] == "Iteration 7"; }));
+  brunvel::testing::Settle();
+  QTreeWidget* list = screen.parameterList();
+  ASSERT_EQ(list->topLevelItemCount(), 7);  // a row per status page
+  ASSERT_FALSE(screen.statusRect().isEmpty());
+  const auto shownAsPosted = [&] {
+    EXPECT_EQ(screen.headerLines()[0], "Iteration 7");
+    EXPECT_EQ(list->topLevelItemCount(), 7);
+    EXPECT_EQ(list->topLevelItem(0)->text(2), "0.5");
+    EXPECT_TRUE(screen.TipAt(screen.statusRect().center()).contains("time 1.250000e+01 sec"))
+        << screen.TipAt(screen.statusRect().center()).toStdString();
+  };
+  shownAsPosted();
+
+  // Every family (none is read by "no job"); the frames published so far go
+  // with the fit's families, and the screen keeps the frame it took.
+  RecordFamiliesPoison(0);
+  coursePoints = 500;
+  UNITTABLE::UNIT_OPEN_APPEND((config_ / "written_after_the_post.txt").string(), "Late");
+
+  const int line = QFontMetrics(screen.font()).height();
+  brunvel::testing::MouseDrag(&screen, QPoint(40, line / 2), QPoint(40, list->geometry().top() + 3 * line));
+  brunvel::testing::MouseClick(&screen, QPoint(300, 300));
+  shownAsPosted();
+
+  QTest::mouseClick(&screen, Qt::RightButton, Qt::ShiftModifier, screen.stopButtonRect().center());
+  EXPECT_EQ(screen.imageCounter(), 1);
+  EXPECT_TRUE(std::filesystem::exists(report + ".PNG"));
+
+  QAction* input = screen.toolbar()->findChild<QAction*>(QString::number(CFitToolBar::kInputData));
+  input->trigger();
+  QStringList files;
+  QTreeWidget* inputList = screen.inputWindow()->list();
+  for (int row = 0; row < inputList->topLevelItemCount(); ++row) files << inputList->topLevelItem(row)->text(1);
+  EXPECT_EQ(files, (QStringList{"", "Report"}));  // the marker line, then the file posted
+
+  screen.toolbar()->findChild<QAction*>(QString::number(CFitToolBar::kClaverie))->trigger();
+  const CFitClavsimWindow* claverie = RunningClaverieWindow();
+  ASSERT_NE(claverie, nullptr);
+  ASSERT_EQ(claverie->legend()->shownItemCount, 2);
+  EXPECT_EQ(claverie->legend()->items[0].label, "Monomer");
+  EXPECT_EQ(claverie->legend()->items[1].label, "Dimer");
+
+  CFitGridWindow* grid = RunningGridWindow();
+  ASSERT_NE(grid, nullptr);
+  grid->ControlsFromSettings();
+  EXPECT_EQ(brunvel::testing::Child<QLineEdit>(*grid, CFitGridWindow::kPointsEdit)->text(), "21");
+  shownAsPosted();
+
+  RecordFamiliesReset(~CoreJobs{0});  // the job ends on records as a fresh process has them
+  Flip(release_, true);
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  screen.StopOrClose();
+  KINETICPLOT::CONCTIMECOURSEEXPORT = nullptr;
+  TheFitCompanionWindows() = FitCompanionWindows{};
+  UNITTABLE::nFilesOpen = 0;
 }
 
 // Each tick of the timer gives the Claverie window its texts and, once, the
@@ -589,7 +724,7 @@ TEST_F(FitScreenTest, TheTimerFeedsTheClaverieWindow) {
   CMainMenu menu(*profile_);
   menu.repeatChoice = false;
   QTest::keyClick(&menu, 'f');
-  release_ = true;
+  Flip(release_, true);
   ASSERT_TRUE(WaitForMode(menu, 2));  // the finish runs the tick once more
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].bars[0].text, "1 of 2");
@@ -712,7 +847,7 @@ TEST_F(FitScreenTest, PanesPageTogglesFlipAndTipsExplainTheAlert) {
     FitProgressPost(1, 0);  // the curves of a new minimum
     FITSTATUS::FITSTATUSLINE(0, "Iteration 12", true);
     FITSTATUS::FITSTATUSMAINLINE(1, std::string("\x25") + "CHI^2 went down in an F-statistics fit", true);
-    while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    WaitUntil([this] { return release_.load(); });
     status = 0;
   };
   QTest::keyClick(&menu, 'f');
@@ -736,7 +871,7 @@ TEST_F(FitScreenTest, PanesPageTogglesFlipAndTipsExplainTheAlert) {
   const QRect toggles = screen.togglesRect();
   brunvel::testing::MouseClick(&screen, QPoint(toggles.center().x(), toggles.top() + toggles.height() / 2));
   EXPECT_EQ(screen.plotFlags(), (std::array<bool, 3>{true, false, true}));
-  release_ = true;
+  Flip(release_, true);
   ASSERT_TRUE(WaitForMode(menu, 2));
   FitRunDataRegistered = FitRunData{};
 }
@@ -760,7 +895,7 @@ TEST_F(FitScreenTest, ASimulationsCurvesShowWhileItRuns) {
     RUNINFO::NRUNS = 1;
     FitDataSizesSet(nullptr, radii.data(), kPoints, 1, 1);
     FitProgressPost(1, 0);
-    while (!scanDone) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    WaitUntil([&] { return scanDone.load(); });
     // The simulation's scan, written by the job as the simulator writes it.
     for (int i = 0; i < kPoints; ++i) {
       const float boundary = static_cast<float>(0.5 * (1.0 + std::erf((radii[static_cast<size_t>(i)] - 6.5) / 0.05)));
@@ -771,7 +906,7 @@ TEST_F(FitScreenTest, ASimulationsCurvesShowWhileItRuns) {
     SIMPLOTDATA::SIMPLOTXMIN(1) = 6.0f;
     SIMPLOTDATA::SIMPLOTREADY = 1;
     FitProgressPost(1, 0);
-    while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    WaitUntil([this] { return release_.load(); });
     status = 0;
   };
   CMainMenu menu(*profile_);
@@ -789,11 +924,11 @@ TEST_F(FitScreenTest, ASimulationsCurvesShowWhileItRuns) {
   ASSERT_TRUE(QTest::qWaitFor([] { return COMMON_UNCLASSIFIED::SIMULATIONU != 0; }, 5000));
   brunvel::testing::Settle();
   EXPECT_FALSE(curveShown());  // nothing simulated yet
-  scanDone = true;
+  Flip(scanDone, true);
   EXPECT_TRUE(QTest::qWaitFor(curveShown, 5000));
   EXPECT_EQ(menu.mode, 1);
   brunvel::testing::Screenshot(menu, "fit_screen_simulation_running");
-  release_ = true;
+  Flip(release_, true);
   ASSERT_TRUE(WaitForMode(menu, 2));
   EXPECT_TRUE(curveShown());  // and when it has ended
   COMMON_UNCLASSIFIED::SIMULATIONU = 0;
@@ -825,13 +960,13 @@ TEST_F(FitScreenTest, AFloodOfStatusWritesQueuesOneMessageAndShowsTheLastWrite) 
   std::atomic<bool> written{false};
   TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status, const RunDataJob&) {
     FITSTATUS::FITSTATUSRUNLINE(1, "Name\tValue", true);
-    while (!go && !release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    WaitUntil([&] { return go || release_; });
     for (int n = 1; !release_; ++n) {
       FITSTATUS::FITSTATUSLINE(1, "Iteration " + std::to_string(n), true);
       FITSTATUS::FITSTATUSRUNLINE(2, "s\t" + std::to_string(n), true);
       if (n == kWrites) {
-        written = true;
-        while (go && !release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Flip(written, true);
+        WaitUntil([&] { return !go || release_; });
       }
     }
     status = 0;
@@ -842,21 +977,21 @@ TEST_F(FitScreenTest, AFloodOfStatusWritesQueuesOneMessageAndShowsTheLastWrite) 
   brunvel::testing::Settle();
   ProgressMessageCounter counter;
   screen.installEventFilter(&counter);
-  go = true;
+  Flip(go, true);
   // The interface thread handles no event until the job has written.
-  while (!written) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  WaitUntil([&] { return written.load(); });
   ASSERT_TRUE(brunvel::testing::SettleUntil([&] { return screen.headerLines()[0] == "Iteration 20000"; }));
   EXPECT_EQ(counter.count, 1);
   ASSERT_GT(screen.parameterList()->topLevelItemCount(), 0);
   EXPECT_EQ(screen.parameterList()->topLevelItem(0)->text(2).toStdString(), std::to_string(kWrites));
 
   // The job writes on without a pause: an event posted behind the flood is served.
-  go = false;
+  Flip(go, false);
   bool served = false;
   QTimer::singleShot(0, &menu, [&] { served = true; });
   EXPECT_TRUE(brunvel::testing::SettleUntil([&] { return served; }));
   screen.removeEventFilter(&counter);
-  release_ = true;
+  Flip(release_, true);
   ASSERT_TRUE(WaitForMode(menu, 2));
 }
 
@@ -869,7 +1004,7 @@ TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   FitCompanionWindows& companions = TheFitCompanionWindows();
   companions.windowsCreate = [&] { calls.push_back("create"); };
   companions.windowsClose = [&] { calls.push_back("close"); };
-  companions.outputFilesListWrite = [&](QTreeWidget&) { calls.push_back("io"); };
+  companions.outputFilesListWrite = [&](QTreeWidget&, const std::vector<FitOutputFile>&) { calls.push_back("io"); };
   companions.residualsToggle = [&] { calls.push_back("residuals"); };
   CMainMenu menu(*profile_);
   menu.repeatChoice = false;
@@ -892,7 +1027,7 @@ TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   brunvel::testing::Settle();
   EXPECT_FALSE(command(CFitToolBar::kWavelength)->isEnabled());
 
-  release_ = true;
+  Flip(release_, true);
   ASSERT_TRUE(WaitForMode(menu, 2));
   screen.StopOrClose();
   std::thread([] { progressServices().fitToolbarWavelengthPlotEnable(true); }).join();
@@ -938,7 +1073,7 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
     FitThreadInputs::plotsAvailable = 1;
     FitProgressPost(1, 0);
     read = true;
-    while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    WaitUntil([this] { return release_.load(); });
     status = 0;
   };
   CMainMenu menu(*profile_);
@@ -998,7 +1133,7 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
   EXPECT_FALSE(first->isVisible());
   EXPECT_TRUE(screen.wavelengthDialogs().Dialog(1)->isVisible());
 
-  release_ = true;
+  Flip(release_, true);
   ASSERT_TRUE(WaitForMode(menu, 2));
   screen.StopOrClose();
   EXPECT_EQ(screen.wavelengthDialogs().Dialog(0), nullptr);
@@ -1016,8 +1151,10 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
 // A paint with plots hands the residual data over once; a new sizing of the
 // run data (33030) has it handed over again at the next paint.
 TEST_F(FitScreenTest, ResidualDataIsHandedOverAgainAfterTheRunDataIsSized) {
-  std::vector<bool> handed;
-  TheFitCompanionWindows().residualsDataSet = [&](bool equilibrium) { handed.push_back(equilibrium); };
+  std::vector<bool> handed;  // whether each map handed over was empty (no fill yet)
+  TheFitCompanionWindows().residualsDataSet = [&](const std::shared_ptr<const ResidualsSnapshot>& map) {
+    handed.push_back(map == nullptr);
+  };
   CMainMenu menu(*profile_);
   menu.resize(800, 600);
   menu.show();
@@ -1045,8 +1182,85 @@ TEST_F(FitScreenTest, ResidualDataIsHandedOverAgainAfterTheRunDataIsSized) {
   EXPECT_EQ(handed.size(), 2u);
   COMMON_UNCLASSIFIED::EQUILIBRIUMFITU = 0;
   TheFitCompanionWindows() = FitCompanionWindows{};
-  release_ = true;
+  Flip(release_, true);
   ASSERT_TRUE(WaitForMode(menu, 2));
+}
+
+// The residuals window opened from the toolbar while a fit runs draws the
+// map the fit's latest minimum posted. The held fit fills its map (two scans
+// whose residuals rise from -1 at the meniscus to +1 at the base) and posts;
+// the window opened then draws each row from black to white. At a second
+// minimum the rows fall from +1 to -1: the window draws white to black. The
+// map then changes without a post, and the window keeps the posted one.
+TEST_F(FitScreenTest, TheResidualsWindowOpenedDuringAFitDrawsTheMapOfTheLatestMinimum) {
+  InstallResidualsWindow();
+  constexpr int kPoints = 21;
+  std::atomic<bool> firstMinimum{false}, secondWanted{false}, secondMinimum{false};
+  // Every row of the map from `from` at the meniscus to -`from` at the base.
+  const auto mapFill = [](float from) {
+    for (int j = 1; j <= 2; ++j)
+      for (int i = 1; i <= kPoints; ++i)
+        SCANDATA::RESIDPLOT(i, 1, j, 1) = from - 2.0f * from * static_cast<float>(i - 1) / (kPoints - 1);
+    FITPLOTS::ResidualMapFills.fetch_add(1);
+  };
+  TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status, const RunDataJob&) {
+    FITINFO::EQUILIBRIUMFIT = 1;  // a row per scan
+    COMMON_UNCLASSIFIED::EQUILIBRIUMFITU = 1;
+    RUNINFO::NRUNS = 1;
+    RUNINFO::NSCANS(1) = 2;
+    for (int j = 1; j <= 2; ++j) {
+      RUNINFO::NSTART(j, 1) = 1;
+      RUNINFO::NCUTOFF(j, 1) = kPoints;
+    }
+    SCANDATA::RESIDPLOT.allocate(kPoints, 1, 2, 1);
+    SCANDATA::RADII.allocate(kPoints, 2, 1);
+    for (int j = 1; j <= 2; ++j)
+      for (int i = 1; i <= kPoints; ++i) SCANDATA::RADII(i, j, 1) = 6.9 + 0.015 * (i - 1);
+    FitThreadInputs::plotsAvailable = 1;
+    mapFill(-1.0f);
+    FitProgressPost(0, 0);  // the minimum's curves and map
+    Flip(firstMinimum, true);
+    WaitUntil([&] { return secondWanted || release_; });
+    mapFill(1.0f);
+    FitProgressPost(0, 0);
+    mapFill(-1.0f);  // a later fill not yet posted
+    Flip(secondMinimum, true);
+    WaitReleasedOrStopped();
+    status = 0;
+  };
+  CMainMenu menu(*profile_);
+  MenuChoose(menu);
+  CFitScreen& screen = Screen(menu);
+  WaitUntil([&] { return firstMinimum.load(); });
+  ASSERT_TRUE(brunvel::testing::SettleUntil([&] { return screen.engine().plots().plotsReady; }));
+  screen.repaint();
+  screen.toolbar()->findChild<QAction*>(QString::number(CFitToolBar::kResiduals))->trigger();
+  CFitResidWindow* window = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* found = qobject_cast<CFitResidWindow*>(top); found != nullptr && found->isVisible()) window = found;
+  ASSERT_NE(window, nullptr);
+  brunvel::testing::Settle();
+  // Each scan's row: the colours at the meniscus and at the base.
+  const auto rowEnds = [&](int row) {
+    const QImage image = window->plot()->DataLayer();
+    return std::make_pair(image.pixelColor(0, row), image.pixelColor(window->plot()->width - 1, row));
+  };
+  const QColor black(0, 0, 0), white(255, 255, 255);
+  for (const int row : {0, 1}) EXPECT_EQ(rowEnds(row), std::make_pair(black, white)) << row;
+
+  Flip(secondWanted, true);
+  WaitUntil([&] { return secondMinimum.load(); });
+  ASSERT_TRUE(brunvel::testing::SettleUntil([&] { return rowEnds(0) == std::make_pair(white, black); }));
+  EXPECT_EQ(rowEnds(1), std::make_pair(white, black));
+  screen.repaint();
+  window->ReplotRequest();
+  for (const int row : {0, 1}) EXPECT_EQ(rowEnds(row), std::make_pair(white, black)) << row;
+  Flip(release_, true);
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  window->hide();
+  TheFitCompanionWindows() = FitCompanionWindows{};
+  COMMON_UNCLASSIFIED::EQUILIBRIUMFITU = 0;
+  FITINFO::EQUILIBRIUMFIT = 0;
 }
 
 // The fit input window lists the data rows and the output-files marker;
@@ -1075,7 +1289,7 @@ TEST_F(FitScreenTest, TheFitInputWindowListsTheDataAndOutputs) {
     return outcome;
   };
   int written = 0;
-  TheFitCompanionWindows().outputFilesListWrite = [&](QTreeWidget&) { ++written; };
+  TheFitCompanionWindows().outputFilesListWrite = [&](QTreeWidget&, const std::vector<FitOutputFile>&) { ++written; };
   CMainMenu menu(*profile_);
   menu.repeatChoice = false;
   QTest::keyClick(&menu, 'f');
@@ -1098,7 +1312,7 @@ TEST_F(FitScreenTest, TheFitInputWindowListsTheDataAndOutputs) {
   command->trigger();
   EXPECT_FALSE(screen.inputWindow()->isVisible());
   command->trigger();
-  release_ = true;
+  Flip(release_, true);
   ASSERT_TRUE(WaitForMode(menu, 2));
   screen.StopOrClose();
   EXPECT_FALSE(screen.inputWindow()->isVisible());
@@ -1184,7 +1398,7 @@ TEST_F(FitScreenTest, ADragDownOverTheHeaderThenAClickRefreshesTheScreen) {
   brunvel::testing::MouseDrag(&screen, QPoint(40, line / 2), QPoint(40, 3 * line + line / 2));
   brunvel::testing::MouseClick(&screen, QPoint(300, 300));
   EXPECT_EQ(screen.headerLines()[1], "fresh");
-  release_ = true;
+  Flip(release_, true);
   ASSERT_TRUE(WaitForMode(menu, 2));
 }
 
@@ -1241,7 +1455,7 @@ TEST_F(FitScreenTest, ImagesForTheReportAreNamedAfterItAndTheTipTellsOnce) {
   EXPECT_EQ(send(), 23456);
   EXPECT_TRUE(REPORTIMAGE::IMAGEPATH.blank());
   EXPECT_EQ(screen.imageCounter(), 3);
-  release_ = true;
+  Flip(release_, true);
   ASSERT_TRUE(WaitForMode(menu, 2));
 }
 
@@ -1289,7 +1503,7 @@ TEST_F(FitScreenTest, WriterProgressSystemCloseCursorsAndColours) {
             "The fitting procedure will terminate immediately\n\nThe fit goes on until you answer.");
   EXPECT_TRUE(menu.isVisible());
   EXPECT_EQ(menu.mode, 1);
-  release_ = true;
+  Flip(release_, true);
   ASSERT_TRUE(WaitForMode(menu, 2));
   menu.close();
   EXPECT_EQ(menu.mode, 0);
@@ -1307,7 +1521,7 @@ TEST_F(FitScreenTest, TheCursorStaysWhenTheControlScreenTurnsItsChangesOff) {
     brunvel::testing::MouseMove(&screen, at);
     EXPECT_FALSE(screen.testAttribute(Qt::WA_SetCursor)) << at.x() << "," << at.y();
   }
-  release_ = true;
+  Flip(release_, true);
   ASSERT_TRUE(WaitForMode(menu, 2));
   menu.close();
 }
