@@ -11,10 +11,8 @@ class QTreeWidget;
 namespace brunvel {
 
 // Replaces the rows under "----- Output files" (or appends after the last row
-// when the list has no marker) by the files the fit wrote (by default as the
-// core lists them now, which only a caller that no job runs beside may read):
-// path, then label.
-void OutputFilesListWrite(QTreeWidget& list, const std::vector<FitOutputFile>& files = FitOutputFilesListed());
+// when the list has no marker) by the files the fit wrote: path, then label.
+void OutputFilesListWrite(QTreeWidget& list, const std::vector<FitOutputFile>& files);
 
 // Makes OutputFilesListWrite the fit screen's writer of that list.
 void InstallOutputFilesList();

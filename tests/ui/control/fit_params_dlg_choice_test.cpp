@@ -416,8 +416,8 @@ TEST_F(FitParamsChoiceTest, TheOutputFileListHoldsOneSetAfterTwoWrites) {
   UNITTABLE::filesOpen(2).path = "/data/out/run_01Min001.txt";
   UNITTABLE::filesOpen(2).description = "Minimum file";
   UNITTABLE::nFilesOpen = 2;
-  OutputFilesListWrite(*window.list());
-  OutputFilesListWrite(*window.list());
+  OutputFilesListWrite(*window.list(), FitOutputFilesListed());
+  OutputFilesListWrite(*window.list(), FitOutputFilesListed());
   UNITTABLE::nFilesOpen = 0;
   QTreeWidget& list = *window.list();
   ASSERT_EQ(list.topLevelItemCount(), 3);
