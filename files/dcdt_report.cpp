@@ -202,10 +202,11 @@ void DCDT_OUTPUTWRITE(const brunvel::CellDataSource* cellData, std::string_view 
                                     sigma5 / kSvedbergsPerSecond,
                                     logs[i],
                                     ys[i]};
+      // The error of s*·g(s*)/Co: the S.E.M. per svedberg times s* in svedbergs, like the column it goes with.
+      const double sSemOverCo = sigma5 / kSvedbergsPerSecond * values[0] / co;
       if (computed)
-        values.insert(values.end(),
-                      {ys[i] / co, sigma5 / kSvedbergsPerSecond / co * s[i], g(j, 1, w) / kSvedbergsPerSecond / co,
-                       gHat(j, 1, w) / kSvedbergsPerSecond / cp, sigma5 / kSvedbergsPerSecond / cp});
+        values.insert(values.end(), {ys[i] / co, sSemOverCo, g(j, 1, w) / kSvedbergsPerSecond / co,
+                                     gHat(j, 1, w) / kSvedbergsPerSecond / cp, sigma5 / kSvedbergsPerSecond / cp});
       std::vector<std::string> cells;
       for (double v : values) cells.push_back(FortranWrite("(ES15.6)", v));
       lines.push_back(Row(cells));

@@ -136,6 +136,8 @@ void FSTAT_REFIT(int32_t trial) {
     M::minimizerInfo = status;
   }
 
+  // A minimiser stopped by the user leaves no fit to compare with the best one.
+  if (COMMON_UNCLASSIFIED::STOPWANTED.load() != 0) return;
   const int32_t freedom = M::nDataPoints - n;
   M::refitChi2 = FStatSumOfSquares(criterion, M::nDataPoints, n) / static_cast<double>(freedom);
   M::fLast = M::refitChi2 / M::bestFitChi2;

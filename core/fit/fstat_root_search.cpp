@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "core/data/records/common_unclassified.h"
 #include "core/data/records/parameter_table.h"
 #include "core/fit/fstat_bracket.h"
 #include "core/fit/fstat_log.h"
@@ -40,8 +42,9 @@ void FarTrial(int32_t& limitHit) {
   }
 }
 
-// Returns the value handed to the exit: fb when converged, else 0.
-double Brent(int32_t& rootStatus, std::span<double> x, std::span<double> y) {
+// Returns the value handed to the exit: fb when converged, else 0; nothing
+// when a stop cut a trial's refit short, so that no point is recorded for it.
+std::optional<double> Brent(int32_t& rootStatus, std::span<double> x, std::span<double> y) {
   const int32_t maxIter = M::triesMax - M::tryCount + 1;
   const double target = M::fToMatch(M::iParamFix);
   double fa = M::fNearLimit - target, fb = M::fFarLimit - target;
@@ -132,6 +135,7 @@ double Brent(int32_t& rootStatus, std::span<double> x, std::span<double> y) {
     M::HeldRecord().VALUE = b;
     int32_t trial = iteration;
     FSTAT_REFIT(trial);
+    if (COMMON_UNCLASSIFIED::STOPWANTED.load() != 0) return std::nullopt;
     int32_t ignored = 0;
     FSTAT_BRACKETUPDATE(x, y, ignored);
     fb = M::fLast - target;
@@ -156,9 +160,10 @@ void FSTAT_ROOTSEARCH(int32_t& limitHit, int32_t& searchDone, int32_t& rootStatu
     FarTrial(limitHit);
     return;
   }
-  const double handed = Brent(rootStatus, x, y);
+  const std::optional<double> handed = Brent(rootStatus, x, y);
+  if (!handed) return;
   searchDone = 1;
-  if (std::fabs(handed) > M::fTol) rootStatus = 1;
+  if (std::fabs(*handed) > M::fTol) rootStatus = 1;
 }
 
 }  // namespace brunvel

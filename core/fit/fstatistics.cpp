@@ -149,11 +149,14 @@ Outcome SearchLimit(std::span<double> x, std::span<double> y, const std::string&
     }
     if (STOPWANTED.load() != 0 || o.searchDone != 0) break;
     const double start = held.VALUE;
-    for (int32_t k = 0; k < points; ++k) {
+    for (int32_t k = 0; k < points && STOPWANTED.load() == 0; ++k) {
       held.VALUE = start + k * step;
       FSTAT_REFIT(M::tryCount);
-      FStatDetailWrite("Fit result: param =" + FStatSci25(held.VALUE) + " F =" + FStatSci25(M::fLast));
+      if (STOPWANTED.load() == 0)
+        FStatDetailWrite("Fit result: param =" + FStatSci25(held.VALUE) + " F =" + FStatSci25(M::fLast));
     }
+    // A refit cut short by a stop has no F: it is neither logged nor plotted.
+    if (STOPWANTED.load() != 0) break;
     FSTAT_BRACKETUPDATE(x, y, o.searchDone);
     if (STOPWANTED.load() != 0 || o.searchDone != 0) break;
   }

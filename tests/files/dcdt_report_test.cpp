@@ -130,7 +130,7 @@ TEST_F(DcdtReport, ASingleWavelengthRunWithWeightAverages) {
       "   4.771213E-01\t   3.000000E+00\t   1.500000E+00\t   0.000000E+00\t   1.000000E+00\t   1.000000E+00\t"
       "   0.000000E+00\r\n"
       "   4.000000E+00\t   2.500000E+00\t   5.000000E-02\t   5.000000E-02\t   1.250000E+00\t   5.000000E-02\t"
-      "   6.020600E-01\t   5.000000E+00\t   2.500000E+00\t   1.000000E-14\t   1.250000E+00\t   1.250000E+00\t"
+      "   6.020600E-01\t   5.000000E+00\t   2.500000E+00\t   1.000000E-01\t   1.250000E+00\t   1.250000E+00\t"
       "   5.000000E-02\r\n";
   EXPECT_EQ(FileText(name), expected);
   EXPECT_TRUE(answerer.messages().empty());

@@ -19,6 +19,7 @@
 #include "core/data/records/fstat_records.h"
 #include "core/fit/fstatistics.h"
 #include "core/fit/fstatistics_entry.h"
+#include "core/fit/fstatistics_module.h"
 #include "screens/fit/fit_screen_frame.h"
 #include "tests/files/fit_run/fit_run_test.h"
 
@@ -317,6 +318,50 @@ TEST_F(VelocityFitRun, AStopDuringTheFStatisticsEndsTheRunAsInterruptedAndLeaves
   EXPECT_LT(std::stod(stopped[1]), std::stod(stopped[2]));
   EXPECT_NE(rows.find(":[not completed]"), std::string::npos) << rows;
   EXPECT_EQ(report.find("9.87654"), std::string::npos) << report;
+}
+
+TEST_F(VelocityFitRun, AStopInsideTheRootSearchLogsOnlyTheRefitsThatRanAndNoFailedSearch) {
+  const FStatisticsInstalled installed;
+  OneRunWithFStatisticsSetUp();
+  setUp_.fStatLog = true;
+  // The user stops once the first limit is bracketed and the search has
+  // refitted at its first interpolated point; the refits that would follow
+  // never run.
+  int32_t curves = 0;
+  double lastF = 0.0;
+  progressServices().fstatCurvePost = [&](std::unique_ptr<FStatCurveRecord> curve) {
+    ++curves;
+    if (curve->y.size() >= 2) lastF = curve->y[curve->y.size() - 2];  // the last one holds the target
+    if (FSTATISTICSMODULE::bracketFound != 0) COMMON_UNCLASSIFIED::STOPWANTED = 1;
+  };
+  EXPECT_EQ(Fit(setUp_), -1);
+  const std::string log = Output("_FStatLog002.txt");
+  const size_t heading = log.find("Pt#");
+  ASSERT_NE(heading, std::string::npos) << log;
+  // A point line: point number, evaluations, termination code, then the held
+  // value, the RMSD, F and the other parameters in scientific notation.
+  static const std::regex point(R"(^ *(\d+) +\d+ +-?\d+ +(\S+) +(\S+) +(\S+)( +\S+)*$)");
+  std::istringstream lines(log.substr(heading));
+  std::vector<std::pair<double, double>> rows;  // RMSD and F of each refit logged
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_match(line, m, point)) rows.emplace_back(std::stod(m[3]), std::stod(m[4]));
+  }
+  // One curve opens the parameter's plot; each later one follows a refit.
+  ASSERT_EQ(rows.size(), static_cast<size_t>(curves - 1)) << log;
+  ASSERT_GE(rows.size(), 2u) << log;
+  for (const auto& [rmsd, f] : rows) {
+    EXPECT_GT(rmsd, 0.5 * kNoise) << log;
+    EXPECT_GT(f, 0.9) << log;
+  }
+  EXPECT_NEAR(rows.back().second, lastF, 1e-9 * lastF);
+  EXPECT_EQ(log.find("Desired F cannot be achieved"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Failed to converge"), std::string::npos) << log;
+  EXPECT_NE(log.find("\xB2 The reason the fitter terminated:"), std::string::npos) << log;
+  EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1).find("Original fit may not have been best"),
+            std::string::npos);
+  EXPECT_NE(Output("_Report002.txt").find("F-statistics interrupted by user: the limits are those found before the stop"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -523,7 +523,7 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
     *output = OUTPUTSWITCHTYPE{};
     output->NUMBERSEQ = 1;
   }
-  XF_OPARLOGS.PRODUCE2 = 1;  // the text log
+  XF_OPARLOGS.PRODUCE2 = setUp.fStatLog ? 5 : 1;  // the text log, and the F-statistics log when asked
   XF_OPARREPT.PRODUCE = 1;
   XF_OPARREPT.TYPE = 1;  // plain text
   XF_OPARMIN.PRODUCE = 1;

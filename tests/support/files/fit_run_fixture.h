@@ -160,6 +160,7 @@ struct IdealFitSetUp {
   bool fitted = true;
   int32_t perturbations = 0;  // refits from perturbed end points, all run
   bool fStatistics = false;   // 95 % F-statistics limits of every fitted parameter
+  bool fStatLog = false;      // the F-statistics log beside the text log
   int32_t gridPoints = 200;
   int32_t method = 2;
   int32_t errorEstimation = 0;
