@@ -276,7 +276,11 @@ void CFitParamsDlg::ControlFileNameOfferSelect() {
   const ControlFileRecord& c = Record();
   QLineEdit* box = ScreenEdit(kControlFileNameEdit);
   if (c.editCaret < 0 || box->text().toStdString() != controlFileName_) return;
-  const int from = std::max(0, c.editCaret - c.pathPrefixLength);
+  // The caret counts bytes of the stored path; the box counts characters, so
+  // a folder with letters of several bytes would move the selection.
+  const size_t bytes =
+      std::min(controlFileName_.size(), static_cast<size_t>(std::max(0, c.editCaret - c.pathPrefixLength)));
+  const int from = static_cast<int>(QString::fromStdString(controlFileName_.substr(0, bytes)).size());
   box->setSelection(from, static_cast<int>(box->text().size()) - from);
 }
 
