@@ -1,12 +1,14 @@
 // Filling the preprocessor's data lists from an experiment folder.
 #include "screens/preprocessor/experiment_file_lists.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include "files/cell_scan_data.h"
 #include "screens/dcdt/dcdt_paths.h"
 #include "util/text_helpers.h"
 
@@ -41,6 +43,23 @@ std::string StartingDataFolder(const std::string& dataDir, const std::string& ex
   const std::string chosen = (std::filesystem::path(dataDir) / experiment).string();
   if (lastRead.empty() || PathInsideFolder(lastRead, chosen).has_value()) return chosen;
   return lastRead;
+}
+
+void WrittenRunsListAdd(RunFileList& list, const std::vector<std::string>& paths) {
+  const auto listed = [&list](const CFileInfo& run) {
+    return std::any_of(list.begin(), list.end(), [&run](const RunFileListEntry& entry) {
+      return entry.record != nullptr && entry.record->directory == run.directory &&
+             entry.record->baseName == run.baseName && entry.record->extension == run.extension;
+    });
+  };
+  for (const std::string& path : paths) {
+    auto run = std::make_shared<CFileInfo>();
+    run->PathSplit(path);
+    run->TypeSet(kSourceRun);
+    if (listed(*run)) continue;
+    if (list.size() == 1 && list.front().record == nullptr) list.clear();  // the "(no files found)" notice
+    list.push_back({std::filesystem::path(path).filename().string(), std::move(run)});
+  }
 }
 
 void XmlItemsFold(RunFileList& list) {

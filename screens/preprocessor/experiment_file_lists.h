@@ -5,6 +5,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "config/run_folder_scan.h"
 #include "files/file_info.h"
@@ -15,6 +16,12 @@ namespace brunvel {
 // the file-name patterns given; each list is "(no files found)" when empty.
 std::pair<RunFileList, RunFileList> ExperimentFilesList(const std::string& folder, const RunFileFilter& cellData,
                                                        const RunFileFilter& scanFiles);
+
+// Adds each run file of paths that the list does not hold yet (same folder
+// and name), as an entry named by its file name, so that runs written outside
+// the folder listed can still be chosen; a list that held only the "(no files
+// found)" notice then holds these files alone.
+void WrittenRunsListAdd(RunFileList& list, const std::vector<std::string>& paths);
 
 // The folder a data screen (the preprocessor, Quorbin) lists as it opens, so
 // that the files the user wrote last are offered again: the experiment chosen

@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include <cstring>
+#include <filesystem>
 #include <exception>
 
 #include "config/preference_set.h"
@@ -292,8 +293,17 @@ void CDeconvolutionDlg::OutputRunsWrite(DeconvolutionOutcome outcome) {
   CellDataWriteRequest base;
   base.compress = thePreferences.compressRunFiles;
   base.settings = CellDataWriteSettingsFromPreferences(thePreferences);
+  // Each species' run keeps the description of the run it was split from.
+  const CellTitle& title = job_->run->title;
+  base.description = std::string(title.descr, strnlen(title.descr, sizeof title.descr));
   std::string error;
   const bool written = DeconvolutionOutputsWrite(*job_, base, [this](int i) { progress_->setValue(i); }, error);
+  writtenRuns_.clear();
+  for (const DeconvolutionSpecies& species : job_->species) {
+    const std::filesystem::path path = std::filesystem::path(job_->outputDirectory) / species.outputFileName;
+    std::error_code code;
+    if (std::filesystem::is_regular_file(path, code)) writtenRuns_.push_back(path.string());
+  }
   progress_->setValue(count);
   progress_->hide();
   ControlsEnable(true);

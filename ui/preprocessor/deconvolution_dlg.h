@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "files/deconvolution/deconvolution_job.h"
 #include "screens/preprocessor/deconvolution_inputs.h"
@@ -62,6 +63,8 @@ class CDeconvolutionDlg : public QDialog, public DeconvolutionPanel {
   // Starts the deconvolution after checking the rows; false when refused.
   bool OnDeconvolve();
   bool Running() const { return worker_.running(); }
+  // The paths of the runs the last deconvolution wrote.
+  const std::vector<std::string>& WrittenRuns() const { return writtenRuns_; }
 
   // DeconvolutionPanel
   bool HasWindow() const override { return true; }
@@ -80,6 +83,7 @@ class CDeconvolutionDlg : public QDialog, public DeconvolutionPanel {
   QPointer<QWidget> owner_;
   bool filling_ = false;
   std::shared_ptr<DeconvolutionJob> job_;
+  std::vector<std::string> writtenRuns_;
   WorkerJob<std::shared_ptr<DeconvolutionJob>, int, DeconvolutionOutcome> worker_;
 
   std::array<QLineEdit*, kRows> names_{};    // 5523 + i

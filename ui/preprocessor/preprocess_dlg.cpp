@@ -350,8 +350,9 @@ int CPreprocessDlg::LastCellDataListed() {
   return list.selected;
 }
 
-void CPreprocessDlg::ExperimentFilesList(const std::string& folder) {
+void CPreprocessDlg::ExperimentFilesList(const std::string& folder, const std::vector<std::string>& alsoListed) {
   auto [cellFiles, scanSets] = brunvel::ExperimentFilesList(folder, screen_.cellDataFilter, screen_.scanFileFilter);
+  WrittenRunsListAdd(cellFiles, alsoListed);
   cellData_->ListSet(cellFiles);
   cellData_->setCurrentIndex(-1);
   ComboBoxDropWidthFit(*cellData_, *this);
@@ -376,7 +377,10 @@ bool CPreprocessDlg::event(QEvent* event) {
     return true;
   }
   if (message != nullptr && message->message() == kPreprocessorDeconvolutionDone) {
-    ExperimentFilesList(engine_.experimentFolder);
+    // The runs just written are offered also when their folder is not the
+    // experiment listed (a run browsed for, or another output folder).
+    ExperimentFilesList(engine_.experimentFolder,
+                        deconvolution_ != nullptr ? deconvolution_->WrittenRuns() : std::vector<std::string>{});
     return true;
   }
   if (event->type() == QEvent::WindowActivate) CompanionsRaise();

@@ -169,7 +169,8 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   bool PlotRunning() const { return nextScan_ >= 0; }
 
   // Fills the two data lists from an experiment folder.
-  void ExperimentFilesList(const std::string& folder);
+  // alsoListed: runs written elsewhere that the cell data list offers too.
+  void ExperimentFilesList(const std::string& folder, const std::vector<std::string>& alsoListed = {});
   // The folder's lists shown, the experiment list and box naming it as the
   // experiment tree names a folder below the user data directory.
   void ExperimentFolderShow(const std::string& folder);

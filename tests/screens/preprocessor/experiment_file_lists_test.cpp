@@ -35,6 +35,28 @@ TEST(XmlItemsFold, SettingsFilesGoAndOtherXmlFilesBecomeCompanions) {
   EXPECT_EQ(list[1].record->companionName, "");
 }
 
+// Runs written elsewhere join the folder's list once each; a folder that
+// listed nothing offers them alone, by their file names.
+TEST(WrittenRunsListAdd, RunsNotListedJoinOnceAndReplaceTheNotice) {
+  RunFileList listed = {Entry("speciesA.abr", "speciesA.abr")};
+  WrittenRunsListAdd(listed, {"/data/exp/speciesA.abr", "/data/other/speciesA.abr", "/data/exp/speciesB.abr"});
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[1].text, "speciesA.abr");
+  EXPECT_EQ(listed[1].record->directory, "/data/other");
+  EXPECT_EQ(Names(listed), (std::vector<std::string>{"speciesA.abr", "speciesA.abr", "speciesB.abr"}));
+
+  RunFileList empty = {{"(no files found)", nullptr}};
+  WrittenRunsListAdd(empty, {"/data/other/decA.abr", "/data/other/decB.abr"});
+  ASSERT_EQ(empty.size(), 2u);
+  EXPECT_EQ(empty[0].text, "decA.abr");
+  EXPECT_EQ(empty[1].record->directory + "/" + empty[1].record->baseName, "/data/other/decB");
+
+  RunFileList untouched = {{"(no files found)", nullptr}};
+  WrittenRunsListAdd(untouched, {});
+  ASSERT_EQ(untouched.size(), 1u);
+  EXPECT_EQ(untouched[0].text, "(no files found)");
+}
+
 class CentrifugeSetItemTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
