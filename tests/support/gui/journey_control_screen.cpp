@@ -9,6 +9,7 @@
 #include "screens/control/analysis_rows.h"
 #include "screens/control/control_screen_view.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/window_system_user.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_analyze_page.h"
 #include "ui/control/fit_kinetics_page.h"
@@ -16,6 +17,18 @@
 #include "ui/control/fit_params_pages.h"
 
 namespace brunvel::testing {
+
+bool ControlScreenJourney(QWidget& menu, const char* key, const std::function<void(CFitParamsDlg&)>& journey) {
+  bool journeyDone = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    ShownByWindowManagerWait(screen);
+    journey(screen);
+    journeyDone = true;
+    screen.done(QDialog::Rejected);
+  });
+  UserKeys(menu, key);
+  return journeyDone;
+}
 
 void ModelChoose(CFitParamsDlg& screen, const char* name) {
   auto* models = Child<QComboBox>(screen, kModelCombo);

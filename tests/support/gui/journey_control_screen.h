@@ -4,6 +4,10 @@
 // and the screen's question before unsaved changes go.
 #pragma once
 
+#include <functional>
+
+class QWidget;
+
 namespace brunvel {
 class CFitParamsDlg;
 }
@@ -13,6 +17,12 @@ namespace brunvel::testing {
 // How the screen's question about unsaved changes begins; the comparison's
 // status follows.
 inline constexpr const char* kControlFileChangesQuestion = "Do you want to save the changes to the control file";
+
+// The control screen opened by `key` typed on the main window through the
+// window system; `journey` runs on it once the window manager shows it, then
+// the screen is left. True when the screen was shown and the journey ran on
+// it (a failed assertion inside the journey fails the test by itself).
+bool ControlScreenJourney(QWidget& menu, const char* key, const std::function<void(CFitParamsDlg&)>& journey);
 
 // The model of that name chosen in the Model list, and the screen settled.
 void ModelChoose(CFitParamsDlg& screen, const char* name);

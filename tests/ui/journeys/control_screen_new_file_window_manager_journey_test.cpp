@@ -121,15 +121,9 @@ TEST_F(ControlScreenNewFileWindowManagerJourney, JourneyANewFileLeftUntouchedIsN
   CalculatorStoreThenLast(menu, "e", DimerEquilibriumCalculationType, folder / "eq1.abc");
   const fs::path last = folder / "eq1.abc";
 
-  bool journeyDone = false;
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    ShownByWindowManagerWait(screen);
+  EXPECT_TRUE(ControlScreenJourney(menu, "f", [&](CFitParamsDlg& screen) {
     NewRoadsTake(screen, folder, last);
-    journeyDone = true;
-    screen.done(QDialog::Rejected);
-  });
-  UserKeys(menu, "f");
-  EXPECT_TRUE(journeyDone);
+  }));
 }
 
 }  // namespace

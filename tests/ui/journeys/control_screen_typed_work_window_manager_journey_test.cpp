@@ -56,9 +56,7 @@ TEST_F(ControlScreenTypedWorkWindowManagerJourney, JourneyAnotherFileOrANewOneAs
   CMainMenu& menu = *App().mainWindow();
   menu.repeatChoice = false;
   ShownByWindowManagerWait(menu);
-  bool journeyDone = false;
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    ShownByWindowManagerWait(screen);
+  EXPECT_TRUE(ControlScreenJourney(menu, "f", [&](CFitParamsDlg& screen) {
     UserChoose(*Child<QComboBox>(screen, kModelCombo), "Ideal");
     QLineEdit& mass = *Child<QLineEdit>(screen, CFitParamsDlg::kMolParEditFirst);  // M of species A
     QLineEdit& name = *Child<QLineEdit>(screen, CFitParamsDlg::kControlFileNameEdit);
@@ -127,11 +125,7 @@ TEST_F(ControlScreenTypedWorkWindowManagerJourney, JourneyAnotherFileOrANewOneAs
     EXPECT_NE(FileText(first).find("44444"), std::string::npos) << "Yes stored the typed work first";
     EXPECT_TRUE(newAsked) << "then the new file was begun";
     WhenShownDropPending();
-    journeyDone = true;
-    screen.done(QDialog::Rejected);
-  });
-  UserKeys(menu, "f");
-  EXPECT_TRUE(journeyDone);
+  }));
 }
 
 }  // namespace

@@ -160,9 +160,7 @@ TEST_F(ControlScreenUntouchedFileWindowManagerJourney, JourneyAFileOpenedAndLeft
   const fs::path calculated = CalculatorFileStore(menu, folder);
   const fs::path hand = HandWrittenFileWrite(folder);
 
-  bool journeyDone = false;
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    ShownByWindowManagerWait(screen);
+  EXPECT_TRUE(ControlScreenJourney(menu, "f", [&](CFitParamsDlg& screen) {
     // The calculator's file, the last one stored, opened on a fresh screen.
     const size_t fresh = answerer_.messages().size();
     UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kLastButton));
@@ -177,11 +175,7 @@ TEST_F(ControlScreenUntouchedFileWindowManagerJourney, JourneyAFileOpenedAndLeft
     ASSERT_TRUE(SettleUntil([&] { return screen.Record().controlFilePath == hand.string(); }));
     ASSERT_NO_FATAL_FAILURE(UntouchedRoadsTake(screen, hand));
     ChangedValueAsks(screen);
-    journeyDone = true;
-    screen.done(QDialog::Rejected);
-  });
-  UserKeys(menu, "f");
-  EXPECT_TRUE(journeyDone);
+  }));
 }
 
 // "New" asks for the folder of the new file (made after a question when it
@@ -194,9 +188,7 @@ TEST_F(ControlScreenUntouchedFileWindowManagerJourney, JourneyNewLeavesTheOffere
   menu.repeatChoice = false;
   ShownByWindowManagerWait(menu);
   const fs::path folder = DataFolder() / "Sim";
-  bool journeyDone = false;
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    ShownByWindowManagerWait(screen);
+  EXPECT_TRUE(ControlScreenJourney(menu, "f", [&](CFitParamsDlg& screen) {
     QLineEdit& name = *Child<QLineEdit>(screen, CFitParamsDlg::kControlFileNameEdit);
     WhenShown<CNewControlFileDlg>([&](CNewControlFileDlg& dialog) {
       ShownByWindowManagerWait(dialog);
@@ -223,11 +215,7 @@ TEST_F(ControlScreenUntouchedFileWindowManagerJourney, JourneyNewLeavesTheOffere
     EXPECT_EQ(name.selectedText(), "New_Control_Filename");
     UserType(screen, "two");
     EXPECT_TRUE(name.text().endsWith("Sim/two")) << name.text().toStdString();
-    journeyDone = true;
-    screen.done(QDialog::Rejected);
-  });
-  UserKeys(menu, "f");
-  EXPECT_TRUE(journeyDone);
+  }));
 }
 
 }  // namespace
