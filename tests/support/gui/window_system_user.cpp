@@ -3,21 +3,26 @@
 #include "tests/support/gui/window_system_user.h"
 
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QWidget>
 #include <QWindow>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "tests/support/gui/window_test_kit.h"
@@ -57,11 +62,60 @@ QString Run(const QString& program, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The X server's events to this process served, as far as a mark made now.
+//
+// The server sends a client its events in the order it makes them, but Qt
+// reads them on a thread of its own and serves them later: a round trip to
+// the server (QGuiApplication::sync) proves them sent, not served, and on a
+// busy machine a click or key could then still be on its way when the test
+// looks at its effect. So a property of a window of this process that no one
+// else touches (WM_ICON_NAME of a window never shown) is changed by another
+// client after the input, and once Qt has read the change, everything the
+// server sent before it has been read and served too.
+class ServedMark : public QAbstractNativeEventFilter {
+ public:
+  ServedMark() {
+    window_.create();
+    qApp->installNativeEventFilter(this);
+  }
+
+  void Wait() {
+    const quint32 mark = ++made_;
+    Run(QStringLiteral("xdotool"),
+        {"set_window", "--icon-name", QString::number(mark), QString::number(window_.winId())});
+    EXPECT_TRUE(SettleUntil([this, mark] { return seen_ >= mark; }, kWindowWaitMilliseconds))
+        << "the X server's events up to mark " << mark << " did not reach this program";
+    // The events read before the mark are handed to the windows as the
+    // events are next served.
+    QCoreApplication::processEvents();
+  }
+
+ private:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    // An X PropertyNotify: its type in the first byte, the window and the
+    // property in the words at bytes 4 and 8.
+    constexpr quint8 kPropertyNotify = 28;
+    constexpr quint32 kWmIconName = 37;  // a predefined atom
+    if (type != "xcb_generic_event_t") return false;
+    const auto* bytes = static_cast<const unsigned char*>(message);
+    quint32 window = 0, atom = 0;
+    std::memcpy(&window, bytes + 4, sizeof window);
+    std::memcpy(&atom, bytes + 8, sizeof atom);
+    if ((bytes[0] & 0x7f) == kPropertyNotify && window == window_.winId() && atom == kWmIconName) ++seen_;
+    return false;
+  }
+
+  QWindow window_;
+  quint32 made_ = 0;
+  quint32 seen_ = 0;
+};
+
 // xdotool with the arguments, and then every event the X server made of its
-// input served: xdotool ends only after the server has taken its requests.
+// input served.
 QString Xdotool(const QStringList& arguments) {
+  static ServedMark& served = *new ServedMark;  // for the whole process, as the application's filters are
   const QString printed = Run(QStringLiteral("xdotool"), arguments);
-  QGuiApplication::sync();
+  served.Wait();
   return printed;
 }
 
@@ -183,15 +237,66 @@ void PointerPut(QWidget& control, QPoint at) {
   ASSERT_TRUE(serverScreen.contains(point)) << Named(&control) << " lies off the screen, at " << point.x() << ","
                                             << point.y();
 
-  // The pointer on the control's window, not on a window over it.
-  const QString location = Xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()),
-                                    "getmouselocation", "--shell"});
-  const QRegularExpressionMatch under = QRegularExpression("WINDOW=(\\d+)").match(location);
-  ASSERT_TRUE(under.hasMatch()) << location.toStdString();
-  const WId pointerWindow = under.captured(1).toULongLong();
-  ASSERT_TRUE(pointerWindow == window.internalWinId() || pointerWindow == FrameOf(window.internalWinId()))
-      << "the pointer meant for " << Named(&control) << " would land on " << Named(WindowWithId(pointerWindow))
-      << " (X window " << pointerWindow << ")";
+  // The pointer on the control's window, not on a window over it. A window
+  // just shown may still be placed or raised by the window manager, and this
+  // process learns its place only from the events that follow: the point is
+  // taken again until the control's window lies under the pointer.
+  //
+  // Moved without xdotool's --sync, which waits for the pointer to leave the
+  // place it was at, and so waits in vain (some 16 s) when it is there
+  // already: the server moves the pointer as it takes the request, so the
+  // location asked after it on the same connection is the new one.
+  const QPointer<QWidget> shown(&control);
+  WId pointerWindow = 0;
+  QString location;
+  const auto onItsWindow = [&] {
+    if (shown.isNull() || !control.isVisible()) return true;
+    const QPoint now = ServerPoint(window, control.mapToGlobal(QPointF(at)));
+    location = Xdotool(
+        {"mousemove", QString::number(now.x()), QString::number(now.y()), "getmouselocation", "--shell"});
+    const QRegularExpressionMatch under = QRegularExpression("WINDOW=(\\d+)").match(location);
+    pointerWindow = under.hasMatch() ? under.captured(1).toULongLong() : 0;
+    return pointerWindow == window.internalWinId() || pointerWindow == FrameOf(window.internalWinId());
+  };
+  const bool onIt = SettleUntil(onItsWindow, kWindowWaitMilliseconds);
+  ASSERT_TRUE(!shown.isNull() && control.isVisible()) << "the control meant went from the screen before the pointer";
+  if (onIt) return;
+  ASSERT_NE(pointerWindow, 0u) << location.toStdString();
+  FAIL() << "the pointer meant for " << Named(&control) << " would land on " << Named(WindowWithId(pointerWindow))
+         << " (X window " << pointerWindow << ")";
+}
+
+// Where the last press of a mouse button went (the program's pixels on the
+// screen), and the time since it ended.
+struct Press {
+  QPointF at;
+  QElapsedTimer since;
+};
+Press lastPress;
+
+// A press where the last one went and within the double-click time of it
+// would make the two a double click. A user who means two clicks lets that
+// time pass, and so does this: then the press is one click of its own (Qt
+// counts the time between the presses' own times, which lie at least this
+// far apart).
+void PressAlone(QPointF at) {
+  const QStyleHints& hints = *QGuiApplication::styleHints();
+  const qreal near = hints.mouseDoubleClickDistance();
+  if (!lastPress.since.isValid() || std::abs(at.x() - lastPress.at.x()) > near ||
+      std::abs(at.y() - lastPress.at.y()) > near)
+    return;
+  const qint64 left = hints.mouseDoubleClickInterval() - lastPress.since.elapsed();
+  if (left >= 0) Settle(static_cast<int>(left) + 1);
+}
+
+// The mouse button xdotool numbers `button` (1 left, 3 right) pressed where
+// the pointer is, with `action` ("click", "mousedown").
+void ButtonPress(QWidget& control, QPoint at, const char* action, const char* button) {
+  const QPointF global = control.mapToGlobal(QPointF(at));
+  PressAlone(global);
+  Xdotool({action, button});
+  lastPress.at = global;
+  lastPress.since.start();
 }
 
 // A click of the mouse button xdotool numbers `button` (1 left, 3 right).
@@ -200,7 +305,7 @@ void ButtonClickAt(QWidget& control, QPoint at, const char* button) {
   PointerPut(control, at);
   if (::testing::Test::HasFatalFailure()) return;
   const PressRecorder recorder(control);
-  Xdotool({"click", button});
+  ButtonPress(control, at, "click", button);
   const QWidget* modal = QApplication::activeModalWidget();
   EXPECT_TRUE(recorder.Reached()) << "the click did not reach " << Named(&control) << "; it reached "
                                   << Named(recorder.FirstReceiver())
@@ -219,7 +324,7 @@ void UserDrag(QWidget& control, QPoint at, QPoint by) {
   PointerPut(control, at);
   if (::testing::Test::HasFatalFailure()) return;
   const PressRecorder recorder(control);
-  Xdotool({"mousedown", "1"});
+  ButtonPress(control, at, "mousedown", "1");
   EXPECT_TRUE(SettleUntil([&recorder] { return recorder.Reached(); }, kWindowWaitMilliseconds))
       << "the press did not reach " << Named(&control) << "; it reached "
                                   << Named(recorder.FirstReceiver());
@@ -229,7 +334,7 @@ void UserDrag(QWidget& control, QPoint at, QPoint by) {
   const QPointF start = control.mapToGlobal(QPointF(at));
   for (int step = 1; step <= kSteps; ++step) {
     const QPoint point = ServerPoint(window, start + QPointF(by) * step / kSteps);
-    Xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())});
+    Xdotool({"mousemove", QString::number(point.x()), QString::number(point.y())});
   }
   Xdotool({"mouseup", "1"});
 }

@@ -15,7 +15,9 @@
 //     test when the input would reach another window (covered, blocked by a
 //     modal one, off the screen, greyed), and returns once the X server's
 //     events are served (a click that opens a modal window returns when that
-//     window has closed, as QAbstractButton::click does);
+//     window has closed, as QAbstractButton::click does); every wait has a
+//     bound and fails naming what it waited for, and none waits on a pointer
+//     that does not move;
 //   - check placement with OnScreen(window).
 #pragma once
 
@@ -39,7 +41,8 @@ void ShownByWindowManagerWait(QWidget& window);
 // fails the test when another window keeps it.
 void ActiveWait(QWidget& window);
 
-// A left click at the control's middle, or at a point of the control.
+// A left click at the control's middle, or at a point of the control. Two
+// clicks at one place are two clicks, as a user's are, not a double click.
 void UserClick(QWidget& control);
 void UserClickAt(QWidget& control, QPoint at);
 // A right click at the control's middle.

@@ -146,6 +146,11 @@ void detail::WhenModalShown(const QMetaObject& type, std::function<void(QWidget&
       [act](QWidget& window) {
         window.setProperty("actedOn", true);
         act(window);
+        // An action its test stopped with a fatal failure leaves its window
+        // open, and the modal loop showing it would then wait for ever:
+        // hidden, without the questions its close may ask, it lets the test
+        // end on its failure.
+        if (::testing::Test::HasFatalFailure() && window.isVisible()) window.hide();
       });
 }
 
