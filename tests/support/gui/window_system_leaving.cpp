@@ -63,9 +63,34 @@ class KeyRecorder : public QObject {
   bool reached_ = false;
 };
 
+// Records whether the window was asked to close while it lives.
+class CloseRecorder : public QObject {
+ public:
+  explicit CloseRecorder(const QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+  ~CloseRecorder() override { qApp->removeEventFilter(this); }
+  bool Asked() const { return asked_; }
+
+ private:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() == QEvent::Close && receiver == &window_) asked_ = true;
+    return false;
+  }
+  const QWidget& window_;
+  bool asked_ = false;
+};
+
 }  // namespace
 
-void UserCloseWindow(QWidget& window) { UserKeys(window, QStringLiteral("alt+F4")); }
+void UserCloseWindow(QWidget& window) {
+  // The window manager takes the keys and asks the window to close in a
+  // message of its own, which may come after the keys' events are served:
+  // the step ends once the window has been asked (and has answered: a
+  // question it puts runs its loop inside that).
+  const CloseRecorder recorder(window);
+  UserKeys(window, QStringLiteral("alt+F4"));
+  EXPECT_TRUE(SettleUntil([&recorder] { return recorder.Asked(); }, kKeyboardWaitMilliseconds))
+      << TitleOf(&window) << " was not asked to close by the window manager";
+}
 
 RealBoxes::RealBoxes() : answerer_(PromptService::Answerer()), services_(promptServices()) {
   PromptService::SetAnswerer(nullptr);
