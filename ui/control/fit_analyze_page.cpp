@@ -647,6 +647,16 @@ void CFitAnalyzeDialog::GoToPreprocessor(int cell) {
   screen_->done(QDialog::Rejected);
 }
 
+// Typing into a box that is not the user's to type in changes nothing: the
+// box's tip says at once why, and where its value comes from.
+void CFitAnalyzeDialog::ReadOnlyTypingExplain(QWidget& widget, const QKeyEvent& key) {
+  auto* edit = qobject_cast<QLineEdit*>(&widget);
+  if (edit == nullptr || !edit->isReadOnly() || key.text().isEmpty() || !key.text().at(0).isPrint()) return;
+  const std::string text = TipText(edit->objectName().toInt());
+  if (!text.empty())
+    QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), QString::fromStdString(text), edit);
+}
+
 bool CFitAnalyzeDialog::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget) return QWidget::eventFilter(watched, event);
@@ -691,6 +701,7 @@ bool CFitAnalyzeDialog::eventFilter(QObject* watched, QEvent* event) {
         DataSetDelete(id - kRowFileBox);
         return true;
       }
+      ReadOnlyTypingExplain(*widget, *static_cast<QKeyEvent*>(event));
       break;
     case QEvent::ContextMenu: return true;
     // Entered or left, a loading concentration without a number shows its

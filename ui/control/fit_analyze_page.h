@@ -18,6 +18,7 @@
 #include "ui/control/fit_params_pages.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPoint;
@@ -83,6 +84,8 @@ class CFitAnalyzeDialog : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A key typed into a read-only box: its tip shown, saying why it takes no typing.
+  void ReadOnlyTypingExplain(QWidget& widget, const QKeyEvent& key);
   // The field kind, data set and component of a control; none for other controls.
   struct FieldAt {
     AnalysisField field;

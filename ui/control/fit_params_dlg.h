@@ -253,6 +253,8 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void KinConstGridFollowBoxes();
   // Constants typed into the grid since it was last filled reach the record.
   void KinConstGridToData();
+  // An edit ended in the grid: the reaction's box, when shown, shows its text.
+  void KinConstGridCellTaken(int gridRow, int column, const QString& text);
 
   // Scrolling (fit_params_dlg_scroll.cpp).
   void OnReactionScroll(int action);

@@ -58,6 +58,7 @@ KinConstGridCtrl* CFitParamsDlg::KinConstGridCreate(QWidget* page) {
   const char* const headers[kKinGridColumns] = {"", "Reaction", "Keq", "kf", "kr"};
   for (int column = 0; column < kKinGridColumns; ++column) kinConstGrid_->SetCellText(0, column, headers[column]);
   kinConstGrid_->hide();
+  connect(kinConstGrid_, &KinConstGridCtrl::cellTaken, this, &CFitParamsDlg::KinConstGridCellTaken);
   return kinConstGrid_;
 }
 
@@ -129,6 +130,16 @@ void CFitParamsDlg::KinConstGridFollowBoxes() {
                          QString::fromStdString(Text(ControlPage::kScreen, boxes[k] + row)));
   }
   GridFit(grid);  // what was typed shows whole, not cut to "…"
+}
+
+void CFitParamsDlg::KinConstGridCellTaken(int gridRow, int column, const QString& text) {
+  const int k = column - kKinGridKeqColumn;
+  const int row = gridRow - 1 - Record().firstReaction;
+  if (k < 0 || k >= 3 || row < 0 || row >= 6) return;
+  // One value, one view: the reaction's box shows what the grid took. The
+  // grid keeps its mark, so reading the screen takes the same text from both.
+  const int boxes[3] = {kKeqEditFirst, kKfEditFirst, kKrEditFirst};
+  TextSet(ControlPage::kScreen, boxes[k] + row, text.toStdString());
 }
 
 void CFitParamsDlg::KinConstGridToData() {

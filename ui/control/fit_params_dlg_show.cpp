@@ -18,6 +18,7 @@
 #include "files/control/ext_coeff_wavelengths.h"
 #include "files/read_diagnostics.h"
 #include "files/numeric_table_text.h"
+#include "screens/control/analysis_field_marking.h"
 #include "screens/control/control_screen_layout.h"
 #include "screens/control/control_screen_tips.h"
 #include "ui/control/fit_analyze_page.h"
@@ -269,8 +270,9 @@ void CFitParamsDlg::DataRowsShow() {
       if (col >= 0 && col < kLoadConcColumns)
         ReadOnlySet(ControlPage::kAnalysis, kLoadConcEditId + 4 * row + col, c.loadConcReadOnly[i][kk]);
     }
-    ReadOnlySet(ControlPage::kAnalysis, kRowMeniscusEdit + row, c.meniscusReadOnly[i]);
-    ReadOnlySet(ControlPage::kAnalysis, kRowBaseEdit + row, c.baseReadOnly[i]);
+    // A radius shown yellow (the run's own, or locked) takes no typing.
+    ReadOnlySet(ControlPage::kAnalysis, kRowMeniscusEdit + row, AnalysisFieldLocked(c, AnalysisField::kMeniscus, d, 0));
+    ReadOnlySet(ControlPage::kAnalysis, kRowBaseEdit + row, AnalysisFieldLocked(c, AnalysisField::kBase, d, 0));
     // A mixture in a tube has no meniscus, base or range to fit: the
     // equilibrium calculator offers none of them for typing.
     for (int id : {kRowMeniscusEdit, kRowBaseEdit, kRowFitFromEdit, kRowFitToEdit})

@@ -15,6 +15,7 @@
 
 #include "core/data/services/prompt_services.h"
 #include "ui/controls/dialog_units.h"
+#include "ui/framework/active_window_return.h"
 #include "ui/framework/interface_thread.h"
 #include "ui/framework/prompt_service.h"
 
@@ -129,6 +130,7 @@ int CMessageBoxDlg::DoModal() {
     }
     return kCancelled;
   }
+  const brunvel::ActiveWindowReturn back(parentWidget());
   return exec();
 }
 

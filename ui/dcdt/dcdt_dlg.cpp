@@ -232,10 +232,6 @@ void CdcdtDlg::ControlsCreate() {
   end->addWidget(report);
   auto* package = Named<QPushButton>(this, kPackageButton, "Package ...");
   auto* help = Named<QPushButton>(this, kHelpButton, "Help");
-  auto* packageAndHelp = new QHBoxLayout;
-  packageAndHelp->addWidget(package);
-  packageAndHelp->addWidget(help);
-  end->addLayout(packageAndHelp);
   connect(help, &QPushButton::clicked, this, [] { HelpTopicShow(thePreferences.helpFilePath, HelpTopic::Dcdt); });
   connect(package, &QPushButton::clicked, this, &CdcdtDlg::OnPackage);
   connect(report, &QPushButton::clicked, this, [this] {
@@ -257,8 +253,12 @@ void CdcdtDlg::ControlsCreate() {
   okButton_->setObjectName("1");
   cancelButton_ = new QPushButton("Cancel", this);
   cancelButton_->setObjectName("2");
+  // Package and Help share that row: a screen that scrolls keeps them in
+  // sight too, without a scroll to find them.
   auto* endButtons = new QHBoxLayout;
   endButtons->addStretch(3);
+  endButtons->addWidget(package);
+  endButtons->addWidget(help);
   auto* okAndCancel = new QHBoxLayout;
   okAndCancel->addWidget(okButton_);
   okAndCancel->addWidget(cancelButton_);
@@ -582,6 +582,9 @@ bool CdcdtDlg::eventFilter(QObject* watched, QEvent* event) {
        (watched == recentCombo_ && event->type() == QEvent::FocusOut && !recentCombo_->view()->isVisible())))
     QMetaObject::invokeMethod(
         this, [this] { RecentListClose(); }, Qt::QueuedConnection);
+  // A list of one file offers nothing to choose between: one click on it, or
+  // Enter, picks that file rather than opening the list first.
+  if (watched == cellCombo_ && CellListPick(*event)) return true;
   // A right click on the cell data list of an analysed run chooses its scans.
   if (watched == cellCombo_ && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && dataLoaded_ && !Busy()) {
@@ -597,6 +600,19 @@ bool CdcdtDlg::eventFilter(QObject* watched, QEvent* event) {
         },
         Qt::QueuedConnection);
   return QDialog::eventFilter(watched, event);
+}
+
+bool CdcdtDlg::CellListPick(const QEvent& event) {
+  if (!cellCombo_->isEnabled()) return false;
+  const bool click = event.type() == QEvent::MouseButtonPress &&
+                     static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton && cellCombo_->count() == 1;
+  const int key = event.type() == QEvent::KeyPress ? static_cast<const QKeyEvent&>(event).key() : 0;
+  const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && !cellCombo_->view()->isVisible();
+  const int pick = cellCombo_->count() == 1 ? 0 : cellCombo_->currentIndex();
+  if ((!click && !enter) || pick < 0) return false;
+  cellCombo_->setCurrentIndex(pick);
+  OnDatafileCellSelected();
+  return true;
 }
 
 void CdcdtDlg::keyPressEvent(QKeyEvent* event) {

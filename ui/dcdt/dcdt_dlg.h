@@ -183,6 +183,9 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
  private:
   // Set-up and layout (dcdt_dlg.cpp).
   void ControlsCreate();
+  // A left click on a cell data list of one file, or Enter on the list while
+  // it is closed: the file shown (the only one) picked. True when it was.
+  bool CellListPick(const QEvent& event);
   void DialogSetUp();
   // Controls off while a worker runs, on again after it. The boxes a user
   // types settings in stay on (typingKept) while a loaded run is computed

@@ -106,6 +106,11 @@ CFitScreen::CFitScreen(CMainMenu& mainWindow)
   writeLabel_->setObjectName(QString::number(kWriteLabel));
   writeLabel_->hide();
   setMouseTracking(true);
+  // STOP and CLOSE from the keyboard: Escape presses the button, as it stops
+  // or closes any progress window of the desktop.
+  auto* stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  stopKey->setContext(Qt::WindowShortcut);
+  connect(stopKey, &QShortcut::activated, this, [this] { StopOrClose(); });
   ToolbarCreate();
   ControlColoursSet();
   mainWindow.installEventFilter(this);

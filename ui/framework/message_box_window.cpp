@@ -22,6 +22,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/framework/active_window_return.h"
 #include "ui/framework/window_fit.h"
 
 namespace brunvel {
@@ -199,6 +200,7 @@ MessageBoxWindow::MessageBoxWindow(const PromptRequest& request, QWidget* parent
 
 PromptAnswer MessageBoxWindow::Ask() {
   pressed_ = closed_;
+  const ActiveWindowReturn back(parentWidget());
   exec();
   return pressed_;
 }

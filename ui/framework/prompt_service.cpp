@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/framework/active_window_return.h"
 #include "ui/framework/file_type_choice.h"
 #include "ui/framework/interface_thread.h"
 #include "ui/framework/message_box_window.h"
@@ -56,7 +57,10 @@ QStringList FilesChosen(const FileDialogRequest& request) {
   dialog.setAttribute(Qt::WA_QuitOnClose, false);
   switch (request.kind) {
     case FileDialogKind::Open:
-      dialog.setFileMode(QFileDialog::ExistingFile);
+      // Several names typed or picked are all taken by the dialog, so that
+      // the refusal below can tell the user; a one-file dialog would keep one
+      // of them without a word.
+      dialog.setFileMode(QFileDialog::ExistingFiles);
       break;
     case FileDialogKind::OpenSeveral:
       dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -81,7 +85,20 @@ QStringList FilesChosen(const FileDialogRequest& request) {
   }
   const auto last = LastFilterChoices().find(request.filter);
   FileTypeKeepShown(dialog, last != LastFilterChoices().end() ? last->second : QString());
-  const int result = dialog.exec();
+  // A chooser of one file given several names (typed in quotes) says so and
+  // asks again, rather than keep the first without a word.
+  int result = QDialog::Rejected;
+  for (;;) {
+    {
+      const ActiveWindowReturn back(dialog.parentWidget());
+      result = dialog.exec();
+    }
+    const qsizetype picked = dialog.selectedFiles().size();
+    if (result != QDialog::Accepted || request.kind == FileDialogKind::OpenSeveral || picked <= 1) break;
+    ShowOnInterfaceThread({"Only one file can be chosen here, and " + std::to_string(picked) +
+                               " were picked. Choose one of them.",
+                           request.caption, PromptButtons::Ok, PromptIcon::Information, 1});
+  }
   // A wildcard typed as a name leaves no type chosen: the last chosen one stays.
   if (!request.filter.empty() && dialog.nameFilters().contains(dialog.selectedNameFilter()))
     LastFilterChoices()[request.filter] = dialog.selectedNameFilter();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 #include "config/preference_set.h"
 #include "files/recent_file_list.h"
@@ -130,6 +132,7 @@ CScriptSelectDlg::CScriptSelectDlg(QWidget* mainWindow)
   setModal(false);
   setSizeGripEnabled(true);
   setWindowTitle("Select a script file");
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, &CScriptSelectDlg::FrontOnMenuReturn);
   QFont dialogFont("Microsoft Sans Serif");
   dialogFont.setPointSize(10);
   setFont(dialogFont);
@@ -273,8 +276,27 @@ void CScriptSelectDlg::PlayingShow() {
     show();
     raise();
     activateWindow();
+    frontWanted_ = true;
+    screenOpen_ = QApplication::activeModalWidget() != nullptr;
   }
   playing_ = playing;
+}
+
+// After the script stopped: a screen of the script still open (or opened
+// again after its fit) hands the keyboard back to the main menu when it
+// closes, over the chooser; the chooser then comes to the front once more.
+// Shown in front with no screen left, it stays where the user puts it.
+void CScriptSelectDlg::FrontOnMenuReturn(QWindow* focus) {
+  if (!frontWanted_ || focus == nullptr) return;
+  if (QApplication::activeModalWidget() != nullptr) {
+    screenOpen_ = true;
+    return;
+  }
+  if (focus == windowHandle() && !screenOpen_) frontWanted_ = false;
+  if (mainWindow_ == nullptr || focus != mainWindow_->windowHandle() || !screenOpen_ || !isVisible()) return;
+  frontWanted_ = false;
+  raise();
+  activateWindow();
 }
 
 void CScriptSelectDlg::HelpToggle() {

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QWindow;
 class CMainMenu;
 
 namespace brunvel {
@@ -87,6 +88,7 @@ class CScriptSelectDlg : public QDialog {
   // stops or finishes; then the chooser comes to the front again, so that
   // it is not left behind the screens the script opened.
   void PlayingShow();
+  void FrontOnMenuReturn(QWindow* focus);
 
   QWidget* mainWindow_;
   QPushButton* runScript_;
@@ -99,4 +101,6 @@ class CScriptSelectDlg : public QDialog {
   int highlighted_ = -1;     // the row drawn highlighted
   bool runPressed_ = false;  // "Run script" was pressed since the script was loaded
   bool playing_ = false;     // the caption says a script runs
+  bool frontWanted_ = false;  // stopped, and not yet in front with no screen of the script left
+  bool screenOpen_ = false;   // a screen of the script was open since it stopped
 };

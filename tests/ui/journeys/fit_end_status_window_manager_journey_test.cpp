@@ -24,11 +24,8 @@
 #include <QThread>
 
 #include <atomic>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,15 +34,14 @@
 #include "core/data/services/progress_services.h"
 #include "core/fit/fstatistics.h"
 #include "core/kinetics/calculator_data.h"
-#include "tests/support/file_text.h"
 #include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/job_hold.h"
 #include "tests/support/gui/journey_control_screen.h"
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_manager_journey.h"
 #include "tests/support/gui/window_system_leaving.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "tests/support/rtf_decode.h"
 #include "tests/support/scoped_table.h"
 #include "ui/control/advanced_parameters.h"
 #include "ui/control/error_est_params.h"
@@ -60,59 +56,6 @@ namespace {
 
 using namespace testing;
 namespace fs = std::filesystem;
-
-// A point of a job's thread where it waits until the test lets it go on.
-class JobHold {
- public:
-  // On the job's thread: marks the point reached and waits for the release.
-  void Wait() {
-    std::unique_lock lock(mutex_);
-    reached_ = true;
-    changed_.wait(lock, [this] { return released_; });
-  }
-  bool Reached() {
-    const std::lock_guard lock(mutex_);
-    return reached_;
-  }
-  void Release() {
-    const std::lock_guard lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool reached_ = false;
-  bool released_ = false;
-};
-
-// Lets a held job go when the test leaves, also early on a failure, and
-// waits for the job's end: no table the job calls is put back while it runs.
-class HeldJobEnd {
- public:
-  HeldJobEnd(JobHold& hold, const CMainMenu& menu) : hold_(hold), menu_(menu) {}
-  ~HeldJobEnd() {
-    hold_.Release();
-    SettleUntil([this] { return menu_.mode != 1; }, 120000);
-  }
-  HeldJobEnd(const HeldJobEnd&) = delete;
-  HeldJobEnd& operator=(const HeldJobEnd&) = delete;
-
- private:
-  JobHold& hold_;
-  const CMainMenu& menu_;
-};
-
-// The report file a job wrote into the folder, made plain.
-std::string ReportText(const fs::path& folder, const std::string& stem) {
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(stem + "_Report") && entry.path().extension() == ".rtf")
-      return RtfDecode(FileText(entry.path()));
-  }
-  return {};
-}
 
 class FitEndStatusWindowManagerJourney : public UnderWindowManager<FitJourneyTest> {
  protected:
@@ -168,7 +111,7 @@ class FitEndStatusWindowManagerJourney : public UnderWindowManager<FitJourneyTes
   // The report of the job: its line after the job says how it ended, and no
   // line says that anything completed.
   static std::string ReportEndCheck(const fs::path& folder, const std::string& stem, const std::string& ended) {
-    const std::string report = ReportText(folder, stem);
+    const std::string report = JobReportText(folder, stem);
     EXPECT_FALSE(report.empty()) << stem;
     EXPECT_NE(report.find("\n" + ended + " at "), std::string::npos) << report;
     EXPECT_EQ(report.find("complete at "), std::string::npos) << report;
