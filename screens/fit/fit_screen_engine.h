@@ -40,9 +40,11 @@ class FitScreenEngine {
   // course was calculated again (refused while the job runs: the calculation
   // holds its data).
   bool KineticCourseRequest(int32_t points, float start, float end);
-  const FitPlotSnapshot& plots() const { return *frame_->plots; }
-  std::shared_ptr<const FitPlotSnapshot> sharedPlots() const { return frame_->plots; }
-  const FitScreenFrame& frame() const { return *frame_; }
+  // The latest frame taken and its plots, shared: the next take replaces the
+  // engine's frame, so a caller that reads across a call that may take one
+  // keeps the pointer for as long as it reads.
+  std::shared_ptr<const FitScreenFrame> frame() const { return frame_; }
+  std::shared_ptr<const FitPlotSnapshot> plots() const { return frame_->plots; }
 
  private:
   // The latest frame, composed first while no job runs.

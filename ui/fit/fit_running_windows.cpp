@@ -65,7 +65,8 @@ CFitScreen* ShownFitScreen() {
 // row per pane on screen. The kinetic run time T follows from the course's
 // last time and the end of the range it was computed over.
 void ScalingListRefill(CFitGridWindow& grid, CFitScreen& screen, bool kinetic) {
-  const FitPlotSnapshot& snapshot = screen.engine().plots();
+  const std::shared_ptr<const FitPlotSnapshot> held = screen.engine().plots();
+  const FitPlotSnapshot& snapshot = *held;
   if (kinetic) {
     const FitKineticCourse& course = snapshot.kinetic;
     if (!course.exported) return;
@@ -100,7 +101,7 @@ PlotAppearanceHost GridHost(CMainMenu& main, CFitScreen& screen) {
                      : QPoint();
   };
   host.reactionRange = [fitScreen] {
-    return KineticRangeRequest{fitScreen ? fitScreen->LatestFrame().kineticCoursePoints : 0, 0.0f, 100.0f};
+    return KineticRangeRequest{fitScreen ? fitScreen->LatestFrame()->kineticCoursePoints : 0, 0.0f, 100.0f};
   };
   host.rangePost = [mainWindow](const KineticRangeRequest& range) {
     if (!mainWindow) return;
@@ -169,7 +170,7 @@ void InstallRunningFitWindows() {
     if (!w.claverie) return;
     if (!w.claverie->isVisible() && !w.claverie->modeChosen())
       w.claverie->ModeSet(w.screen && w.screen->record().input.kineticCalculator,
-                          w.screen ? w.screen->LatestFrame().speciesNames : std::vector<std::string>{});
+                          w.screen ? w.screen->LatestFrame()->speciesNames : std::vector<std::string>{});
     Toggle(w.claverie);
   };
   companions.claverieProgressShow = [](const FitProgressTexts& texts) {

@@ -208,7 +208,7 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   savedTipText_.reset();
   noCursorChanges_ = outcome.noCursorChanges;
   engine_.Start(kinetic);
-  rows_.assign(static_cast<size_t>(engine_.frame().status.shown.rowCount), std::string());
+  rows_.assign(static_cast<size_t>(engine_.frame()->status.shown.rowCount), std::string());
   claverieStepShown_ = 0;
   xAxisStyle_ = outcome.fitScreenStyle.gridTypeX;
   yAxisStyle_ = outcome.fitScreenStyle.gridTypeY;
@@ -339,7 +339,7 @@ void CFitScreen::PlotsRefresh() {
   update();
 }
 
-const FitScreenFrame& CFitScreen::LatestFrame() {
+std::shared_ptr<const FitScreenFrame> CFitScreen::LatestFrame() {
   engine_.PlotsRead();
   return engine_.frame();
 }
@@ -348,9 +348,12 @@ void CFitScreen::KineticCourseRequest(int32_t points, float start, float end) {
   if (engine_.KineticCourseRequest(points, start, end)) PlotsRefresh();
 }
 
+// The frame is held while its counters are shown: showing them takes the
+// next frame, which replaces the engine's.
 void CFitScreen::TimerTick() {
   engine_.PlotsRead();
-  CountersShow(engine_.frame().progress);
+  const std::shared_ptr<const FitScreenFrame> frame = engine_.frame();
+  CountersShow(frame->progress);
 }
 
 void CFitScreen::CountersShow(const FitProgressSnapshot& progress) {
@@ -431,10 +434,10 @@ QRect CFitScreen::arrowsRect() const { return ToQRect(layout_.arrowsRect); }
 QRect CFitScreen::statusRect() const { return ToQRect(statusRect_); }
 
 int CFitScreen::panesShown() const {
-  return PanesShown(record_->input.kineticCalculator, main_.fitScreenStyle.maxRunsToPlot, engine_.plots().runCount);
+  return PanesShown(record_->input.kineticCalculator, main_.fitScreenStyle.maxRunsToPlot, engine_.plots()->runCount);
 }
 
-bool CFitScreen::ArrowsShown() const { return panesShown() < engine_.plots().runCount; }
+bool CFitScreen::ArrowsShown() const { return panesShown() < engine_.plots()->runCount; }
 
 void InstallFitScreen() {
   TheMainWorkflows().fitStart = [](const WorkflowContext& context, const ControlScreenOutcome& outcome) {

@@ -99,8 +99,9 @@ class CFitScreen final : public QWidget {
   const FStatPlotState& fstatPlot() const { return fstat_; }
   // The plots taken again and drawn: a request of the screen's own changed them.
   void PlotsRefresh();
-  // The latest frame, taken for a window that asks what the job gave.
-  const FitScreenFrame& LatestFrame();
+  // The latest frame, taken for a window that asks what the job gave; the
+  // window holds it while it reads.
+  std::shared_ptr<const FitScreenFrame> LatestFrame();
   // The plot appearance window's "Go" in the kinetic calculator: the course
   // over another range, then drawn (refused while the job runs).
   void KineticCourseRequest(int32_t points, float start, float end);

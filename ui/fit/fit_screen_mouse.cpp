@@ -73,7 +73,7 @@ void CFitScreen::mousePressEvent(QMouseEvent* event) {
     update();
   } else if (PlotsReady() && ArrowsShown() && arrowsRect().contains(at)) {
     const bool forward = at.y() < arrowsRect().center().y();
-    const int next = PageStep(firstRun_, forward, engine_.plots().runCount, panesShown());
+    const int next = PageStep(firstRun_, forward, engine_.plots()->runCount, panesShown());
     if (next < 0) {
       QApplication::beep();
     } else {

@@ -122,7 +122,7 @@ void CFitScreen::ArrowsPaint(QPainter& painter) {
   painter.drawPolygon(QPolygon{QPoint(apex, bottom), QPoint(a.left, bottom - base), QPoint(a.right, bottom - base)});
 }
 
-bool CFitScreen::PlotsReady() const { return engine_.plots().plotsReady; }
+bool CFitScreen::PlotsReady() const { return engine_.plots()->plotsReady; }
 
 void CFitScreen::paintEvent(QPaintEvent*) {
   RefreshWantedSet(0);
@@ -149,7 +149,7 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   painter.drawText(stop, Qt::AlignCenter, main_.mode == 1 ? "STOP" : "CLOSE");
 
   // Held for the whole paint: a companion called from it may have the plots taken again.
-  const std::shared_ptr<const FitPlotSnapshot> held = engine_.sharedPlots();
+  const std::shared_ptr<const FitPlotSnapshot> held = engine_.plots();
   const FitPlotSnapshot& plots = *held;
   PaneDrawSettings panes;
   panes.style = main_.fitScreenStyle;
@@ -184,7 +184,7 @@ void CFitScreen::paintEvent(QPaintEvent*) {
     // The window holds a copy of the map: each new fill of the fit's minima
     // is handed over, as is the map after the run data was sized anew.
     const auto& residuals = TheFitCompanionWindows().residualsDataSet;
-    const std::shared_ptr<const ResidualsSnapshot>& map = engine_.frame().residuals;
+    const std::shared_ptr<const ResidualsSnapshot> map = engine_.frame()->residuals;
     if ((!residualsCurrent_ || map != residualsHanded_) && residuals) {
       residuals(map);
       residualsCurrent_ = true;
@@ -208,7 +208,7 @@ void CFitScreen::PanesFrame(QPainter& painter) const {
   bool multiWavelength = false;
   for (size_t n = 0; n < panes.size(); ++n) {
     const int run = firstRun_ + static_cast<int>(n);
-    if (run >= 0 && run < kMaxRuns && engine_.plots().runs[static_cast<size_t>(run)].multiWavelength)
+    if (run >= 0 && run < kMaxRuns && engine_.plots()->runs[static_cast<size_t>(run)].multiWavelength)
       multiWavelength = true;
   }
   painter.setBrush(Qt::NoBrush);

@@ -40,12 +40,12 @@ void CFitScreen::InputWindowToggle() {
     return;
   }
   if (const auto& write = TheFitCompanionWindows().outputFilesListWrite)
-    write(*inputWindow_->list(), LatestFrame().outputFiles);
+    write(*inputWindow_->list(), LatestFrame()->outputFiles);
   inputWindow_->show();
 }
 
 std::string CFitScreen::ImageSave() {
-  const std::string report = LatestFrame().reportPath;
+  const std::string report = LatestFrame()->reportPath;
   if (report.empty()) return {};
   // The core asks for the image once its curves are written: the image shows
   // them, and the status as it stands then, not as the last post left it.

@@ -82,8 +82,8 @@ TEST_F(FitScreenEngineTest, AJobsPostPublishesEachPlottedScanFromItsFirstFittedP
   progressServices().fitFramePublish = FitScreenFramePublishOfJob;
   FitScreenEngine engine;
   engine.Start(false);
-  EXPECT_FALSE(engine.plots().plotsReady);
-  EXPECT_EQ(engine.plots().runs[0].content, FitPaneContent::Nothing) << "no curves before the core says they are ready";
+  EXPECT_FALSE(engine.plots()->plotsReady);
+  EXPECT_EQ(engine.plots()->runs[0].content, FitPaneContent::Nothing) << "no curves before the core says they are ready";
 
   std::thread job([&] {
     gate_.workOnThisThread();
@@ -95,7 +95,8 @@ TEST_F(FitScreenEngineTest, AJobsPostPublishesEachPlottedScanFromItsFirstFittedP
   });
   job.join();
   engine.Posted(false);
-  const FitPlotSnapshot& plots = engine.plots();
+  const std::shared_ptr<const FitPlotSnapshot> held = engine.plots();
+  const FitPlotSnapshot& plots = *held;
   EXPECT_TRUE(plots.plotsReady);
   EXPECT_EQ(plots.runCount, 1);
   const FitRunPlot& run = plots.runs[0];
@@ -118,15 +119,15 @@ TEST_F(FitScreenEngineTest, AJobsPostPublishesEachPlottedScanFromItsFirstFittedP
 
   // The copy stays as it was taken when the core's arrays change or go.
   FitRunDataRegistered = FitRunData{};
-  EXPECT_EQ(engine.plots().runs[0].series[1].observed.size(), 5u);
+  EXPECT_EQ(engine.plots()->runs[0].series[1].observed.size(), 5u);
 
   // Once the job's thread ended the records are the interface's: the
   // engine copies them itself, with what the job wrote last.
   FitRunDataRegistered = FitRunData{observed_.data(), radii_.data(), 5, 2, 1};
   engine.Ended();
   engine.PlotsRead();
-  ASSERT_EQ(engine.plots().runs[0].series.size(), 2u);
-  EXPECT_EQ(engine.plots().runs[0].series[0].calculated, (std::vector<float>{-1.0f, 103.0f, 104.0f}));
+  ASSERT_EQ(engine.plots()->runs[0].series.size(), 2u);
+  EXPECT_EQ(engine.plots()->runs[0].series[0].calculated, (std::vector<float>{-1.0f, 103.0f, 104.0f}));
 }
 
 TEST_F(FitScreenEngineTest, AMultiWavelengthRunWithoutAChosenWavelengthAsksForOneAndAReplotDrawsNothing) {
@@ -140,17 +141,17 @@ TEST_F(FitScreenEngineTest, AMultiWavelengthRunWithoutAChosenWavelengthAsksForOn
   FitScreenEngine engine;
   engine.Start(false);
   engine.Ended();  // the choice is made after the run, the replot computed on this thread
-  EXPECT_EQ(engine.plots().runs[0].content, FitPaneContent::WavelengthWanted);
-  EXPECT_EQ(engine.plots().runs[0].wavelengths, (std::vector<uint16_t>{2300, 2800}));
+  EXPECT_EQ(engine.plots()->runs[0].content, FitPaneContent::WavelengthWanted);
+  EXPECT_EQ(engine.plots()->runs[0].wavelengths, (std::vector<uint16_t>{2300, 2800}));
 
   FITPLOTS::PlottedWavelength[0] = 0;
   FITPLOTS::WavelengthReplotBusy = 1;
   engine.PlotsRead();
-  EXPECT_TRUE(engine.plots().replotBusy);
-  EXPECT_EQ(engine.plots().runs[0].content, FitPaneContent::Nothing);
+  EXPECT_TRUE(engine.plots()->replotBusy);
+  EXPECT_EQ(engine.plots()->runs[0].content, FitPaneContent::Nothing);
   FITPLOTS::WavelengthReplotBusy = 0;
   engine.PlotsRead();
-  EXPECT_EQ(engine.plots().runs[0].content, FitPaneContent::Curves);
+  EXPECT_EQ(engine.plots()->runs[0].content, FitPaneContent::Curves);
 }
 
 TEST_F(FitScreenEngineTest, APostTakesEachChangedLineOnceAndAResetTakesEveryLine) {

@@ -303,7 +303,7 @@ TEST_F(FitScreenRealFit, AGlobalVelocityFitOfThirtyTwoRunsConvergesWhileTheScree
   setUp.dStart = 6.6;
   int runsShown = 0;
   const auto [status, alert] =
-      FitFromTheMenu(setUp, [&](CFitScreen& screen) { runsShown = screen.engine().plots().runCount; });
+      FitFromTheMenu(setUp, [&](CFitScreen& screen) { runsShown = screen.engine().plots()->runCount; });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(alert.find("limit"), std::string::npos) << alert;  // converged, not stopped at its limit
   EXPECT_EQ(runsShown, kRuns);

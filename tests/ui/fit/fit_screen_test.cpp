@@ -1167,7 +1167,7 @@ TEST_F(FitScreenTest, ResidualDataIsHandedOverAgainAfterTheRunDataIsSized) {
   FitThreadInputs::plotsAvailable = 1;
   COMMON_UNCLASSIFIED::EQUILIBRIUMFITU = 1;
   FitProgressPost(0, 0);  // the plots are published at the fit's next post
-  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.engine().plots().plotsReady; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.engine().plots()->plotsReady; }, 5000));
   screen.repaint();
   screen.repaint();
   EXPECT_EQ(handed, std::vector<bool>{true});
@@ -1232,7 +1232,7 @@ TEST_F(FitScreenTest, TheResidualsWindowOpenedDuringAFitDrawsTheMapOfTheLatestMi
   MenuChoose(menu);
   CFitScreen& screen = Screen(menu);
   WaitUntil([&] { return firstMinimum.load(); });
-  ASSERT_TRUE(brunvel::testing::SettleUntil([&] { return screen.engine().plots().plotsReady; }));
+  ASSERT_TRUE(brunvel::testing::SettleUntil([&] { return screen.engine().plots()->plotsReady; }));
   screen.repaint();
   screen.toolbar()->findChild<QAction*>(QString::number(CFitToolBar::kResiduals))->trigger();
   CFitResidWindow* window = nullptr;
@@ -1363,7 +1363,7 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
   EXPECT_EQ(screen.panesShown(), 1);
   FitThreadInputs::plotsAvailable = 1;
   FitProgressPost(0, 0);  // the plots are published at the fit's next post
-  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.engine().plots().plotsReady; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.engine().plots()->plotsReady; }, 5000));
   screen.repaint();
   ASSERT_EQ(screen.legendBoxes().size(), static_cast<size_t>(kCurves));
   EXPECT_EQ(captions, std::make_pair(std::string("For time (x-axis), show"), std::string("For conc (y-axis), show")));
