@@ -42,6 +42,7 @@
 #include "core/fit/fit_data_size.h"
 #include "core/fit/fit_runner.h"
 #include "core/fit/fit_error_stop.h"
+#include "core/fit/fit_no_minimum.h"
 #include "core/fit/fstatistics_entry.h"
 #include "core/fit/loadconc_units.h"
 #include "core/fit/minimiser_records.h"
@@ -152,7 +153,9 @@ bool OutputFailuresReported(int32_t& status) {
     text += text.empty() ? "" : "\n\n";
     text += "The run was stopped because its results could not be written:";
     for (const std::string& failure : WriteFailuresJoined(unwritten)) text += "\n" + failure;
-    text += "\nA file cut short is kept with \".incomplete\" added to its name.";
+    // Only a unit's file is kept cut short; the whole-file writers leave the old file.
+    if (UNITTABLE::CUTSHORTUNITS_CLOSE() > 0)
+      text += "\nA file cut short is kept with \".incomplete\" added to its name.";
   }
   FITSTATUS::FITFAILURESET(text);
   CoreMessageShow(PromptIcon::Error, text);
@@ -296,8 +299,9 @@ bool KineticCalculationDone() {
 }
 
 // Why the fits ended before their count: not at all, an error (its message
-// on the fit screen), or the model's refusal.
-enum class FitFault { None, Error, ModelRefused };
+// on the fit screen), the model's refusal, or a fit that found no minimum
+// (its reason in FitNoMinimumReason).
+enum class FitFault { None, Error, ModelRefused, NoMinimum };
 
 // Ends the fits because of fault.
 bool FitFailed(FitFault& fault, FitFault why) {
@@ -330,6 +334,13 @@ bool FitRun(int32_t k, bool firstFit, int32_t& iterations, bool& fitStopped, FSt
   // A runner that failed has no results to report.
   if (FITTERRUN(k, iterations, perturbations) != 0) return FitFailed(fault, FitFault::Error);
   fitStopped = COMMON_UNCLASSIFIED::StopWanted();
+  // A fit that found no minimum is reported as failed; no fit follows it.
+  const std::string noMinimum = fitStopped ? "" : FitNoMinimumWhy(FITRUNNER::BESTCRITERION, iterations);
+  if (!noMinimum.empty()) {
+    FitNoMinimumReason() = noMinimum;
+    FitFailed(fault, FitFault::NoMinimum);
+    return true;
+  }
   if (FITINFO::GNLOG != 0) {
     UNITTABLE::GeneralLogWrite(
         k == 1 ? "##### Initial fit and " + std::to_string(perturbations) + " perturbations complete"
@@ -350,6 +361,7 @@ bool FitRun(int32_t k, bool firstFit, int32_t& iterations, bool& fitStopped, FSt
 // kinetic calculation, the simulation, the fit or the limit search after it)
 // and whether an error or the user stopped it.
 std::string StopText(FitFault fault, FStatSearch search) {
+  if (fault == FitFault::NoMinimum) return "Above fit failed: " + FitNoMinimumReason();
   const char* what = FITINFO::KINETICCALCULATOR != 0  ? "Kinetic calculation"
                      : FITINFO::SIMULATION != 0       ? "Simulation"
                      : search == FStatSearch::Stopped ? "F-statistics"
@@ -394,7 +406,8 @@ FitFault FitsRun() {
                                                                              : "by the user";
       REPORTUPDATE(
           firstFit ? 1 : 0, iterations, k,
-          FitRunOutcome{FITRUNNER::BESTCRITERION, FITRUNNER::BESTPERTURBATION, FITRUNNER::BESTATLIMIT, stoppedHow});
+          FitRunOutcome{FITRUNNER::BESTCRITERION, FITRUNNER::BESTPERTURBATION, FITRUNNER::BESTATLIMIT, stoppedHow,
+                        fault == FitFault::NoMinimum ? FitNoMinimumReason() : ""});
       FITRUNNER::RUNCRITERION = FITRUNNER::BESTCRITERION;
     }
     std::string fitLine = "\\i" + StopText(fault, search);
@@ -453,6 +466,7 @@ void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& 
   StartUp(path, eqcalc, kincalc);
   // Taken before any numbered output is written; released before the outputs close.
   const OutputNumberClaim outputNumber;
+  FitNoMinimumReason().clear();
   int32_t handOver = 0;
   std::string message;
   FITLOGWRITE(OUTPUTNAMES::CONTROLFILEPATH.trimmed(), handOver, message);
@@ -474,6 +488,7 @@ void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& 
   switch (FitsRun()) {
     case FitFault::ModelRefused: status = FITDRIVER::kModelRefusedStatus; break;
     case FitFault::Error: status = FITDRIVER::kFitErrorStatus; break;
+    case FitFault::NoMinimum: status = FITDRIVER::kFitFailedStatus; break;
     case FitFault::None:
       status = COMMON_UNCLASSIFIED::StopWanted() && !KineticCalculationDone() ? -1 : 0;
       break;

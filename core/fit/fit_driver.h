@@ -30,6 +30,9 @@ inline constexpr int32_t kModelRefusedStatus = 31;
 // The status of a run stopped by an error while reading, setting up or
 // running a fit (its message on the fit screen).
 inline constexpr int32_t kFitErrorStatus = 32;
+// The status of a run whose fit found no minimum (its criterion not a number,
+// or no iteration made); FitNoMinimumReason says why.
+inline constexpr int32_t kFitFailedStatus = 33;
 }  // namespace FITDRIVER
 
 namespace brunvel {
@@ -40,8 +43,9 @@ namespace brunvel {
 // by the user; above 0 the control file was not handed over (FITLOGWRITE's
 // code, its text on the fit screen), kUnitOpenFailureStatus when a log or
 // debug file could not be opened or an output could not be written, kModelRefusedStatus when the model refused
-// a fit, or kFitErrorStatus when an error stopped reading, setting up or
-// running a fit (its message on the fit screen). Every unit is closed and the
+// a fit, kFitErrorStatus when an error stopped reading, setting up or
+// running a fit (its message on the fit screen), or kFitFailedStatus when a
+// fit found no minimum. Every unit is closed and the
 // XML log's elements ended on every return. The job's reads of its control
 // file, its runs and its scan files use the settings `job` carries.
 void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& status, const RunDataJob& job);

@@ -19,6 +19,7 @@
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
 #include "core/fit/report/scan_pair_number.h"
+#include "equations/computed_symbol_refusal.h"
 #include "models/model_param_table.h"
 
 namespace brunvel {
@@ -142,6 +143,12 @@ void EquationTextsSet(const ModelParamTable& table, const ControlFileRecord& c, 
     at = end + 1;
   }
   sources.user = c.eqnU;
+  // A user equation that sets what a control equation computes would be
+  // listed as a constraint the fit never kept.
+  if (const std::optional<std::string> refusal = ComputedSymbolRefusal(sources.user, sources.kinetic)) {
+    status.Set(5, *refusal);
+    return;
+  }
   EquationsPack(sources, c.numDataSets, status);
 }
 

@@ -13,6 +13,7 @@
 #include "core/data/services/unit_table.h"
 #include "core/data/text/text_formats.h"
 #include "core/fit/fit_driver.h"
+#include "core/fit/fit_no_minimum.h"
 #include "core/fit/report/residuals_replot.h"
 #include "screens/fit/fit_screen_frame.h"
 #include "util/program_texts.h"
@@ -52,6 +53,7 @@ std::string FitEndingText(int32_t status, FitJobKind kind) {
                                                             : "Fit";
   if (status < 0) return what + " interrupted by user";
   if (status == 0) return what + " complete";
+  if (status == FITDRIVER::kFitFailedStatus) return what + " failed: " + FitNoMinimumReason();
   return what + " error " + std::to_string(status);
 }
 

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "config/program_colours.h"
+#include "equations/computed_symbol_refusal.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/dialog_units.h"
 #include "ui/framework/prompt_service.h"
@@ -153,9 +154,12 @@ void CEqnDlg::accept() {
        block.isValid(); block = block.next())
     lines.push_back(block.text().toStdString());
   const auto custom = EqnDlgCustomEquations(lines);
-  if (!custom) {
+  // An equation that sets what a control equation computes could not hold.
+  const std::optional<std::string> refusal =
+      custom ? ComputedSymbolRefusal(*custom, input_.controlEquations) : std::optional<std::string>(kCustomEquationsTooLong);
+  if (refusal) {
     PromptRequest request;
-    request.text = kCustomEquationsTooLong;
+    request.text = *refusal;
     request.caption = "Brunvel";
     request.icon = PromptIcon::Warning;
     PromptService::Show(request);

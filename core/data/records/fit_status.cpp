@@ -159,6 +159,12 @@ FitAlert FitAlertTake() {
           FITDETAILCOPY};
 }
 
+std::string FitAlertText() {
+  Buffer& main = buffers().main;
+  const std::lock_guard guard(main.lock);
+  return std::string(main.text, std::find(main.text, main.text + main.size, '\0') - main.text);
+}
+
 std::string FitStatusTake(StatusBuffer kind, int32_t n) {
   Buffer* buffer = Find(kind, n);
   if (!buffer) return {};

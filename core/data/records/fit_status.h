@@ -91,5 +91,7 @@ struct FitAlert {
   FITDETAILTYPE detail;
 };
 FitAlert FitAlertTake();
+// The main text as it stands, its flag left for the screen to take.
+std::string FitAlertText();
 
 }  // namespace FITSTATUS

@@ -125,18 +125,23 @@ int32_t NameStart(std::string_view path) {
 
 // Closes the unit's file. A file whose writes failed (here or at the close's
 // flush) is cut short: it is renamed "<name>.incomplete", so that nothing
-// partial looks whole (removed when even the rename fails).
-void CloseUnit(Unit& unit) {
+// partial looks whole (removed when even the rename fails). True when a
+// file cut short was kept under that name.
+bool CloseUnit(Unit& unit) {
+  bool kept = false;
   if (unit.file) {
     errno = 0;
     if (std::fclose(unit.file) != 0 && unit.writable && unit.writeError == 0) {
       unit.writeError = errno != 0 ? errno : EIO;
       OutputFailureKeep(brunvel::WriteFailureText(unit.path, unit.writeError));
     }
-    if (unit.writeError != 0 && std::rename(unit.path.c_str(), (unit.path + ".incomplete").c_str()) != 0)
-      std::remove(unit.path.c_str());
+    if (unit.writeError != 0) {
+      kept = std::rename(unit.path.c_str(), (unit.path + ".incomplete").c_str()) == 0;
+      if (!kept) std::remove(unit.path.c_str());
+    }
   }
   unit = Unit{};
+  return kept;
 }
 
 // Adds an entry; the caller holds the lock. False when the table is full.
@@ -258,9 +263,10 @@ int32_t UNIT_OPEN(int32_t unit, std::string_view path, std::string_view descript
   return 0;
 }
 
-void UNIT_CLOSE(int32_t unit) {
-  Registry& r = registry();
-  const std::lock_guard guard(r.lock);
+namespace {
+
+// UNIT_CLOSE with the lock held; true when a file cut short was kept.
+bool UnitCloseHeld(Registry& r, int32_t unit) {
   const int32_t count = nFilesOpen.load(std::memory_order_relaxed);
   bool found = false;
   for (int32_t i = 1; i <= count; ++i) {
@@ -272,11 +278,32 @@ void UNIT_CLOSE(int32_t unit) {
     }
   }
   const auto open = r.units.find(unit);
-  if (open == r.units.end()) return;
+  if (open == r.units.end()) return false;
+  bool kept = false;
   if (found || !open->second.listed) {
-    CloseUnit(open->second);
+    kept = CloseUnit(open->second);
     r.units.erase(open);
   }
+  return kept;
+}
+
+}  // namespace
+
+void UNIT_CLOSE(int32_t unit) {
+  Registry& r = registry();
+  const std::lock_guard guard(r.lock);
+  UnitCloseHeld(r, unit);
+}
+
+int32_t CUTSHORTUNITS_CLOSE() {
+  Registry& r = registry();
+  const std::lock_guard guard(r.lock);
+  std::vector<int32_t> failed;
+  for (const auto& [unit, open] : r.units)
+    if (open.file && open.writeError != 0) failed.push_back(unit);
+  int32_t kept = 0;
+  for (const int32_t unit : failed) kept += UnitCloseHeld(r, unit) ? 1 : 0;
+  return kept;
 }
 
 void UNIT_OPEN_APPEND(std::string_view path, std::string_view description) {

@@ -124,6 +124,10 @@ void UNIT_OPENFAILURES_CLEAR();
 // (COMMON_UNCLASSIFIED::STOPWANTED), which reports them once at its end.
 void OUTPUTFAILURE_ADD(std::string_view text);
 std::vector<std::string> OUTPUTFAILURETEXTS();
+// Closes every unit whose writes failed, so that its file cut short is kept
+// as "<name>.incomplete" before the job says so. The number of files kept so
+// (a file whose rename failed is removed and not counted).
+int32_t CUTSHORTUNITS_CLOSE();
 
 // Writes one record (a line end is added; '\n' inside starts further records).
 // Returns 0, or a positive code when the unit is not open for writing or the

@@ -2,8 +2,10 @@
 // report document.
 #include "core/fit/report/report_lines.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -33,6 +35,24 @@ void ReportFileFailure(const std::string& path, const brunvel::WholeFileResult& 
   UNITTABLE::OUTPUTFAILURE_ADD(brunvel::WriteFailureText(path, result.errorNumber));
 }
 
+// The placeholder this run put at the report's name, by identity: a failed
+// save removes what stands at that name only while it is still that file,
+// never a file or folder put there meanwhile.
+struct Placeholder {
+  bool made = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+Placeholder thePlaceholder;
+
+void PlaceholderRemove(const std::string& path) {
+  struct stat now{};
+  if (thePlaceholder.made && ::lstat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
+      now.st_dev == thePlaceholder.device && now.st_ino == thePlaceholder.inode)
+    ::unlink(path.c_str());
+  thePlaceholder = {};
+}
+
 void DocumentWrite(int32_t line, std::string_view text) {
   brunvel::ReportWindowWrite(line, text.data(), static_cast<int32_t>(text.size()));
 }
@@ -43,7 +63,12 @@ void ReportCreate(std::string_view extension) {
   REPORTFILENAME = path;
   REPORTIMAGE::REPORTPATH = path;
 
-  const brunvel::WholeFileResult placed = brunvel::WriteFileWhole(path, std::string(kPlaceholderLine) + "\n");
+  // The temporary file becomes the placeholder: its identity is the placeholder's.
+  struct stat made{};
+  const brunvel::WholeFileResult placed = brunvel::WriteFileWhole(path, [&made](brunvel::WholeFileWriter& writer) {
+    return writer.write(std::string(kPlaceholderLine) + "\n") && ::lstat(writer.temporaryPath().c_str(), &made) == 0;
+  });
+  thePlaceholder = {placed.ok, made.st_dev, made.st_ino};
   if (placed.ok)
     UNITTABLE::UNIT_OPEN_APPEND(path, "results");
   else
@@ -73,7 +98,7 @@ void ReportFinish() {
   if (!saved.ok) {
     ReportFileFailure(path, saved);
     // The placeholder would promise a report that never comes.
-    std::remove(path.c_str());
+    PlaceholderRemove(path);
   }
 }
 

@@ -77,11 +77,13 @@ std::string ReplicateMethodText(int32_t repeat) {
   }
 }
 
-// "Best fit X = v after N iterations", or for a stopped fit the value at
-// the stop named as such: a reader never takes a stopped fit for a best fit.
+// "Best fit X = v after N iterations", or for a stopped or failed fit the
+// value at its end named as such: a reader never takes it for a best fit.
 std::string CriterionAfter(int32_t iterations, const FitRunOutcome& outcome) {
   const std::string criterion = FITINFO::FITCRITERION.trimmed();
-  const std::string head = outcome.stoppedHow.empty() ? "Best fit " : "At the stop " + outcome.stoppedHow + ": ";
+  const std::string head = !outcome.failedWhy.empty()   ? "Fit failed: "
+                           : outcome.stoppedHow.empty() ? "Best fit "
+                                                        : "At the stop " + outcome.stoppedHow + ": ";
   return head + criterion + " = " + ValueText(outcome.criterion, 16, 7) + " after " + std::to_string(iterations) +
          " iterations";
 }
@@ -227,9 +229,11 @@ void REPORTUPDATE(const int32_t& firstFit, const int32_t& iterations, const int3
   REPORTPARAMETERTABLE(ReportParamTableLine, firstFit == 1 ? 0 : 1, 0, nullptr);
   // A rewritten line takes new paragraph settings, so the line above the
   // table comes before the tab stops: a replicate's line, or the heading of a
-  // stopped fit, whose values are those at the stop and no best fit.
+  // stopped or failed fit, whose values are those at its end and no best fit.
   if (firstFit != 1)
     REPORTLINE(ReportParamTableLine - 1, ReplicateLine(fitNumber, iterations, outcome));
+  else if (!outcome.failedWhy.empty())
+    REPORTLINE(ReportParamTableLine - 1, ParameterTableHeading("At the failure"));
   else if (!outcome.stoppedHow.empty())
     REPORTLINE(ReportParamTableLine - 1, ParameterTableHeading("At the stop " + outcome.stoppedHow));
   TabStops(ReportParamTableLine - 1, REPORTNEXTLINE() - 1, {3 * 1440, 5580, 6840, 8100});

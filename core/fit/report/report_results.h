@@ -19,6 +19,9 @@ struct FitRunOutcome {
   // its end, else how it was stopped ("by the user", "by an error"); the
   // values shown are then those at the stop, and the report says so.
   std::string stoppedHow;
+  // Why the fit found no minimum: empty for a fit that found one, else its
+  // values are no best fit and the report says the fit failed and why.
+  std::string failedWhy;
 };
 
 // What a simulation wrote: each output with its path (the scan files by

@@ -11,6 +11,7 @@
 
 #include "config/preference_set.h"
 #include "core/data/records/fit_status.h"
+#include "core/data/services/job_gate.h"
 #include "core/fit/fit_driver.h"
 #include "files/cell_data_core_services.h"
 #include "files/control/control_file_writer.h"
@@ -189,6 +190,14 @@ class ControlFileFitRun : public FitRunTest {
     FITTER_MAIN(control_, equilibrium, kinetic, status,
                 RunDataJob(std::make_shared<const CellDataJobSettings>(std::move(job))));
     return status;
+  }
+
+  // The stored control file fitted as the program runs a fit: in a job.
+  int32_t FitInAJob() {
+    std::string refusal;
+    JobGateHold job = JobGate::begin("The fit", kFitJob, refusal);
+    EXPECT_TRUE(job) << refusal;
+    return StoredControlFileFit();
   }
 
   PreferenceValues prefs_;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/data/services/job_gate.h"
 #include "tests/files/fit_run/control_file_fit_run.h"
 
 namespace brunvel::fitrun {
@@ -24,13 +23,6 @@ size_t Occurrences(const std::string& text, const std::string& part) {
 
 class SharedFailureFitRun : public ControlFileFitRun {
  protected:
-  // The stored control file fitted as the program runs a fit: in a job.
-  int32_t FitInAJob() {
-    std::string refusal;
-    JobGateHold job = JobGate::begin("The fit", kFitJob, refusal);
-    EXPECT_TRUE(job) << refusal;
-    return StoredControlFileFit();
-  }
   std::string BoxesText() const {
     std::string all;
     for (const std::string& text : prompts_.texts) all += "\n--- box:\n" + text;

@@ -1,6 +1,7 @@
 // The equations dialog offscreen: block colours, the read-only blocks
 // refusing every kind of edit, the key rows, OK storing the custom lines and
-// refusing too long a list, and the small editor of the model editor.
+// refusing too long a list or a ratio the control equations compute, and the
+// small editor of the model editor.
 #include "ui/equations/eqn_dlg.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,41 @@ TEST_F(EqnDlgTest, TooLongACustomListIsRefused) {
   EXPECT_EQ(Editor(dialog)->toPlainText(), text);
   ASSERT_EQ(answerer.messages().size(), 1u);
   EXPECT_EQ(answerer.messages()[0].text, "Custom equations exceed 9000 characters");
+}
+
+// On a two-component loading in g/L the control file computes the weight
+// ratio from the loading concentrations; a custom value for that ratio would
+// be listed as a constraint while the concentrations are fitted freely.
+// Tying the concentrations themselves is taken.
+TEST_F(EqnDlgTest, ACustomValueOfARatioTheControlEquationsComputeIsRefusedWithItsReason) {
+  struct Case {
+    const char* typed;
+    bool refused;
+  };
+  for (const Case& c : {Case{"rw(1,2) = 1.5", true}, Case{"RW (1,2)=1.5", true}, Case{"r(1,2)=0.75", true},
+                        Case{"L(1,2)=1.5*L(1,1)", false}, Case{"rw(2,2)=1.5", false}}) {
+    SCOPED_TRACE(c.typed);
+    const size_t before = answerer.messages().size();
+    custom = {"kept"};
+    EqnDlgInput input;
+    input.controlEquations = {"rw(1,2)=L(1,2)/L(1,1)", "r(1,2)=rw(1,2)*M(1)/M(2)"};
+    CEqnDlg dialog(input, custom);
+    dialog.show();
+    QTextEdit* edit = Editor(dialog);
+    Type(edit, edit->toPlainText().size(), QString::fromUtf8(c.typed));
+    testing::ClickOk(dialog);
+    if (c.refused) {
+      EXPECT_TRUE(dialog.isVisible());
+      EXPECT_EQ(custom, std::vector<std::string>{"kept"});
+      ASSERT_EQ(answerer.messages().size(), before + 1);
+      EXPECT_NE(answerer.messages().back().text.find("cannot hold: the fit computes"), std::string::npos)
+          << answerer.messages().back().text;
+    } else {
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+      EXPECT_EQ(custom, std::vector<std::string>{c.typed});
+      EXPECT_EQ(answerer.messages().size(), before);
+    }
+  }
 }
 
 TEST_F(EqnDlgTest, WithoutModelOrControlEquationsOnlyTheCustomBlockShows) {

@@ -109,7 +109,8 @@ TEST_F(HostileFitOutputJourney, JourneyAFullDiskStopsTheFitWithOneBoxAndNothingL
   Screenshot(*App().mainWindow(), "journey_hostile_full_disk");
   OneBoxNamesTheFileAndWhy(before, folder, "could not be written: no space is left on its disk");
   // What the first fit wrote is as it was; what the second began is marked
-  // cut short, or gone.
+  // cut short, or gone; the box says a file was kept cut short only when one was.
+  bool cutShortKept = false;
   for (const auto& [name, size] : FilesIn(folder)) {
     if (name == "filler") continue;
     const auto first = written.find(name);
@@ -117,7 +118,12 @@ TEST_F(HostileFitOutputJourney, JourneyAFullDiskStopsTheFitWithOneBoxAndNothingL
       EXPECT_EQ(size, first->second) << name << " was changed";
     else
       EXPECT_TRUE(name.ends_with(".incomplete")) << name << " is left as if it were whole";
+    cutShortKept = cutShortKept || name.ends_with(".incomplete");
   }
+  const std::string box = MessagesSinceStart().back();
+  EXPECT_EQ(box.find("A file cut short is kept with \".incomplete\" added to its name.") != std::string::npos,
+            cutShortKept)
+      << box;
 }
 
 }  // namespace
