@@ -106,11 +106,17 @@ CFitScreen::CFitScreen(CMainMenu& mainWindow)
   writeLabel_->setObjectName(QString::number(kWriteLabel));
   writeLabel_->hide();
   setMouseTracking(true);
-  // STOP and CLOSE from the keyboard: Escape presses the button, as it stops
-  // or closes any progress window of the desktop.
-  auto* stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  stopKey->setContext(Qt::WindowShortcut);
-  connect(stopKey, &QShortcut::activated, this, [this] { StopOrClose(); });
+  // STOP and CLOSE from the keyboard, by Alt and their first letters; Escape
+  // leaves a running job and its results alone.
+  const auto buttonKey = [this](const char* keys, int mode) {
+    auto* key = new QShortcut(QKeySequence(QString::fromLatin1(keys)), this);
+    key->setContext(Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, this, [this, mode] {
+      if (main_.mode == mode) StopOrClose();
+    });
+  };
+  buttonKey("Alt+S", 1);  // STOP
+  buttonKey("Alt+C", 2);  // CLOSE
   ToolbarCreate();
   ControlColoursSet();
   mainWindow.installEventFilter(this);

@@ -141,7 +141,7 @@ TEST_F(KeyboardRoadWindowManagerJourney, JourneyOpenChangeStoreStartStopAndClose
   ASSERT_TRUE(SettleUntil([&] { return hold.Reached() || menu.mode == 2; }, 120000));
   ASSERT_TRUE(hold.Reached()) << "the fit ended before it reached its held point";
 
-  // STOP by its key while the fit runs; the question answered by Enter.
+  // STOP by its key (Alt+S) while the fit runs; the question answered by Enter.
   std::string asked;
   {
     const RealBoxes boxes;
@@ -150,8 +150,8 @@ TEST_F(KeyboardRoadWindowManagerJourney, JourneyOpenChangeStoreStartStopAndClose
       asked = box.text().toStdString();
       UserKeys(box, "Return");
     });
-    UserKeys(menu, "Escape");
-    EXPECT_TRUE(SettleUntil([&] { return !asked.empty(); })) << "Escape asks before the fit stops";
+    UserKeys(menu, "alt+s");
+    EXPECT_TRUE(SettleUntil([&] { return !asked.empty(); })) << "Alt+S asks before the fit stops";
     WhenShownDropPending();
   }
   EXPECT_TRUE(asked.starts_with("The fitting procedure will terminate immediately")) << asked;
@@ -160,8 +160,8 @@ TEST_F(KeyboardRoadWindowManagerJourney, JourneyOpenChangeStoreStartStopAndClose
   CFitScreen& fitScreen = CFitScreen::Of(menu);
   EXPECT_TRUE(fitScreen.headerLines()[0].starts_with("Fit interrupted by user")) << fitScreen.headerLines()[0];
 
-  // CLOSE by the same key: the main menu again, taking its letters.
-  UserKeys(menu, "Escape");
+  // CLOSE by its key (Alt+C): the main menu again, taking its letters.
+  UserKeys(menu, "alt+c");
   ASSERT_TRUE(SettleUntil([&] { return menu.mode == 0; })) << "the fit screen closes";
   EXPECT_TRUE(InFrontAndActive(menu));
 
