@@ -15,4 +15,13 @@ namespace brunvel {
 int32_t ExperimentFolderNamesList(const std::string& dataDir, const RunFileFilter& folderFilter,
                                   const std::string& modelFolder, RunFileList& list);
 
+// Inserts after each entry of list (experiment folders of dataDir, as
+// ExperimentFolderNamesList makes them) the folders below it, down to three
+// levels, that hold cell data files in run folders or loose, each named by
+// its path from dataDir ("C/XLA386"): an instrument that keeps a folder of
+// its own between the experiment and the date folders leaves the runs one
+// level deeper, where an experiment's listing does not look. Returns how
+// many were inserted.
+int32_t NestedExperimentFoldersAdd(const std::string& dataDir, RunFileList& list);
+
 }  // namespace brunvel

@@ -10,6 +10,7 @@
 #include "config/path_helpers.h"
 #include "config/run_dates.h"
 #include "config/run_file_kinds.h"
+#include "files/cell_data_file_sections.h"
 #include "files/crc32c.h"
 #include "util/program_constants.h"
 #include "files/run_id_names.h"
@@ -220,7 +221,7 @@ bool RunFileOrderLess(const CFileInfo& a, const CFileInfo& b) {
 }
 
 // A group closes with its head taking the range from its own scan to the last
-// member's, when that range is sound; the head's count is the last member's
+// member's, cut to what one run holds; the head's count is the last member's
 // index. Only heads stay; the other members' records are released.
 void RunFilesGroup(RunFileList& list, size_t first, size_t count) {
   first = std::min(first, list.size());
@@ -240,7 +241,15 @@ void RunFilesGroup(RunFileList& list, size_t first, size_t count) {
   const auto close = [&] {
     const int32_t first = head->firstScan;
     const int32_t last = previous->firstScan;
-    if (first >= 0 && first <= last && last - first < 9802) head->ScanRangeSet(first, last);
+    // A run holds at most kCellFileMaxScans scans: a longer set is offered
+    // with the range a run can take, and keeps its last scan to say what is
+    // left when it is read.
+    if (first >= 0 && first <= last && last - first < kCellFileMaxScans) {
+      head->ScanRangeSet(first, last);
+    } else if (first >= 0 && first <= last) {
+      head->ScanRangeSet(first, first + kCellFileMaxScans - 1);
+      head->lastScanInFolder = last;
+    }
     head->groupCount = index;
     heads.push_back(head);
   };

@@ -405,6 +405,10 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
       // A file outside the wavelengths asked for leaves nothing of itself in the run.
       if (params.waveLengthNm < request.wavelengthMin || params.waveLengthNm > request.wavelengthMax)
         return kScanFileWavelengthOutside;
+      // A further wavelength of a scan keeps the elapsed time of the scan's
+      // first file, as it keeps that file's omega-squared-t: the two say the
+      // same moment, and the column's own time is its offset from it.
+      if (furtherWavelength) params.elapsedSec = scan.params.elapsedSec;
       scan.params = params;
       const auto tenths = static_cast<uint16_t>(std::lround(static_cast<double>(params.waveLengthNm) * 10.0));
       const int fileColumn = run.WavelengthColumnGetOrAdd(tenths);

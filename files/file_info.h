@@ -60,6 +60,9 @@ class CFileInfo {
   int32_t dataSetMask = 0;  // bit j: offered for data set j
   int32_t groupCount = -1;  // after grouping: index of the group's last member (0 the head)
   int32_t startScan = 0;  // scan number of the set's first entry
+  // After grouping: the highest scan number of the set's files when there are
+  // more than one run holds and the range stops short of it; -1 otherwise.
+  int32_t lastScanInFolder = -1;
   uint8_t cellNumber = 0;
   char channelLetter = 0;  // 'A', 'B', or blank
   char prefixLetter = ' ';  // letter in front of classic scan numbers, blank when none

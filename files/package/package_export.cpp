@@ -260,7 +260,13 @@ int PackageListBuild(const PackageExportInput& input, const PackagePlaces& place
       const std::string path = input.runs[run].ScanFilePath(0);
       // A cell data file fitted as several runs (one speed each) goes once:
       // the archive holds one entry per name.
-      if (ListedWithoutCase(list, path) || !EntryAdd(list, path, kPackageCellData)) continue;
+      if (ListedWithoutCase(list, path)) continue;
+      if (const int error = RegularFileOpenError(path); error != 0 && error != ENOENT) {
+        CoreMessageShow(PromptIcon::Error, "The package cannot hold the cell data file " + path + ": " +
+                                               OpenFailureReason(error) + ".\nNo package was written.");
+        return kPackageRunUnreadable;
+      }
+      if (!EntryAdd(list, path, kPackageCellData)) continue;
       CellDataSummary summary;
       if (CellDataFileSummaryRead(path, summary) == 0 && (summary.flags & kCellFlagExtinctionFiles) != 0)
         PackageExtCoeffFilesAdd(input, input.runs[run].cellNumber, speciesCount, list);

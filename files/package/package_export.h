@@ -23,6 +23,7 @@ inline constexpr int kPackageWriteNotCreated = -1;
 inline constexpr int kPackageNoPreferences = -2;
 inline constexpr int kPackageTemporaryFailed = -3;  // a temporary copy could not be written
 inline constexpr int kPackageWriteFailed = -4;      // an entry or the closing failed; no archive is left
+inline constexpr int kPackageRunUnreadable = -5;    // a cell data file the set-up names is there but cannot be read
 inline constexpr int kPackageSyntheticBoundaryDeclined = -12;
 
 // What the screen that opens the package dialog hands over.
@@ -87,8 +88,10 @@ struct FileListEntry {
 // package experiment database only with options.experimentInformation.
 // Returns the number of entries, or kPackageNoPreferences ("Cannot find
 // preference file %s"), kPackageSyntheticBoundaryDeclined (the user gave up
-// after a missing synthetic-boundary file) or kPackageTemporaryFailed (with
-// its message).
+// after a missing synthetic-boundary file), kPackageRunUnreadable (a cell
+// data file is there but cannot be read, a pipe or a file without read
+// access: the package could not hold the run its control file names; with
+// its message) or kPackageTemporaryFailed (with its message).
 int PackageListBuild(const PackageExportInput& input, const PackagePlaces& places, const PackageOptions& options,
                      std::vector<FileListEntry>& list);
 

@@ -28,6 +28,7 @@
 #include "platform/app_profile.h"
 #include "screens/preprocessor/cell_file_name_rules.h"
 #include "screens/preprocessor/experiment_file_lists.h"
+#include "screens/preprocessor/run_scan_limit.h"
 #include "screens/preprocessor/stored_run_view.h"
 #include "screens/preprocessor/unplaced_speeds.h"
 #include "screens/preprocessor/wavelengths_check.h"
@@ -258,10 +259,12 @@ int PreprocessorEngine::CentDataSelect(const CFileInfo* chosen, const std::strin
     files = NamedSetList(set);
     if (!files.empty()) run->cellInfo.scan0Number = files.front().scanIndex;
   }
+  const std::string cutTold = RunScanLimitApply(set, files);
   int result = CentDataRead(*run, 0, set, files);
   // A sample set with its reference: both are read, then compared.
   if (result == 0 && set.sourceKind == 7) result = ReferencePair(*run, set, files);
   if (result != 0) return result;  // the previous run and set stay
+  if (!cutTold.empty()) CoreMessageShow(PromptIcon::Information, cutTold);
 
   SlotRunSet(currentSlot_, std::move(run));
   CellScanData2& current = *runs_[currentSlot_];

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "config/preference_set.h"
 #include "config/run_file_kinds.h"
 #include "config/run_dates.h"
@@ -184,18 +186,28 @@ TEST_F(RunFolderScan, GroupsScanSetsWithTheirRanges) {
   EXPECT_EQ(texts, (std::vector<std::string>{"1", "1", "2", "2", "3"}));
 }
 
-TEST_F(RunFolderScan, UnsoundGroupRangesStayAtTheHeadsScan) {
-  Touch("run/00001.RA1");
-  Touch("run/09803.RA1");  // a span of 9802 scans
-  RunScanOptions options;
-  options.parseAndGroup = true;
-  RunFileList list;
-  std::string out;
-  RunFilesScan(Folder("run"), options, &list, nullptr, out);
-  ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0].record->firstScan, 1);
-  EXPECT_EQ(list[0].record->lastScan, 1);
-  EXPECT_EQ(list[0].record->groupCount, 1);
+TEST_F(RunFolderScan, LongGroupsAreCutToWhatARunHoldsAndUnsoundOnesStayAtTheHeadsScan) {
+  // Spans of 9801 scans (what a run holds) and of 9802 and 10,000 scans.
+  const struct {
+    int last;
+    int lastScan;
+    int lastScanInFolder;
+  } cases[] = {{9801, 9801, -1}, {9802, 9801, 9802}, {10000, 9801, 10000}};
+  for (const auto& c : cases) {
+    fs::remove_all(dir_ / "run");
+    Touch("run/00001.RA1");
+    Touch(fs::path("run") / (fmt::format("{:05d}.RA1", c.last)));
+    RunScanOptions options;
+    options.parseAndGroup = true;
+    RunFileList list;
+    std::string out;
+    RunFilesScan(Folder("run"), options, &list, nullptr, out);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].record->firstScan, 1) << c.last;
+    EXPECT_EQ(list[0].record->lastScan, c.lastScan) << c.last;
+    EXPECT_EQ(list[0].record->lastScanInFolder, c.lastScanInFolder) << c.last;
+    EXPECT_EQ(list[0].record->groupCount, 1) << c.last;
+  }
 
   // A head whose scan lies above its last member's (other first numbers).
   RunFileList made;

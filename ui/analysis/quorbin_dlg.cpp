@@ -48,6 +48,10 @@ namespace brunvel {
 
 namespace {
 
+// Where the profile keeps the cell data file analysed last.
+constexpr char kQuorbinSection[] = "Quorbin";
+constexpr char kQuorbinCellDataKey[] = "CellData";
+
 constexpr unsigned kPlotClick = 0x8104;
 constexpr unsigned kPlotDragEnd = 0x8103;
 constexpr int kPlotIdentifiers[4] = {74, 82, 50, 68};
@@ -267,12 +271,28 @@ void CQuorbinDlg::OnInitDialog() {
   if (ExperimentFolderNamesList(dataDir, RunFileFilter(4, thePreferences.validNamePattern), thePreferences.actPathModel,
                                 list) == 0)
     list = {{NoFilesFoundText, nullptr}};
+  NestedExperimentFoldersAdd(dataDir, list);
   experiments_->ListSet(list);
   experiments_->setCurrentIndex(-1);
-  // The cell data files the preprocessor wrote last are listed at once.
-  const std::string start = PreprocessorStartingFolder(AppProfile::Instance(), dataDir);
+  // The file analysed here last is offered again, chosen in its list; before
+  // any, the cell data files the preprocessor wrote last are listed.
+  const std::string analysed = AppProfile::Instance().ProfileStringGet(kQuorbinSection, kQuorbinCellDataKey, "");
   std::error_code error;
-  if (!start.empty() && std::filesystem::is_directory(start, error)) CellFilesShow(start);
+  if (!analysed.empty() && std::filesystem::is_regular_file(analysed, error)) {
+    CellFilesShow(std::filesystem::path(analysed).parent_path().string());
+    for (int k = 0; k < cellFiles_->count(); ++k) {
+      const CFileInfo* record = cellFiles_->ItemRecord(k);
+      if (record == nullptr ||
+          std::filesystem::path(record->directory) / record->ScanFileNameWithExt() != std::filesystem::path(analysed))
+        continue;
+      cellFiles_->setCurrentIndex(k);
+      CellFileChoose(false);
+      break;
+    }
+  } else {
+    const std::string start = PreprocessorStartingFolder(AppProfile::Instance(), dataDir);
+    if (!start.empty() && std::filesystem::is_directory(start, error)) CellFilesShow(start);
+  }
 
   const COLORREF frames[] = {0xFFFF00, 0xFF00FF, 0xFFFF00, 0xFF00FF};
   for (size_t k = 0; k < 4; ++k) {
@@ -328,10 +348,20 @@ void CQuorbinDlg::OnExperimentChange() {
 void CQuorbinDlg::CellFilesShow(const std::string& folder) {
   const std::string dataDir =
       thePreferences.actualPathData.empty() ? thePreferences.defPathData : thePreferences.actualPathData;
-  // A folder below an experiment (a run folder) shows in its experiment.
+  // A folder below an experiment (a run folder) shows in its experiment:
+  // the deepest one listed, as an experiment may lie inside another.
   const std::string relative = PathInsideFolder(folder, dataDir).value_or("");
-  experimentName_ = relative.substr(0, relative.find('/'));
-  const int entry = experimentName_.empty() ? -1 : experiments_->findText(QString::fromStdString(experimentName_));
+  int entry = -1;
+  experimentName_.clear();
+  for (int k = 0; k < experiments_->count(); ++k) {
+    const std::string name = experiments_->itemText(k).toStdString();
+    const bool holds = !name.empty() && relative.starts_with(name) &&
+                       (relative.size() == name.size() || relative[name.size()] == '/');
+    if (holds && name.size() > experimentName_.size()) {
+      experimentName_ = name;
+      entry = k;
+    }
+  }
   experiments_->setCurrentIndex(entry);
   experimentFolder_ = entry >= 0 ? dataDir + "/" + experimentName_ : folder;
   // The experiment's cell data files lie in its run folders, where the
@@ -370,7 +400,9 @@ void CQuorbinDlg::CellFileBrowse(const std::string& folder) {
   OnCellFileSelect();
 }
 
-void CQuorbinDlg::OnCellFileSelect() {
+void CQuorbinDlg::OnCellFileSelect() { CellFileChoose(true); }
+
+void CQuorbinDlg::CellFileChoose(bool analyse) {
   const CFileInfo* record = cellFiles_->ItemRecord(cellFiles_->currentIndex());
   selectedFile_ = record != nullptr ? *record : CFileInfo();
   if (selectedFile_.sourceKind == 0) return;
@@ -393,6 +425,8 @@ void CQuorbinDlg::OnCellFileSelect() {
   // to fail, nothing of the earlier file stays on view under this file's name.
   results_.ExperimentChanged();
   PlotsClear();
+  if (!analyse) return;
+  AppProfile::Instance().ProfileStringWrite(kQuorbinSection, kQuorbinCellDataKey, CellDataPath());
   Calculate(false);
 }
 

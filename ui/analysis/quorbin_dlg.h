@@ -118,6 +118,9 @@ class CQuorbinDlg : public QDialog {
   void AnalysisIdle();
   void PlotsDraw();
   void CellFileBrowse(const std::string& folder);
+  // The file chosen in the cell data list: its scans listed and, with
+  // analyse, analysed at once and remembered as the file analysed last.
+  void CellFileChoose(bool analyse);
   void ScanMaskFromChoice();
   // A chosen file that cannot be read: the one message, and nothing chosen.
   void FileRefuse(const std::string& message);

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "config/preference_set.h"
@@ -189,8 +190,12 @@ CPackageDlg::CPackageDlg(PackageExportInput input, PackageModelList* models, QWi
 
   places_ = PackagePlacesOf(thePreferences, CurrentDataDir);
   const std::string& control = input_.controlFilePath;
-  packagePath_ = control.size() >= 5 ? PackageControlBase(control) + "_Package.zip"
-                                     : places_.userDataDir + "/NoControlFile_Package.zip";
+  // A dc/dt session and a fit of the same run keep their control files side
+  // by side under one name: their packages get names of their own, so that
+  // one does not stand where the other is proposed.
+  const char* suffix = input_.dcdt ? "_dcdt_Package.zip" : "_Package.zip";
+  packagePath_ = control.size() >= 5 ? PackageControlBase(control) + suffix
+                                     : places_.userDataDir + "/NoControlFile" + suffix;
   if (exportRefusal.empty()) {
     OnCreatePackage();
     return;
@@ -404,6 +409,12 @@ void CPackageDlg::accept() {
     CoreMessageShow(PromptIcon::Error, "The package's list of files could not be made, so no package was written.");
     return;
   }
+  // The path is proposed, not chosen: what stands there may be another
+  // package or a file of the user's, so it is replaced only when they say so.
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(packagePath_, error)) &&
+      !CoreYesNo("The file\n\n" + packagePath_ + "\n\nalready exists. Do you want to overwrite it?"))
+    return;
   if (PackageWrite(exportList_, packagePath_, Options()) == 0) QDialog::accept();
 }
 

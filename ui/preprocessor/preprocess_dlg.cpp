@@ -464,6 +464,13 @@ void CPreprocessDlg::RunShow() {
   WorkIntoSight();
   const std::string& folder = engine_.currentSet.directory;
   DeconvolutionScreenUpdate(deconvolution_, *this, engine_, folder.empty() ? engine_.experimentFolder : folder);
+  // The box names the folder of the run shown, however it was chosen, as it
+  // names the folder listed when the screen opens.
+  const std::string read = !engine_.lastCellData.empty()
+                               ? std::filesystem::path(engine_.lastCellData).parent_path().string()
+                               : folder;
+  if (!screen_.exptTreeDisable && !read.empty())
+    experimentName_->setText(QString::fromStdString(PathInsideFolder(read, screen_.userDataDir).value_or("")));
 }
 
 void CPreprocessDlg::RunTypeRadiosShow() {

@@ -1,6 +1,6 @@
 // What the package tests share: a sender's and a receiver's folders in a
 // fresh test folder, a scripted person at the screen, a small model, and
-// reading ZIP archives with minizip.
+// the archive reader of the test support.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,24 +15,6 @@
 #include "tests/support/temp_dir.h"
 
 namespace brunvel::testing {
-
-struct ArchiveEntry {
-  std::string name;
-  std::string comment;
-  std::string bytes;
-  std::string extra;  // the central header's extra field
-  unsigned long flag = 0;
-  unsigned long externalAttributes = 0;
-  int method = 8;  // 0 stored, 8 deflated
-};
-
-struct ArchiveContents {
-  bool read = false;
-  std::string comment;
-  std::vector<ArchiveEntry> entries;
-};
-
-ArchiveContents ArchiveRead(const std::filesystem::path& path);
 
 void FilePut(const std::filesystem::path& path, const std::string& bytes);
 std::string FileGet(const std::filesystem::path& path);

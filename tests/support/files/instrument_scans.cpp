@@ -85,13 +85,14 @@ std::vector<std::filesystem::path> InstrumentRunIdScansWrite(
     const std::function<double(int nm, double r, double t)>& absorbance) {
   std::vector<std::filesystem::path> paths;
   for (size_t k = 0; k < run.times.size(); ++k) {
-    const int t = run.times[k];
+    int t = run.times[k];
     for (const int nm : wavelengths) {
       char name[64];
       std::snprintf(name, sizeof name, "RunId001-s0001-c%d-s%04d-w%d-n1.RA%d", run.cell, static_cast<int>(k) + 1, nm,
                     run.cell);
       paths.push_back(folder / name);
       InstrumentScanFileWrite(paths.back(), run, t, nm, [&](double r) { return absorbance(nm, r, t); });
+      t += run.secondsPerWavelength;
     }
   }
   return paths;

@@ -26,6 +26,9 @@ struct InstrumentAbsorbanceRun {
   // The absorbance at radius r (cm) and time t (s).
   std::function<double(double r, double t)> absorbance;
   unsigned seed = 1;  // of the irregular radial steps
+  // A multi-wavelength scan's files are taken one wavelength after the other,
+  // this many seconds apart, each file with its own time and omega-squared-t.
+  int secondsPerWavelength = 0;
 };
 
 // A sedimenting boundary of one species without diffusion spreading: plateau

@@ -86,7 +86,7 @@ class PackageDlgTest : public ::testing::Test {
 TEST_F(PackageDlgTest, OpensInExportModeWithTheListAndTheDefaultPath) {
   CPackageDlg dialog(input_, nullptr);
   EXPECT_EQ(dialog.windowTitle(), "Import or export a package file");
-  EXPECT_EQ(dialog.packagePath(), (control_.parent_path() / "run1_Package.zip").string());
+  EXPECT_EQ(dialog.packagePath(), (control_.parent_path() / "run1_dcdt_Package.zip").string());
   EXPECT_TRUE(Child<QRadioButton>(dialog, CPackageDlg::kExportRadio)->isChecked());
   EXPECT_TRUE(Child<QLineEdit>(dialog, CPackageDlg::kPathEdit)->isReadOnly());
   EXPECT_EQ(Child<QLineEdit>(dialog, CPackageDlg::kPathEdit)->text().toStdString(), dialog.packagePath());
@@ -115,23 +115,28 @@ TEST_F(PackageDlgTest, OpensInExportModeWithTheListAndTheDefaultPath) {
 
   input_.controlFilePath = "a.b";
   CPackageDlg without(input_, nullptr);
-  EXPECT_EQ(without.packagePath(), thePreferences.actualPathData + "/NoControlFile_Package.zip");
+  EXPECT_EQ(without.packagePath(), thePreferences.actualPathData + "/NoControlFile_dcdt_Package.zip");
 }
 
 // The package is named after the whole control file name, whatever its
-// extension, and one without an extension is not cut short.
+// extension, and one without an extension is not cut short; a dc/dt session
+// and a fit whose control files share a name get packages of their own.
 TEST_F(PackageDlgTest, DefaultPackageNameKeepsTheWholeControlFileName) {
   const fs::path folder = control_.parent_path();
   const struct {
+    bool dcdt;
     const char* control;
     const char* package;
-  } cases[] = {{"onespecies", "onespecies_Package.zip"},
-               {"fit2x", "fit2x_Package.zip"},
-               {"run1.abc", "run1_Package.zip"},
-               {"run1.fitcontrol", "run1_Package.zip"},
-               {"two.dots.abc", "two.dots_Package.zip"}};
+  } cases[] = {{false, "onespecies", "onespecies_Package.zip"},
+               {false, "fit2x", "fit2x_Package.zip"},
+               {false, "run1.abc", "run1_Package.zip"},
+               {false, "run1.fitcontrol", "run1_Package.zip"},
+               {false, "two.dots.abc", "two.dots_Package.zip"},
+               {true, "run1.dbc", "run1_dcdt_Package.zip"},
+               {true, "two.dots.dbc", "two.dots_dcdt_Package.zip"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.control);
+    input_.dcdt = c.dcdt;
     input_.controlFilePath = (folder / c.control).string();
     CPackageDlg dialog(input_, nullptr);
     EXPECT_EQ(dialog.packagePath(), (folder / c.package).string());
