@@ -191,6 +191,22 @@ class MultiWavelengthSimulationWindowManagerJourney : public WindowManagerJourne
     Type(page, CFitSimulateDialog::kNoiseEdit, "0");
   }
 
+  // The two species' equilibrium typed as a multi-wavelength simulation in
+  // the given scan format, its cell data file named output, the wavelengths
+  // clicked beside the spectra.
+  void MultiWavelengthEquilibriumType(CFitParamsDlg& screen, const char* format, const std::string& output,
+                                      const fs::path& spectrumA, const fs::path& spectrumB) {
+    ShownByWindowManagerWait(screen);
+    EquilibriumOfTwoSpeciesType(screen);
+    QWidget& page = *screen.SimulationPage();
+    UserClick(*Child<QCheckBox>(page, CFitSimulateDialog::kMultiWavelengthCheck));
+    UserChoose(*Child<QComboBox>(page, CFitSimulateDialog::kScanFormatCombo), format);
+    Type(page, CFitSimulateDialog::kOutputFileEdit, output.c_str());
+    WhenShown<ExtinctionCoeffFileDlg>(
+        [&](ExtinctionCoeffFileDlg& dialog) { WavelengthsChoose(dialog, spectrumA, spectrumB); });
+    UserClick(*Child<QPushButton>(page, CFitSimulateDialog::kExtCoeffsButton));
+  }
+
   // The velocity run of both species, as the simulation page is given it.
   void VelocityOfTwoSpeciesType(CFitParamsDlg& screen) {
     UserChoose(*Child<QComboBox>(screen, 1233), "Two ideal");
@@ -595,15 +611,7 @@ TEST_F(MultiWavelengthSimulationWindowManagerJourney,
   CMainMenu& menu = *App().mainWindow();
   menu.repeatChoice = false;
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    ShownByWindowManagerWait(screen);
-    EquilibriumOfTwoSpeciesType(screen);
-    QWidget& page = *screen.SimulationPage();
-    UserClick(*Child<QCheckBox>(page, CFitSimulateDialog::kMultiWavelengthCheck));
-    UserChoose(*Child<QComboBox>(page, CFitSimulateDialog::kScanFormatCombo), "Varnholt v1.2 (4)");
-    Type(page, CFitSimulateDialog::kOutputFileEdit, "twospecies.abr");
-    WhenShown<ExtinctionCoeffFileDlg>(
-        [&](ExtinctionCoeffFileDlg& dialog) { WavelengthsChoose(dialog, spectrumA, spectrumB); });
-    UserClick(*Child<QPushButton>(page, CFitSimulateDialog::kExtCoeffsButton));
+    MultiWavelengthEquilibriumType(screen, "Varnholt v1.2 (4)", "twospecies.abr", spectrumA, spectrumB);
     StoreAndSimulate(screen, simulated);
   });
   UserKeys(menu, "f");
@@ -680,15 +688,7 @@ TEST_F(MultiWavelengthSimulationWindowManagerJourney, JourneyASimulatedRunOpened
   CMainMenu& menu = *App().mainWindow();
   menu.repeatChoice = false;
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    ShownByWindowManagerWait(screen);
-    EquilibriumOfTwoSpeciesType(screen);
-    QWidget& page = *screen.SimulationPage();
-    UserClick(*Child<QCheckBox>(page, CFitSimulateDialog::kMultiWavelengthCheck));
-    UserChoose(*Child<QComboBox>(page, CFitSimulateDialog::kScanFormatCombo), "Beckman Optima (3)");
-    Type(page, CFitSimulateDialog::kOutputFileEdit, "mixture.abr");
-    WhenShown<ExtinctionCoeffFileDlg>(
-        [&](ExtinctionCoeffFileDlg& dialog) { WavelengthsChoose(dialog, spectrumA, spectrumB); });
-    UserClick(*Child<QPushButton>(page, CFitSimulateDialog::kExtCoeffsButton));
+    MultiWavelengthEquilibriumType(screen, "Beckman Optima (3)", "mixture.abr", spectrumA, spectrumB);
     StoreAndSimulate(screen, simulated);
   });
   UserKeys(menu, "f");
@@ -755,15 +755,8 @@ TEST_F(MultiWavelengthSimulationWindowManagerJourney,
   // that come answered with `answers` in turn.
   const auto simulate = [&](const std::string& control, const std::vector<QString>& answers) {
     WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-      ShownByWindowManagerWait(screen);
-      EquilibriumOfTwoSpeciesType(screen);
-      QWidget& page = *screen.SimulationPage();
-      UserClick(*Child<QCheckBox>(page, CFitSimulateDialog::kMultiWavelengthCheck));
-      UserChoose(*Child<QComboBox>(page, CFitSimulateDialog::kScanFormatCombo), "Beckman Optima (3)");
-      Type(page, CFitSimulateDialog::kOutputFileEdit, (folder / "foreign.abr").string().c_str());
-      WhenShown<ExtinctionCoeffFileDlg>(
-          [&](ExtinctionCoeffFileDlg& dialog) { WavelengthsChoose(dialog, spectrumA, spectrumB); });
-      UserClick(*Child<QPushButton>(page, CFitSimulateDialog::kExtCoeffsButton));
+      MultiWavelengthEquilibriumType(screen, "Beckman Optima (3)", (folder / "foreign.abr").string(), spectrumA,
+                                     spectrumB);
       Type(screen, CFitParamsDlg::kControlFileNameEdit, (experiment / control).string().c_str());
       boxes.emplace(answers);
       UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kOkButton));  // Store control file and simulate
