@@ -19,6 +19,7 @@
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_model_arrays.h"
 #include "core/data/records/sim_info_record.h"
+#include "core/claverie/writers/simulated_output_files.h"
 #include "core/data/records/simulated_output_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/prompt_services.h"
@@ -120,7 +121,9 @@ void SimulatedFileNameSet(const ControlFileRecord& c, const ControlHandOverConte
   const SimulatedCellFilePlace place = SimulatedCellFilePlaceAt(c, context.controlFilePath, runTime);
   if (c.simulation) FITINFO::SIMULATIONTIME = runTime;
   std::error_code error;
-  if (!place.testedPath.empty() && std::filesystem::exists(place.testedPath, error) && context.simulationAbrExists != 2)
+  // A file the user has already agreed to replace is not announced again.
+  if (!place.testedPath.empty() && std::filesystem::exists(place.testedPath, error) && context.simulationAbrExists != 2 &&
+      !SimOutputReplaceAgreed(place.testedPath))
     CoreMessageShow(PromptIcon::Warning, fmt::format("The specified output file {} already exists", place.testedPath));
   FixedFieldSet(FITINFO::SIMULATIONABRDIR, place.directory);
   FixedFieldSet(FITINFO::SIMABRNAME, place.fileName);

@@ -1,6 +1,10 @@
 // A simulated run written as a cell data file.
 #include "files/simulation/simulated_run_file.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "core/claverie/writers/simulated_output_files.h"
 #include "files/cell_data_file_writer.h"
 
 namespace brunvel {
@@ -21,7 +25,14 @@ std::string SimulatedRunFileStore(CellScanData2& run, const std::string& path, c
   request.simulated = facts.simulated;
   request.settings = settings;
   std::string error;
-  if (CellDataFileWrite(request, run, run, path, error, database)) return {};
+  // The user's own file is replaced only when the user said so.
+  if (!SimOutputReplaceAllowed(path, error)) return error;
+  std::error_code looked;
+  const bool isNew = !std::filesystem::exists(std::filesystem::symlink_status(path, looked));
+  if (CellDataFileWrite(request, run, run, path, error, database)) {
+    SimOutputFileWritten(path, isNew);
+    return {};
+  }
   return "The cell data file " + path + " could not be stored: " + error + ".";
 }
 

@@ -771,8 +771,10 @@ int SimulationOutput(StoreState& s) {
   // The file the simulation will write, placed as the hand-over places it (a
   // relative name lies in the control file's folder, ".abr" added).
   const std::string path = handover::SimulatedCellFilePlaceGet(c, c.controlFilePath).testedPath;
-  // "Overwrite" of the cell data file beside the scans is the user's yes to
-  // replacing that run's output: a rerun into its own folder asks once.
+  // "Overwrite" of the cell data file also lets the run remove its earlier
+  // scan set beside it (files a simulation wrote, by identity: a rerun into
+  // its own folder asks once); it answers for no other file of the user's,
+  // which the run asks about itself.
   bool outputReplaceAgreed = false;
   if (!c.simulationAbrPath.empty() && !path.empty() && std::filesystem::is_regular_file(path, error)) {
     const std::string numbered = SimulationOutputNumbered(path);
@@ -793,6 +795,7 @@ int SimulationOutput(StoreState& s) {
       s.outcome.outputNameNumbered = true;
     }
     outputReplaceAgreed = choice == 0;
+    if (outputReplaceAgreed) SimOutputReplaceAgree(path);
   }
   const size_t cut = c.controlFilePath.find_last_of("/\\");
   const std::string controlDir = cut == std::string::npos ? std::string() : c.controlFilePath.substr(0, cut);

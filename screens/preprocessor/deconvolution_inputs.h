@@ -14,11 +14,13 @@ struct DeconvolutionSpeciesRow {
   std::string name;            // at most 24 characters are kept
   std::string extCoeffPath;    // at most 260
   std::string outputFileName;  // at most 260
+  bool operator==(const DeconvolutionSpeciesRow&) const = default;
 };
 
 struct DeconvolutionInputs {
   std::string outputDirectory;                   // "Directory for output .abr files"
   std::vector<DeconvolutionSpeciesRow> species;  // at most kMaxDeconvSpecies
+  bool operator==(const DeconvolutionInputs&) const = default;
 };
 
 // The deconvolution panel as the preprocessor sees it.
@@ -28,6 +30,10 @@ class DeconvolutionPanel {
   // False until the panel's window was created; its fields are empty until then.
   virtual bool HasWindow() const = 0;
   virtual DeconvolutionInputs InputsRead() const = 0;
+  // Whether the user changed the panel since it was last filled from the run
+  // or used for a deconvolution: only then is something of the user's lost
+  // unless it is stored with the run.
+  virtual bool ChangedSinceShown() const = 0;
 };
 
 // True when the panel differs from the run's deconvolution information: the

@@ -741,7 +741,7 @@ bool PreprocessorEngine::ChangesStoreAsk(const std::string& reason) {
   const std::string title(run->title.descr, strnlen(run->title.descr, sizeof run->title.descr));
   if (description != title) changes |= kChangeDescription;
   if (PlotLimitsDiffer(editedLimits, plotRanges)) changes |= kChangePlotScale;
-  if (run->IsMultiWavelength() && deconvolutionPanel_ != nullptr &&
+  if (run->IsMultiWavelength() && deconvolutionPanel_ != nullptr && deconvolutionPanel_->ChangedSinceShown() &&
       DeconvolutionDiffers(deconvolutionPanel_->InputsRead(), *run)) {
     changes |= kChangeDeconvolution;
   }

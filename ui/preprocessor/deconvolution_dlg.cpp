@@ -183,6 +183,7 @@ void CDeconvolutionDlg::OnDeconvolveDone() {
   filling_ = true;
   directory_->setText(QString::fromStdString(defaultOutputDirectory));
   filling_ = false;
+  shown_ = InputsRead();
   DoneShow(false);
 }
 
@@ -310,6 +311,9 @@ void CDeconvolutionDlg::OutputRunsWrite(DeconvolutionOutcome outcome) {
   if (!written) CoreMessageShow(PromptIcon::Error, error);
   const std::string unsolved = DeconvolutionUnsolvedText(outcome);
   if (!unsolved.empty()) CoreMessageShow(PromptIcon::Warning, unsolved);
+  // The rows did their work (they were locked while it ran): the runs
+  // written hold what the user typed.
+  if (written) shown_ = InputsRead();
   DoneShow(written);
   // The preprocessor lists the folder again, so new runs can be chosen there.
   if (owner_ != nullptr) PostPrivateMessage(owner_, kPreprocessorDeconvolutionDone);

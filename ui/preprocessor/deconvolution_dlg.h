@@ -69,6 +69,7 @@ class CDeconvolutionDlg : public QDialog, public DeconvolutionPanel {
   // DeconvolutionPanel
   bool HasWindow() const override { return true; }
   DeconvolutionInputs InputsRead() const override;
+  bool ChangedSinceShown() const override { return InputsRead() != shown_; }
 
  private:
   void Build();
@@ -84,6 +85,8 @@ class CDeconvolutionDlg : public QDialog, public DeconvolutionPanel {
   bool filling_ = false;
   std::shared_ptr<DeconvolutionJob> job_;
   std::vector<std::string> writtenRuns_;
+  // The panel as it was last filled from the run or deconvolved with.
+  DeconvolutionInputs shown_;
   WorkerJob<std::shared_ptr<DeconvolutionJob>, int, DeconvolutionOutcome> worker_;
 
   std::array<QLineEdit*, kRows> names_{};    // 5523 + i

@@ -275,8 +275,7 @@ void MWLSIMWRITE(const int32_t& run, std::string_view mode, const int32_t& scan,
     state.info = MwlSimInfoFill(nRadii, temperatureC);
     if (cellFileWanted) RunCreate(state);
   } else if (kind == "SCAN") {
-    // The information file goes first: it marks the folder as a simulation's,
-    // so that the next run of the same control file may replace these files.
+    // The information file goes first: writing it removes the earlier set.
     if (scansWanted && scan == 1 && ScanFilesWritten()) XLIINFOWRITE(0, RUNINFO::NSCANS(1));
     const std::string written = scansWanted ? ScanFilesWrite(scan, time, temperatureC, omega2) : std::string{};
     SIMPLOTUPDATE(scan);

@@ -9,6 +9,11 @@
 #include <set>
 #include <system_error>
 
+#include <unistd.h>
+
+#include "core/claverie/writers/simulated_file_ledger.h"
+#include "core/data/services/prompt_services.h"
+
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/run_info.h"
@@ -24,46 +29,83 @@ namespace {
 namespace fs = std::filesystem;
 
 std::mutex gCreatedLock;
-std::set<std::string>& CreatedFiles() {
-  static std::set<std::string> created;
+// The files this job wrote, each with whether it was new (no file stood at its
+// name before) and the identity it had when written.
+struct CreatedFile {
+  bool isNew = false;
+  FileIdentity identity;
+};
+std::map<std::string, CreatedFile>& CreatedFiles() {
+  static std::map<std::string, CreatedFile> created;
   return created;
 }
-// Each folder this job wrote into, and whether it held a simulation's
-// information file before this job's first file there: this job's own
-// information file does not make a folder of measured scans a simulation's.
-std::map<std::string, bool>& FoldersFound() {
-  static std::map<std::string, bool> found;
-  return found;
+// The files the user agreed to have replaced, by the identity each had when
+// asked (whatever path named it): the answer holds for that file alone, and
+// not once it has changed.
+std::vector<FileIdentity>& ReplaceAgreed() {
+  static std::vector<FileIdentity> agreed;
+  return agreed;
 }
-void JobRecordsClear() {
-  CreatedFiles().clear();
-  FoldersFound().clear();
-}
+// Whether this job refused to replace a file: it writes nothing more.
+bool gJobRefused = false;
 // The files this job created: another job's are not this one's to replace.
 [[maybe_unused]] const bool theCreatedFilesJoined = brunvel::RecordFamilyJoin(brunvel::kFitJob, [] {
   const std::lock_guard lock(gCreatedLock);
-  JobRecordsClear();
+  CreatedFiles().clear();
+  gJobRefused = false;
 });
+
+bool JobRefused() {
+  std::lock_guard lock(gCreatedLock);
+  return gJobRefused;
+}
 
 bool CreatedHere(const std::string& path) {
   std::lock_guard lock(gCreatedLock);
   return CreatedFiles().count(path) != 0;
 }
 
-bool FolderHoldsSimulationInfo(const fs::path& folder) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().filename().string().starts_with("XLIinfo.")) return true;
-  }
-  return false;
+bool AgreedHere(const std::string& path) {
+  const std::optional<FileIdentity> now = FileIdentityOf(path);
+  std::lock_guard lock(gCreatedLock);
+  return now && std::find(ReplaceAgreed().begin(), ReplaceAgreed().end(), *now) != ReplaceAgreed().end();
 }
 
-// Looked at once per job and folder, before the job's first file there.
-bool FolderHeldSimulationInfo(const fs::path& folder) {
-  std::lock_guard lock(gCreatedLock);
-  const auto [entry, first] = FoldersFound().try_emplace(folder.string(), false);
-  if (first) entry->second = FolderHoldsSimulationInfo(folder);
-  return entry->second;
+// A refused run leaves nothing behind: every file this job made new is
+// removed while it is still the file the job wrote.
+void JobNewFilesRemove() {
+  std::set<std::string> folders;
+  {
+    std::lock_guard lock(gCreatedLock);
+    for (auto it = CreatedFiles().begin(); it != CreatedFiles().end();) {
+      if (!it->second.isNew) {
+        ++it;
+        continue;
+      }
+      if (FileIdentityOf(it->first) == it->second.identity) ::unlink(it->first.c_str());
+      folders.insert(fs::path(it->first).parent_path().string());
+      it = CreatedFiles().erase(it);
+    }
+  }
+  // Their lines go from the folders' lists too (a list left empty goes).
+  for (const std::string& folder : folders) SimulatedFileLedgerPrune(folder);
+}
+
+// Whether the user lets the simulation write path over a file it did not
+// write: asked in the program's box, naming the file.
+bool ForeignFileReplaceAsked(const std::string& path) {
+  ChoiceRequest request;
+  request.caption = "Writing simulation output";
+  request.texts = {"The simulation would write\n" + path +
+                       "\nover a file that it did not write (a file of yours, or one changed since a simulation "
+                       "wrote it). What do you want to do?",
+                   "\"Overwrite\" will replace that file with the simulated one.",
+                   "\n\"Stop\" will stop the simulation and remove the files it has made so far; that file "
+                   "stays as it is."};
+  request.buttons = {"Overwrite", "Stop"};
+  if (CoreChoice(request).button != 0) return false;
+  SimOutputReplaceAgree(path);
+  return true;
 }
 
 // digits decimal digits at text[at...], no more no less.
@@ -104,28 +146,23 @@ bool SimulatedScanName(std::string_view name, std::string_view ext) {
 }  // namespace
 
 std::vector<std::string> EarlierSimulationFiles(const std::string& folder) {
-  std::vector<std::string> names, extensions;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
-    const std::string name = it->path().filename().string();
-    names.push_back(name);
+  const std::set<std::string> written = SimulationWroteFilesIn(folder);
+  std::vector<std::string> extensions;
+  for (const std::string& name : written) {
     if (name.starts_with("XLIinfo.") && name.size() > 8) extensions.push_back(name.substr(8));
   }
   std::vector<std::string> files;
-  for (const std::string& name : names) {
+  for (const std::string& name : written) {
     const bool ofSet = std::any_of(extensions.begin(), extensions.end(), [&name](const std::string& ext) {
       return name == "XLIinfo." + ext || SimulatedScanName(name, ext);
     });
     if (ofSet) files.push_back((fs::path(folder) / name).string());
   }
-  std::sort(files.begin(), files.end());
   return files;
 }
 
 bool SimOutputEarlierSetsRemove(const std::string& folder) {
-  if (!FolderHeldSimulationInfo(fs::path(folder))) return true;
+  if (JobRefused()) return false;
   for (const std::string& file : EarlierSimulationFiles(folder)) {
     if (CreatedHere(file)) continue;
     std::error_code ec;
@@ -135,7 +172,47 @@ bool SimOutputEarlierSetsRemove(const std::string& folder) {
       return false;
     }
   }
+  SimulatedFileLedgerPrune(folder);
   return true;
+}
+
+void SimOutputReplaceAgree(const std::string& path) {
+  const std::optional<FileIdentity> now = FileIdentityOf(path);
+  std::lock_guard lock(gCreatedLock);
+  if (now) ReplaceAgreed().push_back(*now);
+}
+
+bool SimOutputReplaceAgreed(const std::string& path) { return AgreedHere(path); }
+
+bool SimOutputReplaceAllowed(const std::string& path, std::string& refusal) {
+  if (JobRefused()) {
+    refusal = "The simulation had stopped before " + path + "; it was not written.";
+    return false;
+  }
+  // A folder in the way is no file to replace: the write fails and says so.
+  std::error_code ec;
+  const fs::file_status standing = fs::symlink_status(path, ec);
+  if (!fs::exists(standing) || fs::is_directory(standing) || CreatedHere(path) || SimulationWroteFile(path) ||
+      AgreedHere(path) || ForeignFileReplaceAsked(path))
+    return true;
+  refusal = "The simulated file " + path +
+            " would replace a file that no simulation wrote; the simulation was stopped there and the files it had "
+            "made were removed.";
+  {
+    std::lock_guard lock(gCreatedLock);
+    gJobRefused = true;
+  }
+  JobNewFilesRemove();
+  return false;
+}
+
+void SimOutputFileWritten(const std::string& path, bool isNew) {
+  SimulatedFileLedgerAdd(path);
+  const std::optional<FileIdentity> identity = FileIdentityOf(path);
+  std::lock_guard lock(gCreatedLock);
+  CreatedFile& created = CreatedFiles()[path];
+  created.isNew = created.isNew || isNew;
+  if (identity) created.identity = *identity;
 }
 
 void SimOutputWriteFailed(const std::string& text) {
@@ -183,35 +260,38 @@ bool SimOutputFileWrite(const std::string& path, std::string_view contents) {
     SimOutputWriteFailed("No folder is set for the simulated file " + path + "; nothing was written.");
     return false;
   }
-  const bool earlierSimulation = FolderHeldSimulationInfo(target.parent_path());
-  if (fs::exists(target, ec) && !CreatedHere(path) && !earlierSimulation) {
-    SimOutputWriteFailed("The simulated file " + path +
-                         " would replace a file that is not known to be a simulation's: its folder held no "
-                         "simulation information file (XLIinfo) before this run. Nothing was written.");
+  const bool refusedBefore = JobRefused();
+  std::string refusal;
+  if (!SimOutputReplaceAllowed(path, refusal)) {
+    // One refusal is told once; the writers that follow it write nothing.
+    if (!refusedBefore) SimOutputWriteFailed(refusal);
     return false;
   }
+  const bool isNew = !fs::exists(fs::symlink_status(target, ec));
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   const WholeFileResult result = WriteFileWhole(target, contents);
   if (!result.ok) {
     SimOutputWriteFailed("Could not write the simulated file " + path + ": " + result.error);
     return false;
   }
-  std::lock_guard lock(gCreatedLock);
-  CreatedFiles().insert(path);
+  SimOutputFileWritten(path, isNew);
   return true;
 }
 
 void SimOutputFileRemove(const std::string& path) {
   if (COMMON_UNCLASSIFIED::STOPWANTED.load() != 0) return;
   std::lock_guard lock(gCreatedLock);
-  if (CreatedFiles().erase(path) == 0) return;
-  std::error_code ec;
-  fs::remove(path, ec);
+  const auto created = CreatedFiles().find(path);
+  if (created == CreatedFiles().end()) return;
+  // Only while it is still the file this job wrote.
+  if (FileIdentityOf(path) == created->second.identity) ::unlink(path.c_str());
+  CreatedFiles().erase(created);
 }
 
 void SimOutputCreatedFilesClear() {
   std::lock_guard lock(gCreatedLock);
-  JobRecordsClear();
+  CreatedFiles().clear();
+  gJobRefused = false;
 }
 
 }  // namespace brunvel

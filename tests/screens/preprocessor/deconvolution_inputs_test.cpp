@@ -21,7 +21,9 @@ class FakePanel : public DeconvolutionPanel {
  public:
   bool HasWindow() const override { return window; }
   DeconvolutionInputs InputsRead() const override { return inputs; }
+  bool ChangedSinceShown() const override { return changed; }
   bool window = true;
+  bool changed = true;
   DeconvolutionInputs inputs;
 };
 

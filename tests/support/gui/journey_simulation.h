@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ std::vector<std::filesystem::path> SimulatedScansFind(const std::filesystem::pat
 // The names of the files in the folder itself (its subfolders left out): what
 // a simulation left there beside the user's own files.
 std::set<std::string> FileNamesIn(const std::filesystem::path& folder);
+// Every file in the folder itself, hidden ones included, by name with its
+// bytes; and such files written, as a user's own files put there.
+std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder);
+void FilesPut(const std::filesystem::path& folder, const std::map<std::string, std::string>& files);
 // The mean of the scan's values between two radii.
 double ScanMean(const SimulatedScan& scan, double from, double to);
 // The radius where the smoothed scan first climbs through half its plateau.

@@ -103,8 +103,8 @@ RealBoxes::~RealBoxes() {
   PromptService::SetAnswerer(answerer_);
 }
 
-void BoxAnswer(QDialogButtonBox::StandardButton answer, BoxSeen& seen) {
-  WhenShown<MessageBoxWindow>([answer, &seen](MessageBoxWindow& box) {
+void BoxAnswer(QDialogButtonBox::StandardButton answer, BoxSeen& seen, std::function<void()> then) {
+  WhenShown<MessageBoxWindow>([answer, &seen, then](MessageBoxWindow& box) {
     ShownByWindowManagerWait(box);
     EXPECT_TRUE(OnScreen(box));
     EXPECT_TRUE(DrawnOnTheServer(box));
@@ -114,11 +114,12 @@ void BoxAnswer(QDialogButtonBox::StandardButton answer, BoxSeen& seen) {
     QPushButton* button = box.findChild<QDialogButtonBox*>()->button(answer);
     ASSERT_NE(button, nullptr) << "the box \"" << seen.text << "\" offers no such answer";
     UserClick(*button);
+    if (then) then();
   });
 }
 
-void ChoiceBoxAnswer(const QString& button, BoxSeen& seen) {
-  WhenShown<CMessageBoxDlg>([button, &seen](CMessageBoxDlg& box) {
+void ChoiceBoxAnswer(const QString& button, BoxSeen& seen, std::function<void()> then) {
+  WhenShown<CMessageBoxDlg>([button, &seen, then](CMessageBoxDlg& box) {
     ShownByWindowManagerWait(box);
     EXPECT_TRUE(OnScreen(box));
     seen.shown = true;
@@ -132,7 +133,32 @@ void ChoiceBoxAnswer(const QString& button, BoxSeen& seen) {
         clicked = shown;
     ASSERT_NE(clicked, nullptr) << "the box \"" << seen.text << "\" offers no \"" << button.toStdString() << "\"";
     UserClick(*clicked);
+    if (then) then();
   });
+}
+
+BoxesAnswered::BoxesAnswered(std::vector<QString> choiceButtons) : buttons_(std::move(choiceButtons)) {
+  ChoiceAwait();
+  MessageAwait();
+}
+
+BoxesAnswered::~BoxesAnswered() { WhenShownDropPending(); }
+
+void BoxesAnswered::ChoiceAwait() {
+  if (choices_.size() >= buttons_.size()) return;
+  const QString button = buttons_[choices_.size()];
+  ChoiceBoxAnswer(button, choices_.emplace_back(), [this] { ChoiceAwait(); });
+}
+
+std::vector<BoxSeen> BoxesAnswered::Shown(const std::list<BoxSeen>& awaited) {
+  std::vector<BoxSeen> shown;
+  for (const BoxSeen& box : awaited)
+    if (box.shown) shown.push_back(box);
+  return shown;
+}
+
+void BoxesAnswered::MessageAwait() {
+  BoxAnswer(QDialogButtonBox::Ok, messages_.emplace_back(), [this] { MessageAwait(); });
 }
 
 void KeysReachAgain(QWidget& window) {

@@ -17,7 +17,10 @@
 #include <QString>
 #include <QStyle>
 
+#include <functional>
+#include <list>
 #include <string>
+#include <vector>
 
 #include "core/data/services/prompt_services.h"
 
@@ -58,14 +61,40 @@ struct BoxSeen {
 
 // The next box of the program that shows: it must lie on the screen; what it
 // shows is recorded in seen and its button `answer` clicked through the
-// window system.
-void BoxAnswer(QDialogButtonBox::StandardButton answer, BoxSeen& seen);
+// window system; then `then` runs.
+void BoxAnswer(QDialogButtonBox::StandardButton answer, BoxSeen& seen, std::function<void()> then = {});
 
 // The next box with choices of the program that shows (its own buttons, such
 // as "Overwrite" and "Go back"): it must lie on the screen; its texts, joined
 // by line feeds, are recorded in seen and its button of that caption clicked
-// through the window system.
-void ChoiceBoxAnswer(const QString& button, BoxSeen& seen);
+// through the window system; then `then` runs (to await the box after it).
+void ChoiceBoxAnswer(const QString& button, BoxSeen& seen, std::function<void()> then = {});
+
+// While it lives, the program's boxes come up for real (RealBoxes) and are
+// answered through the window system: the boxes with choices in turn with
+// the captions given (one box each), every message box with OK. What each
+// box showed is kept in the order shown; what is still awaited at the end is
+// dropped with the test's other pending actions.
+class BoxesAnswered {
+ public:
+  explicit BoxesAnswered(std::vector<QString> choiceButtons);
+  ~BoxesAnswered();
+  BoxesAnswered(const BoxesAnswered&) = delete;
+  BoxesAnswered& operator=(const BoxesAnswered&) = delete;
+
+  // The boxes shown so far, each kind in its order.
+  std::vector<BoxSeen> choices() const { return Shown(choices_); }
+  std::vector<BoxSeen> messages() const { return Shown(messages_); }
+
+ private:
+  void ChoiceAwait();
+  void MessageAwait();
+  static std::vector<BoxSeen> Shown(const std::list<BoxSeen>& awaited);
+
+  RealBoxes boxes_;
+  std::vector<QString> buttons_;
+  std::list<BoxSeen> choices_, messages_;
+};
 
 // The window gets the keyboard back by itself once the windows over it have
 // closed (no click on it, no activation asked of the window manager), and a

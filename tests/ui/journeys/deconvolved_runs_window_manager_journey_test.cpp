@@ -2,7 +2,8 @@
 // species into the preprocessor by browsing for its scan files, deconvolves
 // it on the screen beside it and, as that screen's hint says, picks a species'
 // run from the cell data list: the list offers the runs just written, the one
-// picked holds its species alone, and leaving it untouched asks nothing.
+// picked holds its species alone, and neither the pick (the rows typed did
+// their work in the runs written) nor leaving the run untouched asks anything.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -105,8 +106,7 @@ TEST_F(DeconvolvedRunsWindowManagerJourney, JourneyTheRunsJustDeconvolvedArePick
       return;
     }
 
-    // Leaving the multi-wavelength run, whose stored species differ from
-    // the rows typed, asks once; No keeps it as it is.
+    // Were leaving the multi-wavelength run to ask, No keeps it as it is.
     questionsBeforePick = MessagesSinceStart().size();
     answerer_.nextMessageAnswer(PromptAnswer::No);
     UserChoose(*cellData, "decA.abr");
@@ -142,8 +142,7 @@ TEST_F(DeconvolvedRunsWindowManagerJourney, JourneyTheRunsJustDeconvolvedArePick
   EXPECT_EQ(pickedDescription, mixtureDescription) << "a species' run keeps the description of the run it came from";
   EXPECT_GT(compared, 50);
   const std::vector<std::string> questions = MessagesSinceStart();
-  ASSERT_EQ(questions.size(), questionsBeforePick + 1) << "the run picked and left untouched asks nothing";
-  EXPECT_TRUE(questions.back().ends_with("before reading in new data?")) << questions.back();
+  for (size_t k = questionsBeforePick; k < questions.size(); ++k) ADD_FAILURE() << "asked: " << questions[k];
 }
 
 }  // namespace

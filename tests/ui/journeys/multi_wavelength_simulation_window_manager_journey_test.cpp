@@ -6,7 +6,8 @@
 // its deconvolution screen, beside it, returns each species' equilibrium
 // gradient from them, and, from a velocity run whose boundaries move, each
 // scan's own split into the species with the scan's time. A simulation run
-// again into its folder replaces its own earlier files after the question.
+// again into its folder replaces its own earlier files after the question; a
+// run into a folder of the user's own replaces only what the user allowed.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "config/preference_set.h"
@@ -34,6 +36,7 @@
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_manager_journey.h"
+#include "tests/support/gui/window_system_leaving.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/colour_swatch.h"
 #include "ui/controls/grid_ctrl.h"
@@ -186,6 +189,22 @@ class MultiWavelengthSimulationWindowManagerJourney : public WindowManagerJourne
     TypeValue(page, CFitSimulateDialog::kSpeedEdit, kRpm);
     Type(page, CFitSimulateDialog::kFirstScanEdit, "172800");  // two days: long past equilibrium
     Type(page, CFitSimulateDialog::kNoiseEdit, "0");
+  }
+
+  // The two species' equilibrium typed as a multi-wavelength simulation in
+  // the given scan format, its cell data file named output, the wavelengths
+  // clicked beside the spectra.
+  void MultiWavelengthEquilibriumType(CFitParamsDlg& screen, const char* format, const std::string& output,
+                                      const fs::path& spectrumA, const fs::path& spectrumB) {
+    ShownByWindowManagerWait(screen);
+    EquilibriumOfTwoSpeciesType(screen);
+    QWidget& page = *screen.SimulationPage();
+    UserClick(*Child<QCheckBox>(page, CFitSimulateDialog::kMultiWavelengthCheck));
+    UserChoose(*Child<QComboBox>(page, CFitSimulateDialog::kScanFormatCombo), format);
+    Type(page, CFitSimulateDialog::kOutputFileEdit, output.c_str());
+    WhenShown<ExtinctionCoeffFileDlg>(
+        [&](ExtinctionCoeffFileDlg& dialog) { WavelengthsChoose(dialog, spectrumA, spectrumB); });
+    UserClick(*Child<QPushButton>(page, CFitSimulateDialog::kExtCoeffsButton));
   }
 
   // The velocity run of both species, as the simulation page is given it.
@@ -592,15 +611,7 @@ TEST_F(MultiWavelengthSimulationWindowManagerJourney,
   CMainMenu& menu = *App().mainWindow();
   menu.repeatChoice = false;
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    ShownByWindowManagerWait(screen);
-    EquilibriumOfTwoSpeciesType(screen);
-    QWidget& page = *screen.SimulationPage();
-    UserClick(*Child<QCheckBox>(page, CFitSimulateDialog::kMultiWavelengthCheck));
-    UserChoose(*Child<QComboBox>(page, CFitSimulateDialog::kScanFormatCombo), "Varnholt v1.2 (4)");
-    Type(page, CFitSimulateDialog::kOutputFileEdit, "twospecies.abr");
-    WhenShown<ExtinctionCoeffFileDlg>(
-        [&](ExtinctionCoeffFileDlg& dialog) { WavelengthsChoose(dialog, spectrumA, spectrumB); });
-    UserClick(*Child<QPushButton>(page, CFitSimulateDialog::kExtCoeffsButton));
+    MultiWavelengthEquilibriumType(screen, "Varnholt v1.2 (4)", "twospecies.abr", spectrumA, spectrumB);
     StoreAndSimulate(screen, simulated);
   });
   UserKeys(menu, "f");
@@ -659,6 +670,129 @@ TEST_F(MultiWavelengthSimulationWindowManagerJourney,
     }
     EXPECT_GT(compared, 50);
   }
+}
+
+// A user simulates the two species at six wavelengths with its cell data
+// file, opens that file in the preprocessor, where the deconvolution screen
+// shows beside it, and leaves with Escape having touched nothing: nothing of
+// the user's would be lost, so nothing is asked.
+TEST_F(MultiWavelengthSimulationWindowManagerJourney, JourneyASimulatedRunOpenedAndLeftUntouchedAsksNothing) {
+  ASSERT_TRUE(Start());
+  ModelAdd(TwoIdealSpeciesModelRecord("Two ideal"));
+  const fs::path experiment = DataFolder() / "spectra";
+  const fs::path simulated = experiment / "simulated";
+  fs::create_directories(simulated);
+  const fs::path spectrumA = SpectrumWrite(experiment / "A.txt", 0);
+  const fs::path spectrumB = SpectrumWrite(experiment / "B.txt", 1);
+
+  CMainMenu& menu = *App().mainWindow();
+  menu.repeatChoice = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    MultiWavelengthEquilibriumType(screen, "Beckman Optima (3)", "mixture.abr", spectrumA, spectrumB);
+    StoreAndSimulate(screen, simulated);
+  });
+  UserKeys(menu, "f");
+  SimulationEndWait(menu);
+  ASSERT_FALSE(HasFatalFailure());
+  const fs::path stored = simulated / "mixture.abr";
+  ASSERT_TRUE(fs::exists(stored));
+
+  size_t messagesBefore = 0;
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& preprocessor) {
+    ShownByWindowManagerWait(preprocessor);
+    answerer_.nextFilesAnswer(std::vector<std::string>{stored.string()});
+    UserClick(*Child<QPushButton>(preprocessor, CPreprocessDlg::kCellDataBrowseButton));
+    ASSERT_TRUE(SettleUntil([&] {
+      return preprocessor.Engine().CurrentRun() != nullptr && !preprocessor.ReadUnderWay() &&
+             !preprocessor.PlotRunning();
+    }));
+    ASSERT_TRUE(preprocessor.Engine().CurrentRun()->IsMultiWavelength());
+    auto* deconvolution = preprocessor.findChild<CDeconvolutionDlg*>();
+    ASSERT_NE(deconvolution, nullptr);
+    ShownByWindowManagerWait(*deconvolution);
+    UserClickAt(preprocessor, QPoint(2, 2));
+    messagesBefore = MessagesSinceStart().size();
+    answerer_.nextMessageAnswer(PromptAnswer::No);  // were it asked, the file stays as it is
+    UserKeys(preprocessor, "Escape");
+  });
+  UserKeys(menu, "p");
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<std::string> messages = MessagesSinceStart();
+  for (size_t k = messagesBefore; k < messages.size(); ++k) ADD_FAILURE() << "asked: " << messages[k];
+  EXPECT_EQ(menu.mode, 0) << "the preprocessor closes";
+}
+
+// A user simulates the two species at six wavelengths in the Beckman Optima
+// format into a folder of their own that is no run folder: a cell data file
+// they name as the run's output, a scan file of theirs named as the run's
+// third file, a file of another run of theirs and a note. The run asks,
+// naming the file, before it would write over the user's scan file; "Stop"
+// leaves the folder exactly as it was. Started again and answered
+// "Overwrite", it replaces that scan file and its output only: the other
+// run's file and the note keep their bytes.
+TEST_F(MultiWavelengthSimulationWindowManagerJourney,
+       JourneyARunIntoAFolderOfTheUsersReplacesOnlyWhatTheUserAllowed) {
+  ASSERT_TRUE(Start());
+  ModelAdd(TwoIdealSpeciesModelRecord("Two ideal"));
+  const fs::path experiment = DataFolder() / "spectra";
+  const fs::path folder = DataFolder() / "mine";
+  fs::create_directories(experiment);
+  const fs::path spectrumA = SpectrumWrite(experiment / "A.txt", 0);
+  const fs::path spectrumB = SpectrumWrite(experiment / "B.txt", 1);
+  const std::string collides = "RunId001-s0001-c1-s0001-w270-n1.RAS";
+  const std::map<std::string, std::string> userFiles = {
+      {"foreign.abr", "my own cell data, not a simulation's\n"},
+      {collides, "Measured at 270 nm\nR 1 20.0 16000 172800 0.4851E+12 270 1\n6.9012 0.4013 0.0021\n"},
+      {"RunId009-s0001-c1-s0001-w999-n1.RAS", "Another run of mine\nR 1 20.0 16000 3600 0.1011E+11 999 1\n"},
+      {"notes.txt", "cell 1: two species\n"},
+  };
+  FilesPut(folder, userFiles);
+
+  CMainMenu& menu = *App().mainWindow();
+  menu.repeatChoice = false;
+  std::optional<BoxesAnswered> boxes;
+  // The run typed, stored apart from the folder and simulated; the boxes
+  // that come answered with `answers` in turn.
+  const auto simulate = [&](const std::string& control, const std::vector<QString>& answers) {
+    WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+      MultiWavelengthEquilibriumType(screen, "Beckman Optima (3)", (folder / "foreign.abr").string(), spectrumA,
+                                     spectrumB);
+      Type(screen, CFitParamsDlg::kControlFileNameEdit, (experiment / control).string().c_str());
+      boxes.emplace(answers);
+      UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kOkButton));  // Store control file and simulate
+      if (screen.isVisible()) screen.done(QDialog::Rejected);
+    });
+    UserKeys(menu, "f");
+    SimulationEndWait(menu);
+  };
+
+  simulate("first.abc", {"Overwrite", "Stop"});
+  ASSERT_FALSE(HasFatalFailure());
+  std::vector<BoxSeen> choices = boxes->choices();
+  ASSERT_EQ(choices.size(), 2u) << "the cell data file's question, then the scan file's";
+  EXPECT_NE(choices[1].text.find((folder / collides).string()), std::string::npos) << choices[1].text;
+  boxes.reset();
+  EXPECT_EQ(FilesIn(folder), userFiles) << "a stopped run leaves the folder as it was";
+
+  simulate("second.abc", {"Overwrite", "Overwrite"});
+  ASSERT_FALSE(HasFatalFailure());
+  choices = boxes->choices();
+  ASSERT_EQ(choices.size(), 2u) << "nothing of the first run counts as the program's own";
+  EXPECT_NE(choices[1].text.find((folder / collides).string()), std::string::npos) << choices[1].text;
+  for (const BoxSeen& message : boxes->messages()) ADD_FAILURE() << "no message: " << message.text;
+  boxes.reset();
+  const std::map<std::string, std::string> after = FilesIn(folder);
+  for (const char* kept : {"RunId009-s0001-c1-s0001-w999-n1.RAS", "notes.txt"}) {
+    ASSERT_TRUE(after.count(kept)) << kept << " is the user's and stays";
+    EXPECT_EQ(after.at(kept), userFiles.at(kept)) << kept;
+  }
+  for (const std::string& replaced : {collides, std::string("foreign.abr")}) {
+    ASSERT_TRUE(after.count(replaced)) << replaced;
+    EXPECT_NE(after.at(replaced), userFiles.at(replaced)) << replaced << " was replaced as the user allowed";
+  }
+  const std::unique_ptr<CellScanData2> run = SpeciesRunRead(folder / "foreign.abr");
+  ASSERT_NE(run, nullptr) << "the cell data file holds the simulated run";
+  EXPECT_EQ(run->ScanCount(), 1);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include "core/claverie/writers/sim_plot_update.h"
+#include "core/claverie/writers/simulated_file_ledger.h"
 #include "core/data/numerics/normal_deviates.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/data_transfer_control.h"
@@ -270,10 +272,10 @@ std::string FileBytes(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Both formats that write scan files mark their folder with the information
-// file, under the scan files' extension. The next job simulating into that
-// folder replaces the earlier scans; a folder of measured scans keeps its
-// files, although the information file of this job now lies beside them.
+// Both formats that write scan files write the information file under the
+// scan files' extension. The next job simulating into that folder replaces
+// the earlier scans it finds as they were written; a scan file the user has
+// written over since, or a measured one, is kept.
 TEST_F(MwlSimWrite, TheNextRunReplacesTheEarlierRunsScansButNoMeasuredOnes) {
   struct Case {
     int32_t format;
@@ -295,13 +297,21 @@ TEST_F(MwlSimWrite, TheNextRunReplacesTheEarlierRunsScansButNoMeasuredOnes) {
     simulate();
     ASSERT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 0);
     EXPECT_NE(FileBytes(dir_ / c.informationFile).find("Simulation using control file"), std::string::npos);
-    const std::string first = FileBytes(dir_ / c.scanFile);
-    std::ofstream(dir_ / c.scanFile, std::ios::binary | std::ios::app) << "earlier";
+    const std::optional<FileIdentity> first = FileIdentityOf((dir_ / c.scanFile).string());
 
     SimOutputCreatedFilesClear();  // the next job
     simulate();
     EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 0);
-    EXPECT_EQ(FileBytes(dir_ / c.scanFile).size(), first.size()) << "written anew";
+    EXPECT_NE(FileIdentityOf((dir_ / c.scanFile).string()), first) << "written anew";
+
+    std::ofstream(dir_ / c.scanFile, std::ios::binary | std::ios::app) << "mine";
+    const std::string changed = FileBytes(dir_ / c.scanFile);
+    SimOutputCreatedFilesClear();
+    simulate();
+    EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+    EXPECT_EQ(FileBytes(dir_ / c.scanFile), changed);
+    COMMON_UNCLASSIFIED::STOPWANTED = 0;
+    UNITTABLE::UNIT_OPENFAILURES_CLEAR();
 
     std::filesystem::remove(dir_ / c.informationFile);
     std::ofstream(dir_ / c.scanFile, std::ios::binary) << "measured";

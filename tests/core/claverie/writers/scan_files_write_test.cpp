@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/claverie/writers/sim_test_data.h"
+#include "core/claverie/writers/simulated_file_ledger.h"
 #include "core/claverie/writers/simulated_output_files.h"
 #include "core/claverie/writers/xli_info_write.h"
 #include "core/data/numerics/normal_deviates.h"
@@ -299,28 +300,82 @@ TEST_F(ScanFilesWrite, ForeignScanFileIsNeitherReplacedNorRemoved) {
   Write(1234.5, 1.0, 1);
   ASSERT_EQ(Lines(File()).size(), 1u);
   EXPECT_EQ(Lines(File())[0], "measured");
-  // Beside an earlier simulation's information file (found by the next job)
-  // an older simulated file is replaced.
+  // An information file beside it proves nothing: the file is still the user's.
   std::ofstream(dir_ / "XLIinfo.RAS") << "info";
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
   SimOutputCreatedFilesClear();
+  Write();
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  EXPECT_EQ(Lines(File()), std::vector<std::string>{"measured"});
+}
+
+// A run that meets a file of the user's in its way stops and takes back what
+// it wrote: the folder holds the user's files alone, no information file and
+// no list that a later run could take for a simulation's.
+TEST_F(ScanFilesWrite, ARefusedRunLeavesNothingBehind) {
+  std::ofstream(File()) << "measured";
+  std::ofstream(dir_ / "notes.txt") << "rotor 3";
+  XLIINFOWRITE(0, 3);
+  SCANFILESWRITE(0, 1, 20.0, 1.0e9, 1, 40000.0, 1000.0, 1, 1);
+  ASSERT_TRUE(fs::exists(dir_ / "00001.RAS"));
+  Write();  // scan 2: the user's
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  SCANFILESWRITE(0, 3, 20.0, 1.0e9, 1, 40000.0, 3000.0, 1, 1);  // a writer after the refusal
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_)) left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"00002.RAS", "notes.txt"}));
+  EXPECT_EQ(Lines(File()), std::vector<std::string>{"measured"});
+}
+
+// A file an earlier job wrote is replaced by the next job while it is still
+// that file; once the user has written over it, or put another file of the
+// same name in its place, it is the user's and stays.
+TEST_F(ScanFilesWrite, TheNextJobReplacesOnlyTheFileAnEarlierJobWroteAsItWrote) {
+  Write();
+  ASSERT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 0);
+  SimOutputCreatedFilesClear();  // the next job
   Write();
   EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 0);
   EXPECT_EQ(Lines(File()).size(), 7u);
-  Write(1234.5, 1.0, 1);
-  EXPECT_FALSE(fs::exists(File()));
+
+  std::ofstream(File(), std::ios::app) << "my note\n";  // written over in place: same inode
+  SimOutputCreatedFilesClear();
+  Write();
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  EXPECT_EQ(Lines(File()).back(), "my note");
+
+  fs::remove(File());
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
+  UNITTABLE::UNIT_OPENFAILURES_CLEAR();
+  SimOutputCreatedFilesClear();
+  Write();
+  ASSERT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 0);
+  const fs::path mine = dir_ / "mine.RAS";
+  std::ofstream(mine) << "measured";
+  fs::rename(mine, File());  // another file put in its place
+  SimOutputCreatedFilesClear();
+  Write();
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  EXPECT_EQ(Lines(File()), std::vector<std::string>{"measured"});
 }
 
 // An earlier simulation's set in the folder goes whole when the next run
 // writes its information file, so that none of its scans stays beside the new
-// run's fewer ones; what belongs to no simulated set (a measured scan, a set
-// without its information file, the user's notes) stays.
+// run's fewer ones; what a simulation did not write (a measured scan, even
+// one named as a set's, the user's notes) or what the user changed since stays.
 TEST_F(ScanFilesWrite, TheNextRunsInformationFileTakesTheEarlierSetWithIt) {
   const std::vector<std::string> earlier = {"XLIinfo.RAS", "00001.RAS", "00002.RAS", "00030.RAS",
                                             "RunId001-s0001-c1-s0017-w280-n1.RAS", "XLIinfo.mws", "B00004.mws"};
   const std::vector<std::string> others = {"00001.RA1", "0001.RAS", "000010.RAS", "RunId001-s0001.RAS",
                                            "00001.IPS", "notes.txt", "A00001.MWS", "sim.abr"};
-  for (const auto& names : {earlier, others})
+  const std::vector<std::string> users = {"00031.RAS", "RunId009-s0001-c1-s0001-w999-n1.RAS", "00029.RAS"};
+  for (const auto& names : {earlier, others, users})
     for (const std::string& name : names) std::ofstream(dir_ / name) << "earlier";
+  // What an earlier simulation wrote, as its list in the folder says; one of
+  // its files the user has changed since.
+  for (const std::string& name : earlier) ASSERT_TRUE(SimulatedFileLedgerAdd((dir_ / name).string()));
+  ASSERT_TRUE(SimulatedFileLedgerAdd((dir_ / "00029.RAS").string()));
+  std::ofstream(dir_ / "00029.RAS", std::ios::app) << " and my note";
   fs::create_directories(dir_ / "00003.RAS");  // a folder, whatever its name
   SimOutputCreatedFilesClear();  // a new job
 
@@ -330,7 +385,8 @@ TEST_F(ScanFilesWrite, TheNextRunsInformationFileTakesTheEarlierSetWithIt) {
   std::set<std::string> left;
   for (const auto& entry : fs::directory_iterator(dir_)) left.insert(entry.path().filename().string());
   std::set<std::string> expected(others.begin(), others.end());
-  expected.insert({"XLIinfo.RAS", "00002.RAS", "00003.RAS"});
+  expected.insert(users.begin(), users.end());
+  expected.insert({"XLIinfo.RAS", "00002.RAS", "00003.RAS", kSimulatedFileLedgerName});
   EXPECT_EQ(left, expected);
   EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 0);
   EXPECT_NE(Lines(dir_ / "XLIinfo.RAS")[1].find("Simulation using control file"), std::string::npos);
