@@ -7,8 +7,9 @@
 // made only when the screen wants a frame. Timed with a screen that wants a
 // frame at every minimum (as every minimum was copied before the screen
 // could say otherwise) and with one that has drawn since its last refresh
-// tick, alternately; each the best of the benchmark's iterations. The frame
-// publishing installed is the fit screen's own, without the window.
+// tick, alternately; each the best of the benchmark's iterations. The job's
+// status sink installed is the fit screen's own, without the window, which
+// takes a frame at every post it hears of.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,18 +36,20 @@ using namespace brunvel;
 
 constexpr int32_t kScans = 12, kPoints = 600;
 
-// The screen's frame publishing, with its refresh word fixed at `wanted`;
-// `frames` counts the frames with plots.
-void ScreenInstall(const std::atomic<int32_t>& wanted, std::atomic<int64_t>& frames) {
+// The fit screen's status sink on the fits' hold of the job gate, with its
+// refresh word fixed at `wanted`; `frames` counts the posts of plots it hears of.
+JobGateHold ScreenInstall(const std::atomic<int32_t>& wanted, std::atomic<int64_t>& frames) {
   ProgressServices& services = progressServices();
-  services.fitFramePublish = [&frames] {
-    ++frames;
-    FitScreenFramePublishOfJob();
-  };
-  services.fitProgressPost = [](int32_t reset, int32_t) { FitScreenFrameStatusPublish(reset != 0); };
   services.fitScreenShown = [&wanted] { return wanted.load(); };
   // The screen answers the driver's sync at once, as it does between its posts.
   services.fitDriverSyncPost = [] { FitDriverSyncAnswer(); };
+  std::string refusal;
+  JobGateHold hold = JobGate::begin("The fit", 0, refusal);
+  hold.statusTo(FitScreenFrameSink([&frames](const JobStatusPost& post) {
+    if (post.plots) ++frames;
+    FitScreenFrameTake();
+  }));
+  return hold;
 }
 
 void BM_FStatisticsLimitsWithAFrameAtEveryMinimumAndOnRequest(benchmark::State& state) {
@@ -61,7 +64,7 @@ void BM_FStatisticsLimitsWithAFrameAtEveryMinimumAndOnRequest(benchmark::State& 
   FStatPause() = [] {};
   std::atomic<int32_t> wanted{-1};
   std::atomic<int64_t> frames{0};
-  ScreenInstall(wanted, frames);
+  JobGateHold job = ScreenInstall(wanted, frames);
   // The two arms alternate; BRUNVEL_FRAMES_ARM=every or =requested runs one
   // alone (for counting its instructions).
   const char* arm = std::getenv("BRUNVEL_FRAMES_ARM");
@@ -84,6 +87,7 @@ void BM_FStatisticsLimitsWithAFrameAtEveryMinimumAndOnRequest(benchmark::State& 
       requestedFrames = frames;
     }
   }
+  job.end();
   progressServices() = ProgressServices{};
   TheFStatistics() = {};
   FStatPause() = {};

@@ -2,6 +2,7 @@
 #include "screens/fit/fit_job_values.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/claverie/writers/fit_plots_ready.h"
@@ -63,9 +64,17 @@ std::string FitHeaderEndLine(const std::string& ending, const std::string& first
 }
 
 void FitJobEndTake(FitJobResult& result) {
-  const std::shared_ptr<const FitScreenFrame> end = FitScreenFrameStatusPublish(true);
+  const std::shared_ptr<const FitScreenFrame> end = FitScreenFrameEndTake();
   result.finalStatus = end->status.shown;
   result.finalProgress = end->progress;
+}
+
+void FitStatusRunningLinesEnd(FitStatusSnapshot& status, const std::string& ending) {
+  const auto ended = [&ending](std::optional<std::string>& line) {
+    if (line && *line == "Simulating") *line = ending;
+  };
+  for (std::optional<std::string>& line : status.headerLines) ended(line);
+  for (std::optional<std::string>& row : status.rows) ended(row);
 }
 
 FitJobResult FitJobRun(const FitJobInput& input, const FitDriver& driver) {
@@ -89,6 +98,7 @@ FitJobResult FitJobRun(const FitJobInput& input, const FitDriver& driver) {
                                                                                   : FitJobKind::Fit;
   result.ending = FitEndingText(result.status, kind);
   FitJobEndTake(result);
+  FitStatusRunningLinesEnd(result.finalStatus, result.ending);
   return result;
 }
 

@@ -71,11 +71,16 @@ FitDriver FitDriverOfCore();
 // status frame of the job. On the fit's worker, before the job gate opens.
 void FitJobEndTake(FitJobResult& result);
 
+// The lines of a simulation's end that still say it runs ("Simulating": the
+// header's second line, the parameter list's heading) say how it ended.
+void FitStatusRunningLinesEnd(FitStatusSnapshot& status, const std::string& ending);
+
 // Runs the fit of the input with the driver on the calling thread, which
 // holds the job gate for the fit: the input's values reach the core (developer
 // mode from its preferences), the driver gets the job of its settings, and
 // wavelength replots wait while the driver owns the run data. The result
-// takes the status and counters as the driver left them. Without a driver
+// takes the status and counters as the driver left them, its lines that say
+// it runs saying how it ended. Without a driver
 // nothing is fitted: the user is told, and the status is 1.
 FitJobResult FitJobRun(const FitJobInput& input, const FitDriver& driver);
 

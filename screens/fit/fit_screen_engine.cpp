@@ -29,8 +29,9 @@ FitStatusSnapshot FitScreenEngine::Posted(bool reset) {
 void FitScreenEngine::PlotsRead() { FrameTake(false); }
 
 void FitScreenEngine::FrameTake(bool reset) {
-  if (!jobRunning_) FitScreenFramePublish(kineticCalculator_, reset);
-  if (std::shared_ptr<const FitScreenFrame> latest = FitScreenFrameLatest()) frame_ = std::move(latest);
+  std::shared_ptr<const FitScreenFrame> latest =
+      jobRunning_ ? FitScreenFrameTake() : FitScreenFramePublish(kineticCalculator_, reset);
+  if (latest) frame_ = std::move(latest);
 }
 
 void FitScreenReleaseRun() {

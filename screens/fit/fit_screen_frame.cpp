@@ -1,4 +1,4 @@
-// The fit screen's frames, composed at the posts of the job.
+// The fit screen's frames, composed at the job's posts.
 #include "screens/fit/fit_screen_frame.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/data/parallel/latest_snapshot.h"
 #include "core/data/records/fit_info.h"
@@ -14,7 +15,6 @@
 #include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/report_image_paths.h"
 #include "core/data/records/species_records.h"
-#include "core/data/services/job_gate.h"
 #include "core/data/services/record_families.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/blank_trim.h"
@@ -85,19 +85,6 @@ Composer& TheComposer() {
 // Each job starts from an empty frame.
 [[maybe_unused]] const bool theFitScreenFrameJoined = RecordFamilyJoin(kFitJob, [] { TheComposer().Reset(); });
 
-}  // namespace
-
-namespace {
-
-// The frame is made of the fit's records. A job of another kind (dc/dt,
-// Quorbin, a deconvolution) that posts a status leaves those records to the
-// fit, which may hold anything there while such a job runs: its posts add
-// nothing to the frame.
-bool FitRecordsInUse() {
-  const CoreJobs reads = JobGate::heldReads();
-  return reads == 0 || (reads & kFitJob) != 0;
-}
-
 std::vector<std::string> SpeciesNamesRead() {
   std::vector<std::string> names;
   const int count = std::clamp<int>(COMMON_SPECIES::NSPECIES, 0, kMaxSpecies);
@@ -109,25 +96,11 @@ int32_t KineticCoursePointsRead() {
   return KINETICPLOT::CONCTIMECOURSEEXPORT ? KINETICPLOT::CONCTIMECOURSEEXPORT().points : 0;
 }
 
-}  // namespace
-
-std::vector<FitOutputFile> FitOutputFilesListed() {
-  std::vector<FitOutputFile> files;
-  for (const UNITTABLE::FILEOPENENTRY& entry : UNITTABLE::FilesOpenSnapshot())
-    files.push_back({std::string(WhitespaceTrimmed(entry.path.view())),
-                     std::string(WhitespaceTrimmed(entry.description.view()))});
-  return files;
-}
-
-std::shared_ptr<const FitScreenFrame> FitScreenFrameStatusPublish(bool reset) {
-  if (!FitRecordsInUse()) return FitScreenFrameLatest();
-  return TheComposer().Compose(reset, [](FitScreenFrame&) {});
-}
-
-void FitScreenFramePublish(bool kinetic, bool reset) {
+// The whole frame: the plots and what the screen's windows ask of the job,
+// with the status, on the thread that owns the plot records.
+std::shared_ptr<const FitScreenFrame> WholeCompose(bool kinetic, bool reset) {
   Composer& composer = TheComposer();
-  composer.kinetic.store(kinetic);
-  composer.Compose(reset, [&composer, kinetic](FitScreenFrame& frame) {
+  return composer.Compose(reset, [&composer, kinetic](FitScreenFrame& frame) {
     frame.plots = std::make_shared<const FitPlotSnapshot>(FitPlotSnapshotRead(kinetic));
     const uint64_t fills = FITPLOTS::ResidualMapFills.load(std::memory_order_relaxed);
     if (fills == 0)
@@ -142,8 +115,36 @@ void FitScreenFramePublish(bool kinetic, bool reset) {
   });
 }
 
-void FitScreenFramePublishOfJob() {
-  if (FitRecordsInUse()) FitScreenFramePublish(TheComposer().kinetic.load());
+}  // namespace
+
+std::vector<FitOutputFile> FitOutputFilesListed() {
+  std::vector<FitOutputFile> files;
+  for (const UNITTABLE::FILEOPENENTRY& entry : UNITTABLE::FilesOpenSnapshot())
+    files.push_back({std::string(WhitespaceTrimmed(entry.path.view())),
+                     std::string(WhitespaceTrimmed(entry.description.view()))});
+  return files;
+}
+
+JobStatusSink FitScreenFrameSink(std::function<void(const JobStatusPost&)> notify) {
+  return [notify = std::move(notify)](const JobStatusPost& post) {
+    Composer& composer = TheComposer();
+    if (post.plots)
+      WholeCompose(composer.kinetic.load(), post.reset);
+    else
+      composer.Compose(post.reset, [](FitScreenFrame&) {});
+    if (post.notify && notify) notify(post);
+  };
+}
+
+std::shared_ptr<const FitScreenFrame> FitScreenFrameTake() { return TheComposer().published.Take(); }
+
+std::shared_ptr<const FitScreenFrame> FitScreenFrameEndTake() {
+  return TheComposer().Compose(true, [](FitScreenFrame&) {});
+}
+
+std::shared_ptr<const FitScreenFrame> FitScreenFramePublish(bool kinetic, bool reset) {
+  TheComposer().kinetic.store(kinetic);
+  return WholeCompose(kinetic, reset);
 }
 
 std::shared_ptr<const FitScreenFrame> FitScreenFrameLatest() { return TheComposer().published.Take(); }

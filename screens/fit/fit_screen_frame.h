@@ -1,29 +1,29 @@
-// The fit screen's one hand-over from the job's threads: a frame of all it
-// shows of a running job (the plots, the residual map, the status rows and
-// header, the counters), composed by the thread that posts and published as
-// the latest (a LatestSnapshot); the screen takes only the latest frame and,
-// while a job runs, reads no core record.
+// The fit screen's one hand-over from the job: a frame of all it shows of a
+// running job (the plots, the residual map, the status rows and header, the
+// counters, the runs' wavelength tables), composed by the thread that posts
+// and published as the latest (a LatestSnapshot); the screen takes only the
+// latest frame and, while a job runs, reads no core record the job writes
+// unguarded.
 //
-// Two kinds of post compose a frame, under one lock, each from the frame
-// before it. The status post, on whichever thread wrote the status (a
-// parallel run's too), takes the status and counters and keeps the rest.
-// Every status write composes one, posted to the screen or not, so the frame
-// the screen takes holds every write. The full post, on the thread that owns
-// the plot records (the job's thread outside its parallel loops; the
-// interface thread while no job runs), also copies the plots, after a new
-// fill of the residual map the residuals, and what the screen's windows ask
-// of the job: the output files, the report's path, the species' names and
-// the kinetic calculator's course length.
+// The job posts through its hold's status sink (FitScreenFrameSink): a
+// status post, on whichever thread wrote the status (a parallel run's too),
+// takes the status and counters into a new frame and keeps the rest; a post
+// of plots, on the thread that owns them outside its parallel loops, also
+// copies the plots, after a new fill of the residual map the residuals, and
+// what the screen's windows ask of the job (output files, report path,
+// species names, kinetic course length, the runs' wavelength tables).
 //
-//   FitScreenFrameStatusPublish(reset);           // the job, at a status post
-//   const auto frame = FitScreenFrameLatest();    // the screen; null before the first
+//   hold.statusTo(FitScreenFrameSink(notify));    // the screen, as it starts the job
+//   const auto frame = FitScreenFrameTake();      // the screen; null before the first
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/data/services/job_gate.h"
 #include "core/data/values/residuals_snapshot.h"
 #include "screens/fit/fit_plot_snapshot.h"
 #include "screens/fit/fit_progress_read.h"
@@ -52,17 +52,22 @@ struct FitScreenFrame {
 // The files the fit wrote as the core lists them now.
 std::vector<FitOutputFile> FitOutputFilesListed();
 
-// The status post: the status (every line and row with `reset`) and the
-// counters taken, the rest that of the frame before.
-// Returns the frame published.
-std::shared_ptr<const FitScreenFrame> FitScreenFrameStatusPublish(bool reset);
+// The status sink of a fit job's hold, called on the posting thread: it
+// composes the post's frame, then hands `notify` every post the screen is
+// to hear of.
+JobStatusSink FitScreenFrameSink(std::function<void(const JobStatusPost&)> notify);
 
-// The full post for a run of the given kind (`kinetic`: the kinetic
-// calculator), on the thread that owns the plot records.
-void FitScreenFramePublish(bool kinetic, bool reset = false);
-// The full post of the running job, for the kind of run the last full post
-// named (the screen publishes before it starts the job's thread).
-void FitScreenFramePublishOfJob();
+// The screen's take: the frame published last (null before the first of a job).
+std::shared_ptr<const FitScreenFrame> FitScreenFrameTake();
+
+// The job's end, on its thread: a frame of the status (every line and row)
+// and counters as the job left them.
+std::shared_ptr<const FitScreenFrame> FitScreenFrameEndTake();
+
+// The whole frame for a run of the given kind (`kinetic`: the kinetic
+// calculator), on the thread that owns the plot records: the interface
+// thread before the job's thread starts and after it ended.
+std::shared_ptr<const FitScreenFrame> FitScreenFramePublish(bool kinetic, bool reset = false);
 
 // The frame published last; null before the first of a job.
 std::shared_ptr<const FitScreenFrame> FitScreenFrameLatest();

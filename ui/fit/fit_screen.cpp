@@ -40,19 +40,18 @@ namespace {
 
 std::atomic<int32_t> refreshWanted{0};
 
-// The fit's progress posts, merged: each post publishes a frame, one message
-// is queued at a time and the flags of the posts made meanwhile are gathered
-// here, so a job that writes status faster than the screen draws cannot grow
-// the interface's queue. The screen takes the flags before it takes the
-// latest frame, so a frame published after that queues the next message.
+// The fit's status posts the screen hears of, merged: one message is queued
+// at a time and the flags of the posts made meanwhile are gathered here, so
+// a job that writes status faster than the screen draws cannot grow the
+// interface's queue. The screen takes the flags before it takes its frame,
+// so a post after that queues the next message.
 constexpr uint32_t kProgressQueued = 1u << 31;
 constexpr uint32_t kProgressReset = 1u;
 constexpr uint32_t kProgressPages = 2u;
 std::atomic<uint32_t> progressPending{0};
 
-void ProgressPost(int32_t reset, int32_t pages) {
-  FitScreenFrameStatusPublish(reset != 0);
-  const uint32_t flags = kProgressQueued | (reset != 0 ? kProgressReset : 0u) | ((pages & 1) != 0 ? kProgressPages : 0u);
+void ProgressNotify(const JobStatusPost& post) {
+  const uint32_t flags = kProgressQueued | (post.reset ? kProgressReset : 0u) | (post.pages ? kProgressPages : 0u);
   if ((progressPending.fetch_or(flags, std::memory_order_acq_rel) & kProgressQueued) != 0) return;
   FitMessagePost(kFitProgressMessage, 0, 0);
 }
@@ -70,6 +69,11 @@ using namespace fit_screen;
 
 void fit_screen::RefreshWantedSet(int32_t value) { refreshWanted = value; }
 
+std::function<void(const JobStatusPost&)>& FitScreenPostHeard() {
+  static std::function<void(const JobStatusPost&)> heard = ProgressNotify;
+  return heard;
+}
+
 std::function<bool()>& FitScreenScriptRunning() {
   static std::function<bool()> running;
   return running;
@@ -78,7 +82,8 @@ std::function<bool()>& FitScreenScriptRunning() {
 int32_t FitScreenRefreshWanted() { return refreshWanted.load(std::memory_order_relaxed); }
 
 CFitScreen::CFitScreen(CMainMenu& mainWindow)
-    : QWidget(&mainWindow), main_(mainWindow), record_(std::make_shared<FitThreadRecord>()), wavelengths_(mainWindow, *this) {
+    : QWidget(&mainWindow), main_(mainWindow), record_(std::make_shared<FitThreadRecord>()),
+      wavelengths_(mainWindow, *this, [this] { return engine_.plots(); }) {
   setObjectName("fitScreen");
   setAutoFillBackground(true);
   list_ = new QTreeWidget(this);
@@ -151,8 +156,9 @@ void CFitScreen::ToolbarCreate() {
 // Command 32807: the selected pane's run's wavelength dialog, for a
 // multi-wavelength run, hidden when shown, else shown (made first).
 void CFitScreen::WavelengthDialogToggle() {
+  engine_.PlotsRead();  // the dialog shows the run as the job posted it last
   const int run = selectedRun();
-  if (!FitRunIsMultiWavelength(run)) return;
+  if (run < 0 || run >= kMaxRuns || !engine_.plots()->runs[static_cast<size_t>(run)].multiWavelength) return;
   if (CWavelengthPlotSelectDlg* dialog = wavelengths_.Dialog(run); dialog != nullptr && dialog->isVisible())
     dialog->hide();
   else
@@ -198,6 +204,9 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
                     .cellDataSettings = std::make_shared<const CellDataJobSettings>(
                         CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase))};
   record_->gate = std::move(gate);
+  record_->gate.statusTo(FitScreenFrameSink([](const JobStatusPost& post) {
+    if (const auto& heard = FitScreenPostHeard()) heard(post);
+  }));
   record_->mode = 1;
   main_.mode = 1;
 
@@ -314,6 +323,7 @@ void CFitScreen::Finished(long long wParam) {
   main_.mode = 2;
   const FitJobResult& end = record_->result;
   StatusShow(end.finalStatus, wParam, 0);
+  if (list_->columnCount() > 0) HeadingsSet();  // the headings, too, as the run left them
   header_[0] = FitHeaderEndLine(end.ending, header_[0]);
   CountersShow(end.finalProgress);
   const std::function<bool()>& scriptRunning = FitScreenScriptRunning();
@@ -452,9 +462,6 @@ void InstallFitScreen() {
     CFitScreen::Of(main).Start(outcome, main.choice == 4, main.choice == 6);
   };
   ProgressServices& progress = progressServices();
-  progress.fitProgressPost = ProgressPost;
-  progress.fitStatusFrameCompose = [](int32_t reset) { FitScreenFrameStatusPublish(reset != 0); };
-  progress.fitFramePublish = FitScreenFramePublishOfJob;
   progress.fitScreenShown = [] { return FitScreenRefreshWanted(); };
   progress.fstatTextPost = [](std::unique_ptr<FStatTextRecord> record) {
     FitMessagePost(kFStatTextMessage, std::move(record));

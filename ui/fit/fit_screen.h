@@ -37,6 +37,11 @@ namespace brunvel {
 // The fit screen's questions to the script player; empty: no script runs.
 std::function<bool()>& FitScreenScriptRunning();
 
+// What the fit screen does with each status post of its job that it is to
+// hear of, on the posting thread once the post's copies are made: queues its
+// merged progress message. Tests wrap it to hold the job at a post.
+std::function<void(const JobStatusPost&)>& FitScreenPostHeard();
+
 // The refresh-wanted word the core's status routines read: the 10-second
 // timer sets it to -1, every paint of the fit screen to 0.
 int32_t FitScreenRefreshWanted();
@@ -142,6 +147,8 @@ class CFitScreen final : public QWidget {
   void ProgressUpdate(long long reset, long long pages);
   void StatusShow(const FitStatusSnapshot& status, long long reset, long long pages);
   void ParameterColumnsBuild(const FitStatusSnapshot& status);
+  // The list's headings from row 0, in the columns built.
+  void HeadingsSet();
   void ParameterRowsFill(int first, int last, const std::vector<double>& nmerValues);
   void ParameterWidthsFit();
   void WavelengthSelection(long long wParam, long long lParam);

@@ -88,16 +88,20 @@ void CFitScreen::ParameterColumnsBuild(const FitStatusSnapshot& status) {
   columnFields_.resize(static_cast<size_t>(dataColumns_));
   for (int k = 1; k <= dataColumns_; ++k)
     columnFields_[static_cast<size_t>(k - 1)] = FitListColumnField(status.columnMap, k);
+  list_->setColumnCount(dataColumns_ + nmerColumns_ + 1);
+  HeadingsSet();
+  list_->setColumnWidth(0, 0);
+  for (int k = 1; k < list_->columnCount(); ++k) list_->setColumnWidth(k, kListColumnWidth);
+  while (list_->topLevelItemCount() < status.rowCount) list_->addTopLevelItem(new QTreeWidgetItem());
+}
+
+void CFitScreen::HeadingsSet() {
   QStringList labels(dataColumns_ + nmerColumns_ + 1);
   for (int k = 1; k <= dataColumns_; ++k)
     labels[ColumnPosition(k)] =
         QString::fromStdString(StatusRowField(rows_[0], columnFields_[static_cast<size_t>(k - 1)]));
   for (int n = 1; n <= nmerColumns_; ++n) labels[1 + n] = QString::number(n);
-  list_->setColumnCount(static_cast<int>(labels.size()));
   list_->setHeaderLabels(labels);
-  list_->setColumnWidth(0, 0);
-  for (int k = 1; k < list_->columnCount(); ++k) list_->setColumnWidth(k, kListColumnWidth);
-  while (list_->topLevelItemCount() < status.rowCount) list_->addTopLevelItem(new QTreeWidgetItem());
 }
 
 void CFitScreen::ParameterRowsFill(int first, int last, const std::vector<double>& nmerValues) {

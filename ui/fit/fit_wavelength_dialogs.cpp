@@ -13,25 +13,33 @@ namespace brunvel {
 
 namespace {
 
-bool RunValid(int run) { return run >= 0 && run < FitRunsKnown(); }
+int RunsKnown(const FitPlotSnapshot& plots) { return std::clamp(plots.runCount, 0, kMaxRuns); }
+
+bool RunValid(const FitPlotSnapshot& plots, int run) { return run >= 0 && run < RunsKnown(plots); }
+
+// The run's wavelength columns (0.1 nm), as the plots hold them.
+const std::vector<uint16_t>& Wavelengths(const FitPlotSnapshot& plots, int run) {
+  return plots.runs[static_cast<size_t>(run)].wavelengths;
+}
 
 }  // namespace
 
-FitWavelengthDialogs::FitWavelengthDialogs(QWidget& parent, QWidget& host) : parent_(parent), host_(host) {}
+FitWavelengthDialogs::FitWavelengthDialogs(QWidget& parent, QWidget& host, PlotsTaken plots)
+    : parent_(parent), host_(host), plots_(std::move(plots)) {}
 
 FitWavelengthDialogs::~FitWavelengthDialogs() { DeleteAll(); }
 
 bool FitWavelengthDialogs::Create(int run) {
-  if (!RunValid(run)) return false;
-  const int count = FitRunWavelengthCount(run);
+  const std::shared_ptr<const FitPlotSnapshot> plots = plots_();
+  if (!RunValid(*plots, run)) return false;
+  std::vector<uint16_t> wavelengths = Wavelengths(*plots, run);
+  const int count = static_cast<int>(wavelengths.size());
   if (count == 0) return false;
   Entry& entry = entries_[static_cast<size_t>(run)];
   entry.run = std::make_unique<CellScanData2>();
-  std::vector<uint16_t> wavelengths;
-  for (int column = 0; column < count; ++column) wavelengths.push_back(static_cast<uint16_t>(FitRunWavelength(run, column)));
   entry.run->MwlFormatSet(kMwlRunIdFiles);
   entry.run->WavelengthsSetFromVector(std::move(wavelengths));
-  int32_t plotted = FitPlottedWavelength(run);
+  int32_t plotted = plots->runs[static_cast<size_t>(run)].plottedWavelength;
   if (plotted < 0 || plotted >= count) {
     plotted = 0;
     FitPlottedWavelengthSet(run, plotted);
@@ -69,14 +77,14 @@ void FitWavelengthDialogs::Redraw(int run) {
 }
 
 bool FitWavelengthDialogs::Set(int run, int selectedRun, int index, int32_t wavelength) {
-  if (!RunValid(run)) return false;
+  const std::shared_ptr<const FitPlotSnapshot> plots = plots_();
+  if (!RunValid(*plots, run)) return false;
   Entry& entry = entries_[static_cast<size_t>(run)];
   if (run != selectedRun) {
     if (entry.run) std::fill(entry.run->wavelengthsToPlot.begin(), entry.run->wavelengthsToPlot.end(), false);
-    const int count = FitRunWavelengthCount(run);
-    index = -1;
-    for (int column = 0; column < count && index < 0; ++column)
-      if (FitRunWavelength(run, column) == wavelength) index = column;
+    const std::vector<uint16_t>& columns = Wavelengths(*plots, run);
+    const auto found = std::find(columns.begin(), columns.end(), wavelength);
+    index = found != columns.end() ? static_cast<int>(found - columns.begin()) : -1;
     if (index < 0) {
       Redraw(run);
       return false;
@@ -94,7 +102,7 @@ bool FitWavelengthDialogs::Set(int run, int selectedRun, int index, int32_t wave
 void FitWavelengthDialogs::AllRunsMark(int selectedRun, bool on) {
   const CWavelengthPlotSelectDlg* selected = Dialog(selectedRun);
   const int32_t wavelength = selected != nullptr ? selected->CellDataValueQuery() : 0;
-  for (int run = 0; run < FitRunsKnown(); ++run) {
+  for (int run = 0; run < RunsKnown(*plots_()); ++run) {
     if (run == selectedRun || (Dialog(run) == nullptr && !Create(run))) continue;
     CWavelengthPlotSelectDlg* dialog = Dialog(run);
     dialog->useForAllRuns = on;
@@ -104,7 +112,8 @@ void FitWavelengthDialogs::AllRunsMark(int selectedRun, bool on) {
 }
 
 void FitWavelengthDialogs::Selection(long long wParam, long long lParam, int selectedRun) {
-  if (!RunValid(selectedRun)) return;
+  const std::shared_ptr<const FitPlotSnapshot> plots = plots_();
+  if (!RunValid(*plots, selectedRun)) return;
   switch (WavelengthSelectAction(wParam, lParam)) {
     case WavelengthSelect::Nothing: return;
     case WavelengthSelect::AllRunsOn: AllRunsMark(selectedRun, true); return;
@@ -118,11 +127,12 @@ void FitWavelengthDialogs::Selection(long long wParam, long long lParam, int sel
     }
     case WavelengthSelect::Apply: {
       const int index = static_cast<int>(wParam);
-      if (index >= FitRunWavelengthCount(selectedRun)) return;
-      const int32_t wavelength = FitRunWavelength(selectedRun, index);
+      const std::vector<uint16_t>& columns = Wavelengths(*plots, selectedRun);
+      if (index < 0 || index >= static_cast<int>(columns.size())) return;
+      const int32_t wavelength = columns[static_cast<size_t>(index)];
       const CWavelengthPlotSelectDlg* dialog = Dialog(selectedRun);
       const bool allRuns = dialog != nullptr && dialog->useForAllRuns;
-      for (int run = 0; run < FitRunsKnown(); ++run) {
+      for (int run = 0; run < RunsKnown(*plots); ++run) {
         if (run != selectedRun && !allRuns) continue;
         if (!Set(run, selectedRun, index, wavelength)) FitPlottedWavelengthSet(run, -1);
       }

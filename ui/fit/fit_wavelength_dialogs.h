@@ -1,13 +1,17 @@
 // The fit screen's wavelength dialogs: one per multi-wavelength run, made on
 // demand, each over a run object that carries only the run's wavelengths,
-// and the choice of the one wavelength each run's pane shows.
+// and the choice of the one wavelength each run's pane shows. The runs'
+// wavelength tables are read from the plots the screen took last, never from
+// the core's records, which a running job rewrites.
 #pragma once
 
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
+#include "screens/fit/fit_plot_snapshot.h"
 #include "screens/fit/fit_wavelength_choice.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 
@@ -19,8 +23,10 @@ class CellScanData2;
 
 class FitWavelengthDialogs {
  public:
+  // The plots the screen took last.
+  using PlotsTaken = std::function<std::shared_ptr<const FitPlotSnapshot>()>;
   // Dialogs are owned by `parent` and tell `host` of every change (33050).
-  FitWavelengthDialogs(QWidget& parent, QWidget& host);
+  FitWavelengthDialogs(QWidget& parent, QWidget& host, PlotsTaken plots);
   ~FitWavelengthDialogs();
 
   // WavelengthDialogCreate: makes run r's dialog (0-based) on the run's
@@ -49,6 +55,7 @@ class FitWavelengthDialogs {
 
   QWidget& parent_;
   QWidget& host_;
+  PlotsTaken plots_;
   std::array<Entry, kMaxRuns> entries_;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/data/services/job_gate.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/text/blank_trim.h"
 
@@ -72,17 +73,13 @@ Buffer* Find(StatusBuffer kind, int32_t n) {
   return nullptr;
 }
 
-// The interface merges posts: one made while another is still queued adds
-// nothing, so its queue stays bounded however fast a job writes. A write the
-// screen does not want posted still reaches the frame it takes next.
+// Every write goes to the job's status sink; the screen is to hear of it
+// when it asked for a refresh or the writer insists. A write it does not
+// hear of is still in the buffers that the screen's next frame takes.
 void Post(int32_t reset, int32_t pages, bool force) {
-  const brunvel::ProgressServices& services = brunvel::progressServices();
-  const bool shown = services.fitScreenShown && services.fitScreenShown() != 0;
-  if (shown || force) {
-    if (services.fitProgressPost) services.fitProgressPost(reset, pages);
-  } else if (services.fitStatusFrameCompose) {
-    services.fitStatusFrameCompose(reset);
-  }
+  const auto& shown = brunvel::progressServices().fitScreenShown;
+  const bool notify = force || (shown && shown() != 0);
+  brunvel::JobGate::status({.reset = reset != 0, .pages = (pages & 1) != 0, .notify = notify});
 }
 
 // The common path of the four setting routines; kind < 0 or > 2 sets nothing.

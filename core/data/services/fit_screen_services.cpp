@@ -11,6 +11,7 @@
 #include "core/data/records/fit_screen_style.h"
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/report_image_paths.h"
+#include "core/data/services/job_gate.h"
 #include "core/data/services/progress_services.h"
 
 namespace brunvel {
@@ -78,15 +79,13 @@ void FitDriverSyncPost() {
 
 namespace {
 
-void FramePublish() {
-  if (const auto& publish = progressServices().fitFramePublish) publish();
-}
+// The plots go to the screen's copy before it is asked for something.
+void PlotsAwaitedPost() { JobGate::status({.plots = true, .awaited = true}); }
 
 }  // namespace
 
 void FitProgressPost(int32_t wParam, int32_t lParam) {
-  FramePublish();
-  if (const auto& post = progressServices().fitProgressPost) post(wParam, lParam);
+  JobGate::status({.reset = wParam != 0, .pages = (lParam & 1) != 0, .plots = true, .notify = true});
 }
 
 bool FitScreenFrameWanted() {
@@ -97,7 +96,7 @@ bool FitScreenFrameWanted() {
 int32_t FitDataSizesSet(const double* observed, const double* radii, int32_t pointsPerScan, int32_t scansPerRun,
                         int32_t wavelengthsPerScan) {
   FitRunDataRegistered = FitRunData{observed, radii, pointsPerScan, scansPerRun, wavelengthsPerScan};
-  FramePublish();  // the screen learns the fit's runs before their first curves
+  PlotsAwaitedPost();  // the screen learns the fit's runs before their first curves
   const auto& sized = progressServices().fitDataSized;
   return sized ? sized() : 0;
 }
@@ -138,7 +137,7 @@ void FitScreenHeaderSet() {
 }
 
 int32_t FitScreenImageForReport() {
-  FramePublish();  // the image shows the curves as the fit wrote them
+  PlotsAwaitedPost();  // the image shows the curves as the fit wrote them
   const ProgressServices& services = progressServices();
   if (services.mainWindowToFront) services.mainWindowToFront();
   std::string image;

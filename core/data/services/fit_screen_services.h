@@ -3,8 +3,8 @@
 // F-statistics records, the driver's sync, and the calculated-curve styles.
 // Every post goes through the progress table; with no entry installed the
 // record is freed and nothing happens. A progress post, a registration of the
-// run arrays and the request for the screen's image first publish the copy
-// of the plots, with the status, as the fit screen's frame (fitFramePublish).
+// run arrays and the request for the screen's image are status posts of the
+// job's plots (JobGate::status), made on the thread that owns them.
 #pragma once
 
 #include <cstdint>

@@ -16,16 +16,17 @@ namespace {
 
 constexpr const char* kRefusalEnd = " is still running. Wait until it has ended, then try again.";
 
-// Everything below is guarded by the lock; the sink is called under it, so no
-// post reaches a sink after its hold has ended.
+// Everything below is guarded by the lock. The progress sink is called under
+// it, so no post reaches it after its hold has ended; the status sink is
+// called outside it, on its own pointer.
 struct GateState {
   std::mutex lock;
   bool held = false;
   uint64_t jobsGranted = 0;
   std::string job;
-  CoreJobs reads = 0;
   std::thread::id workingThread;
   JobProgressSink sink;
+  std::shared_ptr<const JobStatusSink> statusSink;
 };
 
 GateState& Gate() {
@@ -65,6 +66,13 @@ void JobGateHold::progressTo(JobProgressSink sink) {
   gate.sink = std::move(sink);
 }
 
+void JobGateHold::statusTo(JobStatusSink sink) {
+  if (!held_) return;
+  GateState& gate = Gate();
+  const std::lock_guard guard(gate.lock);
+  gate.statusSink = sink ? std::make_shared<const JobStatusSink>(std::move(sink)) : nullptr;
+}
+
 void JobGateHold::stopWith(std::stop_token token) {
   if (!held_) return;
   stopLink_ = std::make_unique<StopLink>(std::move(token), &StopWordSet);
@@ -79,6 +87,7 @@ void JobGateHold::end() {
   gate.job.clear();
   gate.workingThread = {};
   gate.sink = nullptr;
+  gate.statusSink = nullptr;
   held_ = false;
 }
 
@@ -93,9 +102,9 @@ JobGateHold JobGate::begin(std::string_view job, CoreJobs reads, std::string& re
   gate.held = true;
   ++gate.jobsGranted;
   gate.job = std::string(job);
-  gate.reads = reads;
   gate.workingThread = std::this_thread::get_id();
   gate.sink = nullptr;
+  gate.statusSink = nullptr;
   COMMON_UNCLASSIFIED::STOPWANTED = 0;
   // The taking thread is the working thread now, so module arrays may be freed here.
   RecordFamiliesReset(reads);
@@ -107,12 +116,6 @@ bool JobGate::busy() {
   GateState& gate = Gate();
   const std::lock_guard guard(gate.lock);
   return gate.held;
-}
-
-CoreJobs JobGate::heldReads() {
-  GateState& gate = Gate();
-  const std::lock_guard guard(gate.lock);
-  return gate.held ? gate.reads : 0;
 }
 
 uint64_t JobGate::jobNumber() {
@@ -127,6 +130,16 @@ void JobGate::progress(int32_t kind, int32_t value) {
   GateState& gate = Gate();
   const std::lock_guard guard(gate.lock);
   if (gate.held && gate.sink) gate.sink(kind, value);
+}
+
+void JobGate::status(const JobStatusPost& post) {
+  std::shared_ptr<const JobStatusSink> sink;
+  {
+    GateState& gate = Gate();
+    const std::lock_guard guard(gate.lock);
+    if (gate.held) sink = gate.statusSink;
+  }
+  if (sink) (*sink)(post);
 }
 
 bool JobGate::arraysMayChangeHere() {

@@ -1,5 +1,5 @@
 // The table through which a running job tells the main window how it goes:
-// the fit's status buffers and their posting, whether the fit screen shows,
+// the layout of the fit's status buffers, whether the fit screen shows,
 // the fit toolbar's wavelength-plot button, and the dc/dt screen's progress.
 // Every entry returns at once; the interface carries the call to its own
 // thread. Filled by the screens that show the progress; tests fill it with fakes.
@@ -28,22 +28,9 @@ struct FitStatusLayout {
 struct ProgressServices {
   // Receives the layout of the fit-status buffers at the start of a job.
   std::function<void(const FitStatusLayout&)> fitStatusExport;
-  // Posts the fit-status message to the main window with the reset word and
-  // the pages word; never waits for the window. Called on the thread that
-  // wrote the status (a parallel run's too), it first takes the status and
-  // counters into the frame the fit screen draws from.
-  std::function<void(int32_t reset, int32_t pages)> fitProgressPost;
-  // A status write that is not posted (the screen wants no refresh now):
-  // takes the status and counters into that frame all the same, on the
-  // thread that wrote them, so that what the screen takes next holds it.
-  std::function<void(int32_t reset)> fitStatusFrameCompose;
-  // Copies the fit's plot records, with the status, into the frame the fit
-  // screen draws from. Called on the job's thread before each post of new
-  // plots (and before the screen is asked for its image), never inside a
-  // parallel loop: that thread writes the records, so the copy holds one
-  // state of them.
-  std::function<void()> fitFramePublish;
-  // Non-zero while the fit screen of the main window is shown.
+  // Non-zero while the fit screen of the main window is shown and wants its
+  // status posted. The posts themselves go to the job's status sink
+  // (core/data/services/job_gate.h).
   std::function<int32_t()> fitScreenShown;
   // Enables the fit toolbar's wavelength-plot button (disables it for false).
   // Called on the fit thread.

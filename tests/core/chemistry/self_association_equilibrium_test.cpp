@@ -15,6 +15,7 @@
 #include "tests/core/chemistry/equilibrium_models.h"
 #include "tests/support/fit_status_line.h"
 #include "tests/support/scoped_table.h"
+#include "tests/support/status_posts_heard.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ TEST(SelfAssociationEquilibrium, IsodesmicTotalGivesTheBalancedDistributionAndIt
   FITSTATUS::NSTATUSPAGES = FITSTATUS::kMaxStatusPages;
   brunvel::testing::ScopedTable saved(brunvel::progressServices());
   std::vector<std::pair<int32_t, int32_t>> posts;
-  brunvel::progressServices().fitProgressPost = [&](int32_t a, int32_t b) { posts.emplace_back(a, b); };
+  const brunvel::testing::StatusPostsHeard job(
+      [&posts](const brunvel::JobStatusPost& post) { posts.emplace_back(post.reset ? 1 : 0, post.pages ? 1 : 0); });
   int32_t status = -1;
   EQUILIBRIUMCALC(kRun, 20000000, 1, 1, nullptr, status);
   ASSERT_EQ(status, 0);

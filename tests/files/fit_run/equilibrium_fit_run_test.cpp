@@ -15,6 +15,7 @@
 #include "screens/fit/fit_status_rows.h"
 #include "tests/files/control/control_test_support.h"
 #include "tests/files/fit_run/fit_run_test.h"
+#include "tests/support/status_posts_heard.h"
 
 namespace brunvel::fitrun {
 namespace {
@@ -111,12 +112,12 @@ TEST_F(EquilibriumFitRun, AStopDuringFitThreeOfFiveKeepsTheFinishedFits) {
   setUp.errorEstimation = 1;  // bootstrap: the fit to the data and four subsets
   setUp.subsets = 4;
   // The stop comes as fit 3 starts to read its data.
-  progressServices().fitProgressPost = [](int32_t, int32_t) {
+  const testing::StatusPostsHeard job([](const JobStatusPost&) {
     brunvel::FixedText<1000> line;
     FITSTATUS::FITSTATUSLINEGET(line, 2);
     if (FITDRIVER::FITNUMBER == 2 && line.trimmed().rfind("Reading in data", 0) == 0)
       COMMON_UNCLASSIFIED::STOPWANTED = 1;
-  };
+  });
   EXPECT_EQ(Fit(setUp), -1);
   EXPECT_EQ(FITINFO::NFITS, 2);
   const std::string report = Output("_Report001.txt");
@@ -142,12 +143,12 @@ TEST_F(EquilibriumFitRun, AMissingMinimumFileEndsTheSeriesAsAnErrorNotAsAStop) {
   // Fit 1's minimum file goes away as fit 2 starts to read its data.
   const std::filesystem::path minimum = dir_ / "ideal fit_01Min001.txt";
   FITDRIVER::FITNUMBER = 0;
-  progressServices().fitProgressPost = [minimum](int32_t, int32_t) {
+  const testing::StatusPostsHeard job([minimum](const JobStatusPost&) {
     brunvel::FixedText<1000> line;
     FITSTATUS::FITSTATUSLINEGET(line, 2);
     if (FITDRIVER::FITNUMBER == 1 && line.trimmed().rfind("Reading in data", 0) == 0)
       std::filesystem::remove(minimum);
-  };
+  });
   EXPECT_EQ(Fit(setUp), FITDRIVER::kFitErrorStatus);
   const std::string status = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
   EXPECT_NE(status.find("ideal fit_01Min001.txt"), std::string::npos) << status;

@@ -231,16 +231,17 @@ TEST_F(VelocityFitRun, AGlobalFitOfThreeRunsWritesTheSameReportAndMinimumFilesOn
   }
 }
 
-// Thirty-two runs evaluated on the objective's team while the fit screen's
-// frames are composed at every post, as when the screen wants every status
+// Thirty-two runs evaluated on the objective's team while a frame is taken
+// at every post the screen hears of, as when the screen wants every status
 // write: the runs' status lines, written on the team's threads, and the
 // fit's plots reach the frames, and the last frame holds all 32 runs.
-TEST_F(VelocityFitRun, ThirtyTwoRunsFitWhileEveryPostComposesAFrame) {
+TEST_F(VelocityFitRun, ThirtyTwoRunsFitWhileAFrameIsTakenAtEveryPost) {
   std::vector<double> loads;
   for (int32_t r = 0; r < 32; ++r) loads.push_back(0.3 + 0.02 * r);
   SimulatedRunsStore(loads);
-  progressServices().fitFramePublish = FitScreenFramePublishOfJob;
-  progressServices().fitProgressPost = [](int32_t reset, int32_t) { FitScreenFrameStatusPublish(reset != 0); };
+  std::string refusal;
+  JobGateHold job = JobGate::begin("The fit", 0, refusal);
+  job.statusTo(FitScreenFrameSink([](const JobStatusPost&) { FitScreenFrameTake(); }));
   progressServices().fitScreenShown = [] { return -1; };
   ASSERT_EQ(Fit(setUp_), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
   const std::shared_ptr<const FitScreenFrame> last = FitScreenFrameLatest();

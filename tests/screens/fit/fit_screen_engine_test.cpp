@@ -36,7 +36,6 @@ class FitScreenEngineTest : public ::testing::Test {
  protected:
   void SetUp() override { gate_ = Begin(); }
   void TearDown() override {
-    progressServices().fitFramePublish = nullptr;
     gate_.end();
     Begin().end();
   }
@@ -76,10 +75,10 @@ class FitScreenEngineTest : public ::testing::Test {
   std::vector<double> observed_ = std::vector<double>(10);
 };
 
-// While the job runs, its thread writes the plot records and publishes a copy
-// at each post; the screen draws what was published and never reads the records.
+// While the job runs, its thread writes the plot records and copies them at
+// its posts; the screen draws that copy and never reads the records.
 TEST_F(FitScreenEngineTest, AJobsPostPublishesEachPlottedScanFromItsFirstFittedPointToItsLast) {
-  progressServices().fitFramePublish = FitScreenFramePublishOfJob;
+  gate_.statusTo(FitScreenFrameSink(nullptr));
   FitScreenEngine engine;
   engine.Start(false);
   EXPECT_FALSE(engine.plots()->plotsReady);

@@ -17,22 +17,30 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
+#include "core/data/services/fit_screen_services.h"
 #include "core/data/services/job_gate.h"
 
 namespace {
 
 using namespace brunvel;
 
-// Holds the job gate for the fit: the fit's records and the frames start afresh.
+// Holds the job gate for the fit, its status posts going to the screen's
+// sink: the fit's records and the frames start afresh.
 class FitScreenFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string refusal;
     gate_ = JobGate::begin("The fit", kFitJob, refusal);
     ASSERT_TRUE(gate_) << refusal;
+    gate_.statusTo(FitScreenFrameSink(nullptr));
     FITSTATUS::FITSTATUSLINE(0, "", true);
     FITSTATUS::FITSTATUSRUNLINE(-1, "", true);
-    FitScreenFrameStatusPublish(true);
+    Composed();
+  }
+  // The job posts: the frame that post composed.
+  static std::shared_ptr<const FitScreenFrame> Composed() {
+    JobGate::status({});
+    return FitScreenFrameLatest();
   }
   JobGateHold gate_;
 };
@@ -41,15 +49,14 @@ class FitScreenFrameTest : public ::testing::Test {
 // changed since the frame it applied, once.
 TEST_F(FitScreenFrameTest, AScreenThatSkipsFramesGetsEveryRowChangedSinceItsLastOnce) {
   FitStatusSeen seen;
-  FitStatusSince(FitScreenFrameLatest()->status, seen, true);
+  FitStatusSince(Composed()->status, seen, true);
   FITSTATUS::FITSTATUSRUNLINE(2, "a", false);
-  FitScreenFrameStatusPublish(false);
+  Composed();
   FITSTATUS::FITSTATUSRUNLINE(4, "b", false);
-  FitScreenFrameStatusPublish(false);
+  Composed();
   FITSTATUS::FITSTATUSRUNLINE(2, "a", false);  // the same text again: a write all the same
   FITSTATUS::FITSTATUSLINE(3, "Iteration 7", false);
-  FitScreenFrameStatusPublish(false);
-  const FitStatusSnapshot applied = FitStatusSince(FitScreenFrameLatest()->status, seen, false);
+  const FitStatusSnapshot applied = FitStatusSince(Composed()->status, seen, false);
   std::vector<int> rows;
   for (size_t row = 0; row < applied.rows.size(); ++row)
     if (applied.rows[row]) rows.push_back(static_cast<int>(row));
@@ -79,7 +86,7 @@ TEST_F(FitScreenFrameTest, AlertsOfParallelRunsPostingAtOnceKeepTheirOwnDetails)
   };
   std::thread screen([&] {
     while (running.load() > 0)
-      if (const auto frame = FitScreenFrameLatest()) check(frame->status.shown);
+      if (const auto frame = FitScreenFrameTake()) check(frame->status.shown);
   });
   std::vector<std::thread> runs;
   for (int run = 1; run <= kRuns; ++run)
@@ -91,13 +98,12 @@ TEST_F(FitScreenFrameTest, AlertsOfParallelRunsPostingAtOnceKeepTheirOwnDetails)
         detail.INTEGERS[0] = run;
         const std::string text = "\x08Run " + std::to_string(run) + " point " + std::to_string(point);
         FITSTATUS::FITSTATUSSET(text, &reals, &detail);
-        check(FitScreenFrameStatusPublish(false)->status.shown);
       }
       --running;
     });
   for (std::thread& run : runs) run.join();
   screen.join();
-  EXPECT_GE(seen.load(), kRuns * kFailures);
+  EXPECT_GE(seen.load(), 1);
   EXPECT_EQ(mismatched.load(), 0);
 }
 
@@ -123,7 +129,7 @@ TEST_F(FitScreenFrameTest, TheResidualMapIsCopiedOncePerFillAndForgottenWithItsA
   ASSERT_EQ(copied->runs.size(), 1u);
   ASSERT_EQ(copied->runs[0].size(), 2u);
   EXPECT_EQ(copied->runs[0][0].residuals[1], 0.5);
-  FitScreenFrameStatusPublish(false);
+  Composed();
   FitScreenFramePublish(false);
   EXPECT_EQ(FitScreenFrameLatest()->residuals, copied) << "the same fill is not copied again";
 

@@ -99,6 +99,18 @@ class FitScreenRealFit : public testing::ShellTest {
     return path;
   }
 
+  // One equilibrium run of the ideal species at 0.5 g/L (one scan on 50
+  // points), stored as name with the noise of seed; its loading fitted from loadStart.
+  testruns::IdealFitSetUp OneEquilibriumRun(const std::string& name, uint32_t seed, double loadStart) {
+    testruns::IdealFitSetUp setUp;
+    testruns::StoredRun run;
+    for (int i = 0; i < 50; ++i) run.radii.push_back(static_cast<float>(6.9 + 0.3 * i / 49));
+    run.scans.push_back({90000, testruns::IdealEquilibriumSignal(testruns::IdealSpecies{}, 0.5, run), {}});
+    setUp.cellPaths.push_back(RunStore(name, run, seed));
+    setUp.loadStarts.push_back(loadStart);
+    return setUp;
+  }
+
   // The fit of setUp from the menu, through the fit screen and its thread,
   // to its end; meanwhile the screen takes frames as the program's timer,
   // the user's drag refresh and the paints make it take them. The status the
@@ -176,22 +188,17 @@ TEST_F(FitScreenRealFit, AnEquilibriumFitWhoseSolveFailsAtEveryEvaluationWhileTh
 // fitted points) from black at the row's least to white at its largest.
 TEST_F(FitScreenRealFit, TheResidualsWindowOpenedWhileAFitRunsDrawsTheMapOfTheMinimumItPosted) {
   InstallResidualsWindow();
-  testruns::IdealFitSetUp setUp;
-  testruns::StoredRun run;
-  for (int i = 0; i < 50; ++i) run.radii.push_back(static_cast<float>(6.9 + 0.3 * i / 49));
-  run.scans.push_back({90000, testruns::IdealEquilibriumSignal(testruns::IdealSpecies{}, 0.5, run), {}});
-  setUp.cellPaths.push_back(RunStore("equilibrium", run, 5));
-  setUp.loadStarts.push_back(0.5);
+  testruns::IdealFitSetUp setUp = OneEquilibriumRun("equilibrium", 5, 0.5);
   setUp.molarMassStart = 18000.0;
-  // The fit's thread waits after its first frame with a residual map.
+  // The fit's thread waits at the post that copied its first residual map.
   std::mutex lock;
   std::condition_variable changed;
   bool held = false, released = false;
-  ProgressServices& services = progressServices();
-  services.fitFramePublish = [&, publish = services.fitFramePublish] {
-    publish();
-    if (QThread::currentThread() == QCoreApplication::instance()->thread() || FITPLOTS::ResidualMapFills.load() == 0)
-      return;
+  const testing::ScopedTable<std::function<void(const JobStatusPost&)>> restored{FitScreenPostHeard()};
+  FitScreenPostHeard() = [&, heard = FitScreenPostHeard()](const JobStatusPost& post) {
+    heard(post);
+    const std::shared_ptr<const FitScreenFrame> latest = FitScreenFrameLatest();
+    if (!post.plots || latest == nullptr || latest->residuals == nullptr) return;
     std::unique_lock wait(lock);
     if (held) return;
     held = true;

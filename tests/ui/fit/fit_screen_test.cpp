@@ -188,6 +188,15 @@ class FitScreenTest : public brunvel::testing::ShellTest {
   // The core's records the fit's job fills, written by the fake driver when
   // the job runs (the gate gives every job fresh records when it starts).
   std::function<void()> fitReads_;
+
+  // The core's status writes reach the screen as a running job's do: a hold
+  // of the gate whose status sink is the screen's.
+  static JobGateHold ScreenHeardJob() {
+    std::string refusal;
+    JobGateHold hold = JobGate::begin("The fit", 0, refusal);
+    hold.statusTo(FitScreenFrameSink([](const JobStatusPost& post) { FitScreenPostHeard()(post); }));
+    return hold;
+  }
   FitScreenStyleRecord style_;
   bool noCursorChanges_ = false;  // the control screen's developer option 9
 };
@@ -462,6 +471,7 @@ TEST_F(FitScreenTest, StatusUpdatesBuildTheListFromRowZeroAndRefreshOnlyFlaggedR
   CMainMenu menu(*profile_);
   CFitScreen& screen = Screen(menu);
   FitMessageTargetSet(&screen);
+  const JobGateHold job = ScreenHeardJob();
   FITSTATUS::FITSTATUSLINE(0, "", true);
   FITSTATUS::FITSTATUSRUNLINE(-1, "", true);
   FITSTATUS::FITSTATUSRUNLINE(1, "A\tB\tC\t\tD", true);
@@ -492,6 +502,7 @@ TEST_F(FitScreenTest, AValueWiderThanItsFittedColumnWidensTheColumn) {
   CMainMenu menu(*profile_);
   CFitScreen& screen = Screen(menu);
   FitMessageTargetSet(&screen);
+  const JobGateHold job = ScreenHeardJob();
   FITSTATUS::FITSTATUSLINE(0, "", true);
   FITSTATUS::FITSTATUSRUNLINE(-1, "", true);
   FITSTATUS::FITSTATUSRUNLINE(1, "Iter\tChi2\tMW(A)", true);
@@ -612,10 +623,10 @@ TEST_F(FitScreenTest, WhileAJobRunsTheScreenShowsWhatWasPostedNotTheRecordsAsThe
 // While a job runs, every road by which the screen or its windows show what
 // the job gave takes the frame the job posted: the drag over the header into
 // the list, the image saved by Shift+right-click on STOP, the fit input
-// window's output files, the Claverie window's first show and the plot
-// appearance window's kinetic range. After its post every record family is
-// poisoned (every byte 0x7F), and the course grows and a file is listed
-// without a post: the screen shows none of it.
+// window's output files, the Claverie window's first show, the plot
+// appearance window's kinetic range and the run's wavelength dialog. After
+// its post every record family is poisoned (every byte 0x7F), and the course
+// grows and a file is listed without a post: the screen shows none of it.
 TEST_F(FitScreenTest, WhileAJobRunsEveryRoadTakesThePostedFrameNeverThePoisonedRecords) {
   thePreferences.imageFormat = 2;  // PNG
   InstallRunningFitWindows();
@@ -640,6 +651,15 @@ TEST_F(FitScreenTest, WhileAJobRunsEveryRoadTakesThePostedFrameNeverThePoisonedR
     reals[0] = 12.5;  // the time of the CHECK GRID alert's details
     FITSTATUS::FITDETAILTYPE detail;
     FITSTATUS::FITSTATUSSET("\x21" "CHECK GRID", &reals, &detail);
+    // One multi-wavelength run, its second column of three plotted.
+    RUNINFO::NRUNS = 1;
+    FITPLOTS::RunIsMultiWavelength[0] = 1;
+    FITPLOTS::RUNWAVELENGTHCOUNT[0] = 3;
+    FITPLOTS::RUNWAVELENGTHS(1, 1) = 2300;
+    FITPLOTS::RUNWAVELENGTHS(2, 1) = 2600;
+    FITPLOTS::RUNWAVELENGTHS(3, 1) = 2800;
+    FITPLOTS::PlottedWavelength[0] = 1;
+    progressServices().fitToolbarWavelengthPlotEnable(true);
     FitProgressPost(0, 0);  // the frame with all of it
     Flip(posted, true);
     WaitReleasedOrStopped();
@@ -697,6 +717,18 @@ TEST_F(FitScreenTest, WhileAJobRunsEveryRoadTakesThePostedFrameNeverThePoisonedR
   ASSERT_NE(grid, nullptr);
   grid->ControlsFromSettings();
   EXPECT_EQ(brunvel::testing::Child<QLineEdit>(*grid, CFitGridWindow::kPointsEdit)->text(), "21");
+
+  QAction* wavelength = screen.toolbar()->findChild<QAction*>(QString::number(CFitToolBar::kWavelength));
+  ASSERT_TRUE(brunvel::testing::SettleUntil([&] { return wavelength->isEnabled(); }));
+  wavelength->trigger();
+  const CWavelengthPlotSelectDlg* dialog = screen.wavelengthDialogs().Dialog(0);
+  ASSERT_NE(dialog, nullptr) << "the run posted is a multi-wavelength run";
+  EXPECT_TRUE(dialog->isVisible());
+  ASSERT_NE(dialog->run, nullptr);
+  ASSERT_EQ(dialog->run->WavelengthCount(), 3);
+  EXPECT_EQ(dialog->run->WavelengthTextAt(0), WavelengthText(2300));
+  EXPECT_EQ(dialog->run->WavelengthTextAt(2), WavelengthText(2800));
+  EXPECT_EQ(dialog->CellDataValueQuery(), 2600) << "the column plotted when posted";
   shownAsPosted();
 
   RecordFamiliesReset(~CoreJobs{0});  // the job ends on records as a fresh process has them
@@ -1428,9 +1460,9 @@ TEST_F(FitScreenTest, ImagesForTheReportAreNamedAfterItAndTheTipTellsOnce) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return header[0] == "Starting"; }, 5000));  // the driver's first lines
   {
     // Between two of the screen's refreshes the core changes its lines without a post.
-    const auto post = std::exchange(progressServices().fitProgressPost, {});
+    const auto heard = std::exchange(FitScreenPostHeard(), {});
     FITSTATUS::FITSTATUSLINE(3, "Jacobian col 3 of 3", false);
-    progressServices().fitProgressPost = post;
+    FitScreenPostHeard() = heard;
   }
   EXPECT_EQ(send(), 23456);
   EXPECT_EQ(REPORTIMAGE::IMAGEPATH.trimmed(), base + ".PNG");

@@ -186,14 +186,15 @@ TEST_F(FitEndStatusWindowManagerJourney,
   ProgressServices& services = progressServices();
   const ScopedTable<ProgressServices> restored{services};
   services.fitScreenShown = [] { return 1; };
-  services.fitProgressPost = [&simulationHold, post = services.fitProgressPost](int32_t reset, int32_t pages) {
+  const ScopedTable<std::function<void(const JobStatusPost&)>> heardRestored{FitScreenPostHeard()};
+  FitScreenPostHeard() = [&simulationHold, heard = FitScreenPostHeard()](const JobStatusPost& post) {
     if (QThread::currentThread() != QApplication::instance()->thread() && FITINFO::SIMULATION != 0 &&
         !simulationHold.Reached()) {
       FixedText<1000> line;
       FITSTATUS::FITSTATUSLINEGET(line, 3);  // the simulation's own line
       if (!line.trimmed().empty()) simulationHold.Wait();
     }
-    post(reset, pages);
+    heard(post);
   };
   const HeldJobEnd letGo(hold_, Menu());
   const HeldJobEnd simulationLetGo(simulationHold, Menu());
@@ -243,11 +244,12 @@ TEST_F(FitEndStatusWindowManagerJourney, JourneyAKineticCalculationStoppedByTheU
   ProgressServices& services = progressServices();
   const ScopedTable<ProgressServices> restored{services};
   services.fitScreenShown = [] { return 1; };
-  services.fitProgressPost = [this, &armed, post = services.fitProgressPost](int32_t reset, int32_t pages) {
+  const ScopedTable<std::function<void(const JobStatusPost&)>> heardRestored{FitScreenPostHeard()};
+  FitScreenPostHeard() = [this, &armed, heard = FitScreenPostHeard()](const JobStatusPost& post) {
     const bool jobThread = QThread::currentThread() != QApplication::instance()->thread();
     if (armed && jobThread && FITINFO::KINETICCALCULATOR != 0 && EQUILIBRATEMODULE::CONCTCOUNT >= 1 && !hold_.Reached())
       hold_.Wait();
-    post(reset, pages);
+    heard(post);
   };
   const HeldJobEnd letGo(hold_, Menu());
   const auto calculate = [&](const char* name) {

@@ -66,6 +66,17 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
   // The screen says the simulation, not a fit, completed.
   EXPECT_TRUE(CFitScreen::Of(menu).headerLines()[0].starts_with("Simulation complete   Simulation started "))
       << CFitScreen::Of(menu).headerLines()[0];
+  // Every line and the list's heading say it ended; none says it runs.
+  EXPECT_EQ(CFitScreen::Of(menu).headerLines()[1], "Simulation complete");
+  for (const std::string& line : CFitScreen::Of(menu).headerLines())
+    EXPECT_EQ(line.find("Simulating"), std::string::npos) << line;
+  const QTreeWidget* list = CFitScreen::Of(menu).parameterList();
+  QStringList shown;
+  for (int column = 0; column < list->columnCount(); ++column) shown << list->headerItem()->text(column);
+  for (int row = 0; row < list->topLevelItemCount(); ++row)
+    for (int column = 0; column < list->columnCount(); ++column) shown << list->topLevelItem(row)->text(column);
+  EXPECT_FALSE(shown.contains("Simulating")) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown.contains("Simulation complete")) << shown.join('|').toStdString();
 
   const std::vector<fs::path> scans = SimulatedScansFind(folder);
   fs::path cellData;

@@ -8,6 +8,7 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/progress_services.h"
+#include "tests/support/status_posts_heard.h"
 #include "tests/core/claverie/writers/sim_output_fixture.h"
 
 namespace brunvel {
@@ -34,13 +35,9 @@ class SimPlotUpdate : public SimOutputTest {
     COMMON_SPECIES::EXTCOEFF.allocate(1, 1, 1);
     COMMON_SPECIES::EXTCOEFF(1, 1, 1) = 1.0;
     FITINFO::EQUILIBRIUMFIT = 0;
-    progressServices().fitProgressPost = [this](int32_t w, int32_t l) {
-      posts_.push_back({w, l, SIMPLOTDATA::SIMPLOTREADY.load()});
-    };
     SIMPLOTDATA::SIMPLOTREADY = 0;
   }
   void TearDown() override {
-    progressServices().fitProgressPost = nullptr;
     COMMON_SPECIES::EXTCOEFF.deallocate();
     SimOutputTest::TearDown();
   }
@@ -48,6 +45,9 @@ class SimPlotUpdate : public SimOutputTest {
     int32_t w, l, ready;
   };
   std::vector<Post> posts_;
+  testing::StatusPostsHeard job_{[this](const JobStatusPost& post) {
+    posts_.push_back({post.reset ? 1 : 0, post.pages ? 1 : 0, SIMPLOTDATA::SIMPLOTREADY.load()});
+  }};
 };
 
 TEST_F(SimPlotUpdate, VelocityCurveLagsOneScanFromScanTwo) {

@@ -10,6 +10,7 @@
 
 #include "core/data/services/progress_services.h"
 #include "tests/support/scoped_table.h"
+#include "tests/support/status_posts_heard.h"
 
 namespace FITSTATUS {
 namespace {
@@ -18,9 +19,6 @@ class FitStatus : public ::testing::Test {
  protected:
   void SetUp() override {
     brunvel::progressServices().fitScreenShown = [this] { return shown_; };
-    brunvel::progressServices().fitProgressPost = [this](int32_t reset, int32_t pages) {
-      posts_.emplace_back(reset, pages);
-    };
     NSTATUSPAGES = 6;
     for (int32_t n = 1; n <= kMaxStatusPages + 1; ++n) FitStatusTake(StatusBuffer::Page, n);
   }
@@ -29,6 +27,9 @@ class FitStatus : public ::testing::Test {
   brunvel::testing::ScopedTable<brunvel::ProgressServices> progressTable_{brunvel::progressServices()};
   int32_t shown_ = 1;
   std::vector<std::pair<int32_t, int32_t>> posts_;
+  brunvel::testing::StatusPostsHeard job_{[this](const brunvel::JobStatusPost& post) {
+    posts_.emplace_back(post.reset ? 1 : 0, post.pages ? 1 : 0);
+  }};
 };
 
 TEST_F(FitStatus, NumbersBeyondTheRangeWriteTheLastBuffer) {

@@ -92,7 +92,7 @@ TEST(ServiceTables, RunDataTableInstalledAlone) {
   EXPECT_FALSE(promptServices().message);
   EXPECT_FALSE(logServices().trace);
   EXPECT_FALSE(simulatedRunServices().create);
-  EXPECT_FALSE(progressServices().fitProgressPost);
+  EXPECT_FALSE(progressServices().fitScreenShown);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "core/output/output_names.h"
 #include "tests/support/file_text.h"
 #include "tests/support/scoped_table.h"
+#include "tests/support/status_posts_heard.h"
 #include "tests/support/temp_dir.h"
 
 using brunvel::testing::FileLines;
@@ -83,7 +84,6 @@ class MinimumFileWrite : public ::testing::Test {
     CLAVERIEINFO::VARIABLEGRID = 0;
     FitThreadInputs::plotsAvailable = 0;
     for (auto& column : FITPLOTS::PlottedWavelength) column = 0;
-    progressServices().fitProgressPost = [this](int32_t, int32_t) { ++posts_; };
     promptServices().message = [this](const PromptRequest& request) {
       boxes_.push_back(request.caption + ": " + request.text);
       return DefaultAnswer(request);
@@ -250,6 +250,7 @@ TEST_F(MinimumFileWrite, SelectedPairsThenTheDcdtSectionThenTheNames) {
 }
 
 TEST_F(MinimumFileWrite, BestValuesStatusRowsAndPlotAreRefreshedWithOrWithoutAFile) {
+  const testing::StatusPostsHeard job([this](const JobStatusPost&) { ++posts_; });
   for (const bool produce : {true, false}) {
     SCOPED_TRACE(produce ? "with files" : "without files");
     std::filesystem::remove(MINFILENAME(1));

@@ -16,6 +16,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/services/progress_services.h"
+#include "tests/support/status_posts_heard.h"
 #include "tests/support/scoped_table.h"
 
 namespace brunvel {
@@ -30,7 +31,6 @@ using testing::ScopedTable;
 class ResidualsReplot : public ::testing::Test {
  protected:
   void SetUp() override {
-    progressServices().fitProgressPost = [this](int32_t, int32_t) { ++posts_; };
     SCANDATA::SCANARRAYSFREE();
     OBJECTIVE::SIMRADIUS.deallocate();
     FITINFO::EQUILIBRIUMFIT = 1;
@@ -68,6 +68,7 @@ class ResidualsReplot : public ::testing::Test {
   }
   ScopedTable<ProgressServices> progress_{progressServices()};
   std::atomic<int> posts_{0};
+  testing::StatusPostsHeard job_{[this](const JobStatusPost&) { ++posts_; }};
 };
 
 TEST_F(ResidualsReplot, BeforeAnyFitIsSetUpNothingChanges) {
