@@ -32,6 +32,7 @@
 #include "ui/controls/run_folder_tree_fill.h"
 #include "ui/dcdt/rmsd_plot_dlg.h"
 #include "ui/preprocessor/companion_geometry.h"
+#include "ui/preprocessor/deconvolution_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/preprocessor/preprocessor_test_dlg.h"
 #include "ui/preprocessor/scan_summary_dlg.h"
@@ -349,9 +350,11 @@ void CPreprocessDlg::CompanionFrameWatch(QObject* watched, QEvent::Type type) {
 
 // The companions stay above the window: a click on it or its activation (a
 // modal window, which a window manager may raise over its own companions)
-// brings them back up.
+// brings them back up. The deconvolution screen too, which on a small screen
+// lies over the window: left under it, its buttons were out of reach.
 void CPreprocessDlg::CompanionsRaise() {
-  for (QWidget* companion : {static_cast<QWidget*>(summary_), static_cast<QWidget*>(approach_)})
+  for (QWidget* companion : {static_cast<QWidget*>(summary_), static_cast<QWidget*>(approach_),
+                             static_cast<QWidget*>(deconvolution_)})
     if (companion != nullptr && companion->isVisible()) companion->raise();
 }
 

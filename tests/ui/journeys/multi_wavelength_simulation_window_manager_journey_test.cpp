@@ -510,6 +510,9 @@ TEST_F(MultiWavelengthSimulationWindowManagerJourney,
     ShownByWindowManagerWait(preprocessor);
     ScansOpen(preprocessor, files, kVelocityScans);
     ASSERT_FALSE(HasFatalFailure());
+    // A look at the scans first: the click brings the preprocessor to the
+    // front, and with it every screen beside it.
+    UserClickAt(preprocessor, QPoint(2, 2));
     BothSpeciesDeconvolve(preprocessor, spectrumA, spectrumB);
     PreprocessorLeave(preprocessor);
   });
