@@ -30,6 +30,16 @@ int32_t ReportCategory(int32_t type) {
 
 constexpr int32_t kMaxEquations = 999;
 
+// A symbol as the equations read it: blanks carry no meaning there, so
+// "L(1,2)" as typed names the same parameter as "L(1, 2)" as the parameter
+// names itself.
+std::string SymbolWithoutBlanks(std::string_view symbol) {
+  std::string kept;
+  for (const char c : symbol)
+    if (c != ' ' && c != '\t') kept += c;
+  return kept;
+}
+
 }  // namespace
 
 int32_t FITTEDPARAM_POSITION(const int32_t& ptype) {
@@ -111,12 +121,12 @@ void DERIVEDEQN_ASSIGN() {
     const std::string_view equation = text.view();
     const size_t equals = equation.find('=');
     if (equals == std::string_view::npos) continue;
-    const std::string left = std::string(brunvel::TrailingBlanksTrimmed(equation.substr(0, equals)));
+    const std::string left = SymbolWithoutBlanks(equation.substr(0, equals));
     for (int32_t r = NPARAMS + 1; r <= records; ++r) {
       PARAMETERDATATYPE& record = PARAMTABLE(r);
       const std::string symbol = brunvel::CoreEqnSymbolNameForParam(
           record.PTYPE, record.ID, record.CALCTYPE, record.CONCUNITS, record.SYMBOL.view().substr(0, 8));
-      if (std::string(brunvel::TrailingBlanksTrimmed(symbol.substr(0, 18))) == left) {
+      if (SymbolWithoutBlanks(std::string_view(symbol).substr(0, 18)) == left) {
         record.DERIVEDEQN = k;
         break;
       }

@@ -37,5 +37,5 @@ double LIMITLOG(const double& x);
 // Sets DERIVEDEQN of the derived parameters (records NPARAMS + 1 ..
 // NPARAMTABLE) to the number of the equation of the hand-over's equation
 // buffer whose left side (the text before "=") is the parameter's symbol
-// name; each equation goes to the first such record.
+// name, blanks left out of both; each equation goes to the first such record.
 void DERIVEDEQN_ASSIGN();

@@ -108,8 +108,14 @@ class ControlFileFitRun : public FitRunTest {
     for (int k = 0; k < 50; ++k) run.radii.push_back(static_cast<float>(6.9 + 0.3 * k / 49));
     run.scans.push_back({90000, testruns::IdealEquilibriumSignal(species_, 0.5, run), {}});
     ModelStore();
+    return OneScanSet(RunStore("ideal", run, 11));
+  }
+
+  // The data set of the first scan of the stored run at cellPath, with the
+  // meniscus and base (6.9 and 7.2 cm) typed on the control screen.
+  static ControlDataSet OneScanSet(const std::string& cellPath) {
     ControlDataSet set;
-    set.cellPath = RunStore("ideal", run, 11);
+    set.cellPath = cellPath;
     set.scans = ScanBits(0, 1);
     set.geometryGiven = true;
     set.meniscus = 6.9, set.base = 7.2;
