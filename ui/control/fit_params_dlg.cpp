@@ -32,6 +32,7 @@
 #include "ui/control/control_screen_panes.h"
 #include "ui/control/fit_analyze_page.h"
 #include "ui/control/fit_kinetics_page.h"
+#include "ui/control/fit_params_box_watch.h"
 #include "ui/control/fit_params_pages.h"
 #include "ui/control/fit_simulate_page.h"
 #include "ui/control/kin_const_grid_ctrl.h"
@@ -61,6 +62,7 @@ CFitParamsDlg::~CFitParamsDlg() {
   // A box left with the focus repaints from the record as it loses it: it
   // loses it now, while the record is still there.
   if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && isAncestorOf(focused)) focused->clearFocus();
+  BoxWatchesRemove(*this);
   // The editor closes with the screen; its closing must not reach the screen's engine, already gone by then.
   if (modelEditor_) {
     disconnect(modelEditor_, nullptr, this, nullptr);

@@ -4,6 +4,7 @@
 // empties a kinetic model's reaction, Delete on the dropped-down recent list,
 // and a box's colour again as the keyboard enters or leaves it.
 #include "ui/control/fit_params_dlg.h"
+#include "ui/control/fit_params_box_watch.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -47,6 +48,13 @@ class MouseWatch : public QObject {
 bool AskYesNo(const std::string& text) { return CoreYesNo(text); }
 
 }  // namespace
+
+void BoxWatchesRemove(QObject& screen) {
+  // A filter is taken off every object it watches as it goes.
+  const QObjectList children = screen.children();
+  for (QObject* child : children)
+    if (dynamic_cast<MouseWatch*>(child) != nullptr) delete child;
+}
 
 void CFitParamsDlg::MouseRulesConnect() {
   auto* watch = new MouseWatch(this, [this](QWidget* box, QEvent* event) { return ParamBoxMouse(box, event); });

@@ -10,8 +10,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -303,6 +305,26 @@ TEST_F(FitParamsDlgMouseTest, DeleteRemovesTheHighlightedRecentFile) {
   EXPECT_EQ(Box(MolBox(0, 0))->text(), "2");
   thePreferences.showOnlyValidInLastList = false;
   RecentFileSettingsSet(saved);
+}
+
+// The boxes' filters call the screen; none of them may reach it once its
+// destruction has begun. A box that still gets events while the screen's
+// base destroys it (here a focus event, sent as its last child goes) must
+// not hand them to the screen, whose own part is gone by then (found by
+// UndefinedBehaviorSanitizer, which stops on such a call).
+TEST_F(FitParamsDlgMouseTest, ABoxEventWhileTheScreenIsDestroyedDoesNotReachTheScreen) {
+  QLineEdit* box = Box(MolBox(0, 0));
+  bool sent = false;
+  QObject::connect(new QObject(box), &QObject::destroyed, [box, &sent] {
+    QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(box, &focus);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+    sent = true;
+  });
+  screen_.reset();
+  EXPECT_TRUE(sent);
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ bool InterferenceRunPreprocess(const InterferenceRunSpec& shape, const CFileInfo
     engine.PlacementDragStore(PlacementKind::Jitter, 5.0f, kJitterRadius);
     if (!engine.JitterAdjustApply()) return false;
   }
+  if (shape.fitTo > 0)
+    engine.PlacementDragStore(PlacementKind::FitRange, static_cast<float>(shape.fitFrom), static_cast<float>(shape.fitTo));
   std::string stored = path;
   return engine.RunFileStore(stored, false, false);
 }

@@ -26,6 +26,7 @@ struct InterferenceRunSpec {
   double firstTime = 600, timeStep = 300;  // s
   double meniscus = 6.0, base = 7.2;       // cm
   bool disturbed = false;  // whole-fringe jumps and jitter on every scan
+  double fitFrom = 0, fitTo = 0;  // cm; the range to fit, dragged when fitTo is given
 };
 
 // The whole-fringe offset and the jitter (less than a quarter fringe) of
