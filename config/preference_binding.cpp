@@ -152,7 +152,9 @@ bool BindingTake(const BindingRule& rule, const ControlState& state, BoundValue&
         integer = static_cast<int32_t>(*rule.empty);
       else if (!text.empty())
         integer = CStringToInt(text);
-      const bool outside = (rule.strict && !WhollyInteger(text)) || OutsideRange(rule, integer);
+      // An empty text that stands for a value is no text that fails to be a number.
+      const bool readable = WhollyInteger(text) || (text.empty() && rule.empty);
+      const bool outside = (rule.strict && !readable) || OutsideRange(rule, integer);
       const std::optional<double> taken = InRange(rule, integer, outside, replaced);
       if (!taken) return false;
       value = static_cast<int32_t>(*taken);

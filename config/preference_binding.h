@@ -115,7 +115,7 @@ struct BindingRule {
   std::optional<double> empty;
   bool blankShown = false;
   // Integer: a text that is not wholly a decimal integer (white space aside)
-  // counts as lying outside the range.
+  // counts as lying outside the range; an empty one only without an empty value.
   bool strict = false;
   bool inverted = false;  // Check: the box shows the member's opposite
   int32_t radix = 2;      // Flags: the radix of the places

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/regular_file_open.h"
@@ -26,7 +27,7 @@ constexpr int32_t kExtinctionCoefficientType = 6;
 
 }  // namespace
 
-int ControlData::ModelFileLoadAll(int& version) {
+int ControlData::ModelFileLoadAll(int& version, const std::string& wanted) {
   const std::string path = prefs_.actPathModel + "/" + prefs_.modelFileName;
   FILE* stream = nullptr;
   const int openError = FileOpen(stream, path.c_str(), "rb");
@@ -40,21 +41,31 @@ int ControlData::ModelFileLoadAll(int& version) {
     modelCount = 0;
     return modelCount;
   }
+  // Every model is listed, so that one past the slots can still be found by name.
   ModelFileScanResult scan;
-  ModelFileScan(kModelSlots, stream, false, scan);
+  ModelFileScan(std::numeric_limits<int>::max(), stream, false, scan);
   version = scan.version;
-  modelCount = static_cast<int32_t>(std::min<size_t>(scan.list.size(), kModelSlots));
+  modelFileTotal = static_cast<int32_t>(std::min<size_t>(scan.list.size(), std::numeric_limits<int32_t>::max()));
+  modelCount = std::min(modelFileTotal, kModelSlots);
+  std::vector<size_t> entries(static_cast<size_t>(modelCount));
+  for (size_t d = 0; d < entries.size(); ++d) entries[d] = d;
+  const auto named = [&wanted, &scan](size_t entry) { return ModelNamesMatch(wanted, scan.list[entry].names); };
+  if (!wanted.empty() && modelFileTotal > kModelSlots && std::none_of(entries.begin(), entries.end(), named))
+    for (size_t entry = kModelSlots; entry < scan.list.size(); ++entry)
+      if (named(entry)) {
+        entries.back() = entry;
+        break;
+      }
   currentSlot = 0;
   std::string damaged;
   for (int d = 0; d < modelCount; ++d) {
     ModelRecord& model = (*slots_)[static_cast<size_t>(d)];
+    const ModelListEntry& entry = scan.list[entries[static_cast<size_t>(d)]];
     std::vector<std::string> messages;
-    const int read = ModelRecordRead(model, scan.list[static_cast<size_t>(d)].start, version, d + 1, stream,
-                                     {&messages});
+    const int read = ModelRecordRead(model, entry.start, version, d + 1, stream, {&messages});
     // A damaged model stays listed, marked as having errors: a fit with it is refused when it is chosen.
     if (const std::string fault = ModelReadFault(model, read, messages); !fault.empty()) {
-      damaged += "\n\nModel " + std::to_string(scan.list[static_cast<size_t>(d)].modelNumber) + " \"" + model.name +
-                 "\": " + fault;
+      damaged += "\n\nModel " + std::to_string(entry.modelNumber) + " \"" + model.name + "\": " + fault;
       model.velocityParams.errorFlag = model.equilibriumParams.errorFlag = true;
     }
     currentSlot = d + 1;
@@ -65,6 +76,17 @@ int ControlData::ModelFileLoadAll(int& version) {
                                              " are damaged; mend them in the model editor before you fit with "
                                              "them:" + damaged);
   return modelCount;
+}
+
+void ControlData::ModelPastSlotsTake(const std::string& name) {
+  int version = 0;
+  ModelFileLoadAll(version, name);
+}
+
+bool ModelNamesMatch(const std::string& wanted, const std::array<std::string, 3>& names) {
+  constexpr int kOptions = kLooseNoBlanksNearPunct;
+  return std::any_of(names.begin(), names.end(),
+                     [&wanted](const std::string& name) { return StringCompareLoose(wanted, name, kOptions); });
 }
 
 const ModelParamTable& ControlData::CurrentRecordGet() const {

@@ -52,6 +52,9 @@ class ControlData {
 
   int32_t currentSlot = kWorkingSlot;
   int32_t modelCount = 0;
+  // The models the model file holds; more than modelCount when the slots
+  // could not take them all.
+  int32_t modelFileTotal = 0;
 
   // Every value back to its default; a screen also renumbers its data rows.
   virtual void ControlDataReset();
@@ -62,10 +65,16 @@ class ControlData {
   // Clears every best-fit mark.
   void FlagTablesClear();
 
-  // Reads every model of the preferences' model file into the slots; the
-  // number of models (0, after a message, when the file cannot be opened).
-  // version: the model file's version.
-  int ModelFileLoadAll(int& version);
+  // Reads the models of the preferences' model file into the slots, the
+  // first kModelSlots of a longer file; the number read (0, after a message,
+  // when the file cannot be opened). version: the model file's version. A
+  // model named wanted that lies past those the slots take is read into the
+  // last slot in place of the model there.
+  int ModelFileLoadAll(int& version, const std::string& wanted = {});
+  // A model of the model file named name that the slots could not take made
+  // one of them (ModelFileLoadAll with it wanted); a screen lists its models
+  // again. Called only when the file holds more models than the slots.
+  virtual void ModelPastSlotsTake(const std::string& name);
   // The current model's parameter table for the analysis type.
   const ModelParamTable& CurrentRecordGet() const;
   int ParamRowsFind(int rowCount, const ModelParamTable& table);
@@ -80,6 +89,10 @@ class ControlData {
   std::shared_ptr<ModelSlots> slots_;
   std::unique_ptr<ControlFileRecord> record_;
 };
+
+// Whether wanted names a model of these names (its name, then its two
+// alternates): compared loosely, case and blanks next to punctuation aside.
+bool ModelNamesMatch(const std::string& wanted, const std::array<std::string, 3>& names);
 
 // Sets every F-statistics level of the record (kinetic constants, molecular
 // parameters, loading concentrations, meniscus, base, y offset) to level.

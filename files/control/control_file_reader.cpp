@@ -46,14 +46,6 @@ std::string LastName(const std::string& folder) {
   return folder;
 }
 
-// Loose options 4: blanks next to punctuation do not count.
-bool ModelNameMatches(const std::string& wanted, const ModelRecord& model) {
-  constexpr int kOptions = kLooseNoBlanksNearPunct;
-  return StringCompareLoose(wanted, model.name, kOptions) ||
-         StringCompareLoose(wanted, model.alternateNames[0], kOptions) ||
-         StringCompareLoose(wanted, model.alternateNames[1], kOptions);
-}
-
 // The first model of the model file the name matches; failing that, the last
 // model when the name is, case ignored, the name its package gave it (a model
 // imported under a new name); -1 when none (an empty name matches none).
@@ -61,7 +53,8 @@ int32_t ModelLookup(const ControlData& data, const std::string& name) {
   if (name.empty()) return -1;
   const int32_t count = std::clamp(data.modelCount, 0, kModelSlots);
   for (int32_t slot = 0; slot < count; ++slot) {
-    if (ModelNameMatches(name, data.slots()[static_cast<size_t>(slot)])) return slot;
+    const ModelRecord& model = data.slots()[static_cast<size_t>(slot)];
+    if (ModelNamesMatch(name, {model.name, model.alternateNames[0], model.alternateNames[1]})) return slot;
   }
   if (count > 0 && StringCompareNoCase(name, data.slots()[static_cast<size_t>(count - 1)].packageName) == 0)
     return count - 1;
@@ -164,7 +157,12 @@ bool ControlFileRead(ControlData& data, const std::string& path, bool quiet, std
   ControlStatementsApply(std::move(lines), table, *staging, c, path, found);
 
   ControlReadDeriveBeforeModel(c, *staging);
-  const int32_t slot = ModelLookup(data, staging->modelName);
+  int32_t slot = ModelLookup(data, staging->modelName);
+  // A model file longer than the slots: the model may lie past them.
+  if (slot < 0 && !staging->modelName.empty() && data.modelFileTotal > data.modelCount) {
+    data.ModelPastSlotsTake(staging->modelName);
+    slot = ModelLookup(data, staging->modelName);
+  }
   data.currentSlot = slot < 0 ? kWorkingSlot : slot;
   if (slot < 0 && !quiet) {
     found.push_back(fmt::sprintf("The model name \"%s\" was not found in the model file", staging->modelName));

@@ -41,11 +41,16 @@ std::string RecentListKinds(bool showOnlyValid, bool kineticCalculator) {
   return kineticCalculator ? "K" : "EFRSJ";
 }
 
-std::string LastControlFilePath() {
-  if (!TheLastControlFile().path.empty()) return TheLastControlFile().path;
+std::string LastControlFilePath(bool kineticCalculator) {
+  const std::string kinds = RecentListKinds(true, kineticCalculator);
+  const auto runs = [&kinds](char letter) { return letter != 0 && kinds.find(letter) != std::string::npos; };
+  const LastControlFile& last = TheLastControlFile();
+  if (!last.path.empty() && runs(last.analysisLetter)) return last.path;
   std::vector<RecentFileEntry> entries;
   if (RecentFilesRead(kRecentControlFilesList, entries) <= 0) return {};
-  return entries.back().path;
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+    if (runs(entry->kind)) return entry->path;
+  return {};
 }
 
 bool ControlFileLoad(ControlScreenModel& model, const std::string& path, bool quiet, std::string* refusal) {
@@ -62,6 +67,7 @@ bool ControlFileLoad(ControlScreenModel& model, const std::string& path, bool qu
   if (!read) return false;
   TheLastControlFile().path = path;
   TheLastControlFile().analysisLetter = c.analysisLetter;
+  ControlFileSeenTake(model.seenOnDisk, path);
   ControlScreenModel::CopyControlData(model, model.StoredCopy());
   return true;
 }

@@ -26,9 +26,12 @@ std::string ControlFileFolder(const std::string& path);
 // preference showOnlyValidInLastList those this screen can run.
 std::string RecentListKinds(bool showOnlyValid, bool kineticCalculator);
 
-// The file "Last" reloads: the control file chosen or stored last since the
-// program started, else the newest entry of the recent list; empty when none.
-std::string LastControlFilePath();
+// The file "Last" reloads on the kinetic calculator or on the other control
+// screens: of the kinds that screen runs (RecentListKinds with only valid ones),
+// the control file chosen or stored last since the program started, else the
+// newest such entry of the recent list; empty when none. A screen never
+// reaches for a file of a kind it refuses.
+std::string LastControlFilePath(bool kineticCalculator);
 
 // Reads the control file into the screen's engine, makes it the stored copy
 // and the last control file. False when it cannot be read or its model is not

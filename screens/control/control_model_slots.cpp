@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <fmt/format.h>
+
 #include "core/data/services/prompt_services.h"
 #include "screens/control/control_screen_model.h"
 #include "util/text_helpers.h"
@@ -71,9 +73,9 @@ std::vector<std::string> EquationsWithout(const std::vector<std::string>& equati
 
 }  // namespace
 
-int ControlScreenModel::ModelListLoad() {
+int ControlScreenModel::ModelListLoad(const std::string& wanted) {
   int version = -1;
-  modelCount = ModelFileLoadAll(version);
+  modelCount = ModelFileLoadAll(version, wanted);
   currentSlot = kWorkingSlot;
   if (version >= 0 && version < kModelFileVersionNeeded) {
     char text[512];
@@ -94,18 +96,26 @@ int ControlScreenModel::ModelListLoad() {
         comboItems.push_back({model.alternateNames[k] + " (" + model.name + ")", 10 * i + k + 1});
   }
   std::stable_sort(comboItems.begin(), comboItems.end(), LessNoCase);
+  // A list cut short says so, below the models it holds.
+  if (modelFileTotal > modelCount)
+    comboItems.push_back({fmt::format("({} of the model file's {} models are listed; a control file naming any "
+                                      "other finds it)",
+                                      modelCount, modelFileTotal),
+                          kComboNote});
   modelComboIndex.fill(-1);
   for (size_t i = 0; i < comboItems.size(); ++i)
-    if (comboItems[i].data % 10 == 0) modelComboIndex[static_cast<size_t>(comboItems[i].data / 10)] = static_cast<int32_t>(i);
+    if (comboItems[i].data >= 0 && comboItems[i].data % 10 == 0) modelComboIndex[static_cast<size_t>(comboItems[i].data / 10)] = static_cast<int32_t>(i);
   comboSelection = -1;
   if (view_) view_->ComboItemsSet(ControlPage::kScreen, kModelCombo, comboItems, comboSelection);
   return version;
 }
 
+void ControlScreenModel::ModelPastSlotsTake(const std::string& name) { ModelListLoad(name); }
+
 void ControlScreenModel::ModelListReload() {
   const bool chosen = currentSlot != kWorkingSlot;
   const std::string name = chosen ? currentModel().name : std::string();
-  ModelListLoad();
+  ModelListLoad(name);
   if (!chosen) return;
   for (int i = 0; i < modelCount; ++i) {
     if ((*slots_)[static_cast<size_t>(i)].name != name) continue;
@@ -119,7 +129,8 @@ void ControlScreenModel::ModelUpdate(bool previousFitType, bool modelChosen, boo
                                      bool runTypeChanged) {
   ControlFileRecord& c = *record_;
   int newSlot = kWorkingSlot;
-  if (comboSelection >= 0 && comboSelection < static_cast<int>(comboItems.size())) {
+  if (comboSelection >= 0 && comboSelection < static_cast<int>(comboItems.size()) &&
+      comboItems[static_cast<size_t>(comboSelection)].data != kComboNote) {
     const int slot = comboItems[static_cast<size_t>(comboSelection)].data / 10;
     if (slot >= 0 && slot < modelCount) newSlot = slot;
   }

@@ -15,6 +15,7 @@
 
 #include "files/cell_info.h"
 #include "files/control/control_data.h"
+#include "screens/control/control_file_on_disk.h"
 #include "screens/control/control_screen_view.h"
 
 namespace brunvel {
@@ -44,6 +45,8 @@ class ControlScreenModel : public ControlData {
   int32_t comboSelection = -1;
   bool showingControlData = false;  // inside ShowControlData: ModelUpdate does not call it again
   CellInfo cellInfo;
+  // The control file as the screen read or stored it last.
+  ControlFileSeen seenOnDisk;
 
   // Copy, comparison and reset.
   static void CopyControlData(const ControlScreenModel& source, ControlScreenModel& destination);
@@ -70,8 +73,11 @@ class ControlScreenModel : public ControlData {
   // summary lists again (the other types 2-30 but 7, 22 and 23).
   void ParamLimitsRefresh(int type);
 
-  // Model list and model switching.
-  int ModelListLoad();
+  // Model list and model switching. The list holds the models the slots
+  // took (wanted among them, as ModelFileLoadAll takes it) and, when the
+  // model file holds more, a last entry that says so and chooses nothing.
+  int ModelListLoad(const std::string& wanted = {});
+  void ModelPastSlotsTake(const std::string& name) override;
   // The list read again after the model editor stored a model or closed: the
   // model chosen stays chosen when the file still holds a model of its name
   // (as the editor left it), so the screen never shows a model it does not use.

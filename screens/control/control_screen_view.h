@@ -33,9 +33,12 @@ enum class ControlScreenOperation {
 
 inline constexpr int kModelCombo = 1233;
 
+// The data of a list entry that tells something and chooses nothing.
+inline constexpr int32_t kComboNote = -1;
+
 struct ControlComboItem {
   std::string text;
-  int32_t data = 0;  // slot x 10 + name (0 the name, 1 and 2 the alternates)
+  int32_t data = 0;  // slot x 10 + name (0 the name, 1 and 2 the alternates); kComboNote for a note
 };
 
 class ControlScreenView {

@@ -168,7 +168,7 @@ std::string Load(ControlScreen& screen, const std::string& argument) {
   screen.ScriptLoadedMark();
   std::string path;
   if (argument == "$LAST") {
-    path = LastControlFilePath();
+    path = LastControlFilePath(screen.Model().record().kineticCalculator);
     if (path.empty()) return "No control file has been used yet, so \"$LAST\" names none.";
   } else {
     // A name with a folder part is found below the user data directory, as

@@ -1077,7 +1077,15 @@ int Store(StoreState& s) {
   ControlFileRecord& c = s.c;
   ControlScreenModel& stored = s.screen.StoredCopy();
   const bool changed = ControlScreenModel::CompareControlData(s.screen, stored) != 0;
-  if ((changed || s.request.forceWrite) && !ControlFileWrite(s.screen, c.controlFilePath)) return kStoreWriteFailed;
+  if (changed || s.request.forceWrite) {
+    switch (StoreOverAsk(s.screen.seenOnDisk, c.controlFilePath)) {
+      case StoreOverAnswer::kStore: break;
+      case StoreOverAnswer::kReread: return kStoreRereadChosen;
+      case StoreOverAnswer::kCancel: return kStoreOverCancelled;
+    }
+    if (!ControlFileWrite(s.screen, c.controlFilePath)) return kStoreWriteFailed;
+    ControlFileSeenTake(s.screen.seenOnDisk, c.controlFilePath);
+  }
   if (c.simulation && !s.request.forceWrite && c.simulationWritesControl) {
     const std::string companion = CompanionFileWrite(s.screen);
     if (companion.empty()) return kStoreWriteFailed;

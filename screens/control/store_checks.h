@@ -36,6 +36,10 @@ struct StoreOutcome {
 // the number of the check that stopped it, or kStoreWriteFailed when a file
 // could not be written (the recent list and the last file stay as they were).
 inline constexpr int kStoreWriteFailed = 90;
+// The file stands changed on disk since the screen read or stored it (or was
+// never read by it): the user chose to read it again, or to go back.
+inline constexpr int kStoreRereadChosen = 91;
+inline constexpr int kStoreOverCancelled = 92;
 // A control file whose path is longer than a fit can be handed (kMaxControlPath)
 // is refused before it is written, the limit named.
 inline constexpr int kControlPathTooLong = 82;

@@ -177,7 +177,6 @@ void ModelEditorModel::Delete() {
       NewModelSetup();
     }
   }
-  StarterNotify(0);
 }
 
 void ModelEditorModel::Purge() {

@@ -65,6 +65,8 @@ class ModelEditorModel {
   bool ModelSelect(int listIndex);
   // "Copy to new model": the working model, unnamed, becomes a new model.
   void CopyToNewModel();
+  // "Delete this model", after its question. The starter is not told here:
+  // the caller tells it (StarterNotify(0)) once the list shows the model gone.
   void Delete();
   void Purge();
   // STORE: checks the working model and writes it; true when a write was
@@ -106,9 +108,9 @@ class ModelEditorModel {
   // Told after the model file changed (0 after a delete, 1 after a store)
   // with the current model index; the file is closed meanwhile.
   std::function<void(int what, int index)> starterNotify;
+  void StarterNotify(int what);
 
  private:
-  void StarterNotify(int what);
   bool Reopen();
   // The working model as the model-file writer is to take it: a model the
   // file lists has been stored, even when its record carries no date (the

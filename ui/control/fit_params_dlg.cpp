@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -333,7 +334,13 @@ void CFitParamsDlg::ComboItemsSet(ControlPage page, int id, const std::vector<Co
   if (!combo) return;
   const QSignalBlocker blocker(combo);
   combo->clear();
-  for (const ControlComboItem& item : items) combo->addItem(QString::fromStdString(item.text), item.data);
+  for (const ControlComboItem& item : items) {
+    combo->addItem(QString::fromStdString(item.text), item.data);
+    // A note is read, not chosen.
+    if (item.data == kComboNote)
+      if (auto* entries = qobject_cast<QStandardItemModel*>(combo->model()))
+        entries->item(combo->count() - 1)->setEnabled(false);
+  }
   combo->setCurrentIndex(selected);
   // An empty model list says where models come from, rather than opening on nothing.
   if (page == ControlPage::kScreen && id == kModelCombo)
@@ -407,8 +414,7 @@ void CFitParamsDlg::OnNew() {
   // The new file holds only the defaults under a name still to be typed: no
   // change of the user's until something is typed, so the stored copy is the
   // screen as it reads the new file back (as after an Open).
-  ScreenToControlData();
-  ControlScreenModel::CopyControlData(model_, model_.StoredCopy());
+  StoredCopyFromScreen();
 }
 
 void CFitParamsDlg::OnModelEditor() {
@@ -454,10 +460,13 @@ void CFitParamsDlg::ModelListReload() {
                         "\n\nThe screen has been cleared.");
     model_.ControlDataReset();
     // The screen no longer holds that file, so a Store cannot put an empty
-    // set-up in its place.
+    // set-up in its place; and the program cleared it, the user did not, so
+    // the cleared screen is what leaving it compares with.
     Record().controlFilePath.clear();
     ControlFilePathShow();
-    ControlScreenModel::CopyControlData(model_, model_.StoredCopy());
+    ShowControlData();
+    StoredCopyFromScreen();
+    return;
   }
   ShowControlData();
 }

@@ -350,8 +350,16 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // false when it cannot be read or its model is not in the model file. With
   // refusal given, the reader's reason goes there instead of into a box.
   bool ControlFileChoose(const std::string& path, bool quiet, std::string* refusal = nullptr);
-  // "Last": the control file chosen or stored last, else the newest recent
-  // one, after the question about the set-up shown.
+  // The screen cleared and the file loaded in its place (Browse, Last, a
+  // recent pick, a package). A file refused leaves the cleared screen holding
+  // no file and nothing of the user's, so nothing is asked about it later.
+  bool ControlFileOpen(const std::string& path, bool quiet, std::string* refusal = nullptr);
+  // The screen as it reads its controls back becomes the stored copy: what
+  // the program put there is no change of the user's.
+  void StoredCopyFromScreen();
+  // "Last": the control file of this screen's kind chosen or stored last,
+  // else the newest recent one of that kind, after the question about the
+  // set-up shown.
   void OnLast();
   // Loads that file without asking; false when there is none or it could not
   // be loaded (refusal as for ControlFileChoose).

@@ -132,8 +132,7 @@ bool CFitParamsDlg::ControlFileChoose(const std::string& path, bool quiet, std::
   // back: a value the file holds to more digits than the screen shows, or a
   // data set the screen does not count (a calculator's mixture on the fit
   // screen), is no change the user made.
-  ScreenToControlData();
-  ControlScreenModel::CopyControlData(model_, model_.StoredCopy());
+  StoredCopyFromScreen();
   if (TheScriptPlayback().running && scriptCopyPending) {
     // The script must not overwrite the file it loaded: the screen stores a copy.
     c.controlFilePath = ScriptCopyPath(c.controlFilePath, ScriptCopyNumber++);
@@ -143,6 +142,22 @@ bool CFitParamsDlg::ControlFileChoose(const std::string& path, bool quiet, std::
   }
   LimitSummaryRefresh();
   return true;
+}
+
+bool CFitParamsDlg::ControlFileOpen(const std::string& path, bool quiet, std::string* refusal) {
+  model_.ControlDataReset();
+  if (ControlFileChoose(path, quiet, refusal)) return true;
+  // The name box showed the refused file while it was read: it goes, so that
+  // a Store cannot put the cleared set-up in that file's place.
+  Record().controlFilePath.clear();
+  ControlFilePathShow();
+  StoredCopyFromScreen();
+  return false;
+}
+
+void CFitParamsDlg::StoredCopyFromScreen() {
+  ScreenToControlData();
+  ControlScreenModel::CopyControlData(model_, model_.StoredCopy());
 }
 
 void CFitParamsDlg::OnBrowse() {
@@ -156,16 +171,15 @@ void CFitParamsDlg::OnBrowse() {
   request.defaultExtension = "abc";
   const std::optional<std::string> chosen = PromptService::FileDialog(request);
   if (!chosen || !ReplaceAllowed()) return;
-  model_.ControlDataReset();
   // A file that cannot be read leaves the reset set-up shown, and its folder unremembered.
-  if (!ControlFileChoose(*chosen, false)) return;
+  if (!ControlFileOpen(*chosen, false)) return;
   c.controlFileDir = ControlFileFolder(c.controlFilePath);
   AppProfile::Instance().ProfileStringWrite("FitParams", "ControlFileDir", c.controlFileDir);
 }
 
 void CFitParamsDlg::OnLast() {
   SessionLogWriteText(false, "Last");
-  if (LastControlFilePath().empty()) {
+  if (LastControlFilePath(kineticCalculator_).empty()) {
     SystemSoundPlay(SystemSound::Beep);
     return;
   }
@@ -173,10 +187,9 @@ void CFitParamsDlg::OnLast() {
 }
 
 bool CFitParamsDlg::LastLoad(std::string* refusal) {
-  const std::string path = LastControlFilePath();
+  const std::string path = LastControlFilePath(kineticCalculator_);
   if (path.empty()) return false;
-  model_.ControlDataReset();
-  return ControlFileChoose(path, false, refusal);
+  return ControlFileOpen(path, false, refusal);
 }
 
 void CFitParamsDlg::OnRecentList() {
@@ -209,8 +222,7 @@ void CFitParamsDlg::OnRecentComboCloseUp(int index) {
   // The list orders its entries by use, so a pick is easily the wrong one:
   // what the screen holds is not dropped unasked.
   if (!ReplaceAllowed()) return;
-  model_.ControlDataReset();
-  ControlFileChoose(name, false);
+  ControlFileOpen(name, false);
 }
 
 void CFitParamsDlg::BestFitLoad() {

@@ -109,8 +109,7 @@ void CFitParamsDlg::OnPackage() {
     const PackageImportResults& results = dialog.importResults();
     // A merged model joins the list as the model file now holds it.
     if (models.added) ModelListReload();
-    model_.ControlDataReset();
-    if (ControlFileChoose(results.controlFilePath, true)) {
+    if (ControlFileOpen(results.controlFilePath, true)) {
       if (!c.simulation) {
         const ReadMessagesOnceEach once;
         const ReadMessagesByFile together;  // files missing alike: one box that names them
@@ -121,10 +120,7 @@ void CFitParamsDlg::OnPackage() {
         for (int slot = 0; slot < std::clamp(model_.modelCount, 0, kModelSlots); ++slot)
           if (model_.slots()[static_cast<size_t>(slot)].name == results.model.name) model_.currentSlot = slot;
         const std::string path = c.controlFilePath;
-        if (ControlFileWrite(model_, path)) {
-          model_.ControlDataReset();
-          ControlFileChoose(path, false);
-        }
+        if (ControlFileWrite(model_, path)) ControlFileOpen(path, false);
       }
     }
   } else if (accepted && !dialog.imported()) {

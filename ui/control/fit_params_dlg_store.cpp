@@ -87,6 +87,12 @@ int CFitParamsDlg::CheckBeforeStore(bool storeOnly, bool forceWrite) {
   request.now = std::time(nullptr);
   StoreOutcome outcome;
   const int code = brunvel::CheckBeforeStore(model_, request, &outcome);
+  if (code == kStoreRereadChosen) {
+    // The user took the file as it now is on disk over what the screen held.
+    const std::string path = Record().controlFilePath;
+    ControlFileOpen(path, false);
+    return code;
+  }
   // The check holds values (derived ones, missing ones) as it goes, even when it refuses.
   ParameterBoxesPaint();
   analysisPage_->ColoursRefresh();
@@ -130,6 +136,9 @@ bool CFitParamsDlg::ControlFileNameAsk() {
   request.defaultExtension = "abc";
   const std::optional<std::string> chosen = PromptService::FileDialog(request);
   if (!chosen) return false;
+  // The dialog asked before it let an existing file be chosen: the store
+  // does not ask again about the file as it stands now.
+  ControlFileSeenTake(model_.seenOnDisk, *chosen);
   controlFileName_ = *chosen;
   c.controlFilePath = *chosen;
   c.pathPrefixLength = 0;
@@ -206,8 +215,12 @@ PromptAnswer CFitParamsDlg::ChangesStoreAsk(int32_t exitAction) {
   if (equilibriumCalculator_) c.numDataSets = stored.record().numDataSets;
   const int status = ControlScreenModel::CompareControlData(model_, stored);
   if (status <= 0) return PromptAnswer::Yes;
+  // The question names the file a Yes stores into; a set-up not yet named is
+  // named by the store's own dialog.
+  const std::string& path = c.controlFilePath;
   const PromptAnswer answer =
-      CoreAsk("Do you want to save the changes to the control file (Status=" + std::to_string(status) + ")?",
+      CoreAsk("Do you want to save the changes to the control file " + (path.empty() ? "not yet named" : path) +
+                  " (Status=" + std::to_string(status) + ")?",
               PromptButtons::YesNoCancel, PromptIcon::Error);
   if (answer == PromptAnswer::Cancel) return PromptAnswer::Cancel;
   if (answer == PromptAnswer::Yes) {

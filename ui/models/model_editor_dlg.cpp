@@ -292,6 +292,9 @@ void CModelEditorNewDlg::OnDelete() {
   model_.Delete();
   ModelListShow();
   PagesFromModel();
+  // The starter may answer with a box of its own (the control screen whose
+  // model went): by then this list no longer offers the deleted model.
+  model_.StarterNotify(0);
 }
 
 void CModelEditorNewDlg::OnPurge() {

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <fmt/printf.h>
 
@@ -65,7 +66,14 @@ const SettingsBinding<P>& GeneralBinding() {
     b.Text(Page::kPreferencePathEdit, CurrentUserPath, "");
     b.Check(Page::kSameDirectoryCheck, CurrentUserSameDir, "");
     b.Text(Page::kOwnerEdit, &P::owner, "owner");
-    b.Integer(Page::kKeyEdit, &P::key, "key").Blank(0);
+    // The key is a number: a word typed there would be taken as 0 unseen.
+    b.Integer(Page::kKeyEdit, &P::key, "key")
+        .Blank(0)
+        .Strict()
+        .Range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+               "The developer key must be a whole number; leave it empty (or 0) if you are not a developer of "
+               "Brunvel.")
+        .AsError();
     b.Integer(Page::kDatabaseKeyEdit, &P::databaseKey, "databaseKey").Blank(0).Format("%08d");
     b.Text(Page::kDataDirectoryEdit, &P::defPathData, "");
     b.Text(Page::kModelDirectoryEdit, &P::defPathModel, "");
@@ -353,7 +361,7 @@ bool CPreferenceGeneral::OnKillActive() {
   }
   // The path and the switch on the page belong to the user the list shows.
   copy.preferenceUserIndex = users_->currentIndex();
-  form_.Take();
+  if (!form_.Take()) return false;
   // Trailing separators go; a root folder keeps its one.
   std::string& dataDirectory = copy.defPathData;
   while (dataDirectory.size() > 1 && (dataDirectory.back() == '\\' || dataDirectory.back() == '/'))

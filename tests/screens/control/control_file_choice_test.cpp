@@ -80,7 +80,7 @@ TEST_F(ControlFileLoadTest, ALoadedFileBecomesTheStoredCopyAndTheLastFile) {
   EXPECT_EQ(screen->record().editCaret, -1);
   EXPECT_EQ(ControlScreenModel::CompareControlData(*screen, screen->StoredCopy()), 0);
   EXPECT_EQ(TheLastControlFile().path, path);
-  EXPECT_EQ(LastControlFilePath(), path);
+  EXPECT_EQ(LastControlFilePath(false), path);
 }
 
 TEST_F(ControlFileLoadTest, AFileThatCannotBeUsedChangesNeitherStoredCopyNorLastFile) {
@@ -97,12 +97,28 @@ TEST_F(ControlFileLoadTest, AFileThatCannotBeUsedChangesNeitherStoredCopyNorLast
 }
 
 TEST_F(ControlFileLoadTest, LastFallsBackToTheNewestRecentEntry) {
-  EXPECT_EQ(LastControlFilePath(), "") << "no last file and no list";
+  EXPECT_EQ(LastControlFilePath(false), "") << "no last file and no list";
   RecentFilesUpdate(kRecentControlFilesList, "", "/data/old.abc", 'F', 0, nullptr);
   RecentFilesUpdate(kRecentControlFilesList, "", "/data/new.abc", 'F', 0, nullptr);
-  EXPECT_EQ(LastControlFilePath(), "/data/new.abc");
-  TheLastControlFile().path = "/data/stored.abc";
-  EXPECT_EQ(LastControlFilePath(), "/data/stored.abc");
+  EXPECT_EQ(LastControlFilePath(false), "/data/new.abc");
+  TheLastControlFile() = {"/data/stored.abc", 'E'};
+  EXPECT_EQ(LastControlFilePath(false), "/data/stored.abc");
+}
+
+// The fitting screen and the kinetic calculator each reach past the other's
+// files for the newest file of their own kind, and find none without one.
+TEST_F(ControlFileLoadTest, LastTakesTheNewestFileOfTheScreensOwnKind) {
+  RecentFilesUpdate(kRecentControlFilesList, "", "/data/fit.abc", 'F', 0, nullptr);
+  EXPECT_EQ(LastControlFilePath(true), "") << "no file of the calculator's kind";
+  RecentFilesUpdate(kRecentControlFilesList, "", "/data/course.abc", 'K', 0, nullptr);
+  EXPECT_EQ(LastControlFilePath(false), "/data/fit.abc");
+  EXPECT_EQ(LastControlFilePath(true), "/data/course.abc");
+  TheLastControlFile() = {"/data/stored_course.abc", 'K'};
+  EXPECT_EQ(LastControlFilePath(false), "/data/fit.abc");
+  EXPECT_EQ(LastControlFilePath(true), "/data/stored_course.abc");
+  TheLastControlFile() = {"/data/stored_fit.abc", 'S'};
+  EXPECT_EQ(LastControlFilePath(false), "/data/stored_fit.abc");
+  EXPECT_EQ(LastControlFilePath(true), "/data/course.abc");
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(ControlScriptTest, ARefusedModifyEndsTheScriptBeforeItsFitWithOneBox) {
 }
 
 TEST_F(ControlScriptTest, LastOnlyInUpperCaseAndUnknownLinesEnd) {
-  TheLastControlFile().path = Path("runs/other.abc");
+  TheLastControlFile() = {Path("runs/other.abc"), 'F'};
   Run({"LOAD $LAST", "LOAD $last", "MENU Fit", "MODIFY $POINTS=500"});
   EXPECT_EQ(screen_.calls, (std::vector<std::string>{"mark", "last", "mark", "choose " + Path("runs/$last.abc")}));
   EXPECT_EQ(Log(), (std::vector<std::string>{"Script Load", "Script Load", "Script Unknown"}));
@@ -201,7 +201,7 @@ TEST_F(ControlScriptTest, AFailedLoadEndsTheScriptWithOneBox) {
     EXPECT_EQ(boxes[0].text, ScriptLineFailureText(3, c.line, c.reason));
   }
   // A $LAST whose file has gone is named as a missing file.
-  TheLastControlFile().path = Path("runs/gone.abc");
+  TheLastControlFile() = {Path("runs/gone.abc"), 'F'};
   boxes.clear();
   screen_.calls.clear();
   Run({"LOAD $LAST", "FIT"});

@@ -308,7 +308,9 @@ TEST_F(ModelEditorModelTest, ListItemsKeepFileOrderWithAlternatesBesideTheirMode
   EXPECT_EQ(items[3].itemData, 10);
 }
 
-TEST_F(ModelEditorModelTest, TheStarterIsToldAfterEveryChangeOfTheFile) {
+// A delete is told by the window once its list shows the model gone
+// (tests/ui/models), a store here.
+TEST_F(ModelEditorModelTest, TheStarterIsToldAfterAStoreWithTheFileClosed) {
   std::vector<std::pair<int, int>> told;
   editor_->starterNotify = [&](int what, int index) {
     EXPECT_FALSE(editor_->ModelFileOpen());  // the starter may read the file meanwhile
@@ -316,10 +318,8 @@ TEST_F(ModelEditorModelTest, TheStarterIsToldAfterEveryChangeOfTheFile) {
   };
   AssociationBuild("Told");
   ASSERT_TRUE(editor_->ModelStore());
-  editor_->Delete();
-  ASSERT_EQ(told.size(), 2u);
+  ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0], std::make_pair(1, -1));
-  EXPECT_EQ(told[1], std::make_pair(0, -1));
   EXPECT_TRUE(editor_->ModelFileOpen());
 }
 

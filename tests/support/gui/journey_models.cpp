@@ -26,7 +26,8 @@
 
 namespace brunvel::testing {
 
-void MonoDimerMake(CModelEditorNewDlg& editor, const char* name, bool kinetic) {
+void MonoDimerMake(CModelEditorNewDlg& editor, const char* name, bool kinetic,
+                   const std::function<void(QWidget& speciesPage)>& onSpecies) {
   QTabWidget& tabs = *editor.Tabs();
   const auto page = [&](int index) -> QWidget& {
     tabs.setCurrentIndex(index);
@@ -44,6 +45,10 @@ void MonoDimerMake(CModelEditorNewDlg& editor, const char* name, bool kinetic) {
   count(species, CModelEditorSpecies::kSpeciesCountSpin, "2");
   JourneyTest::Type(species, CModelEditorSpecies::kSpeciesNameFirst, "A");
   JourneyTest::Type(species, CModelEditorSpecies::kSpeciesNameFirst + 1, "B");
+  if (onSpecies) {
+    JourneyTest::Type(species, CModelEditorSpecies::kSpeciesNameFirst, "A");  // A the current species again
+    onSpecies(species);
+  }
   QWidget& reactions = page(3);
   count(reactions, CModelEditorStoich::kReactionCountSpin, "1");
   JourneyTest::Type(reactions, CModelEditorStoich::kCellFirst, "-2");

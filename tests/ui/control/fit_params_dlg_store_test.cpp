@@ -317,7 +317,7 @@ TEST_F(FitParamsStoreTest, CancelAsksAboutChangesAndAFailedStoreKeepsTheScreenOp
   answerer_.nextMessageAnswer(PromptAnswer::Cancel);
   Click(*screen, 2);
   EXPECT_TRUE(screen->isVisible());
-  EXPECT_EQ(LastText(), "Do you want to save the changes to the control file (Status=10)?");
+  EXPECT_EQ(LastText(), "Do you want to save the changes to the control file not yet named (Status=10)?");
   EXPECT_EQ(answerer_.messages().back().buttons, PromptButtons::YesNoCancel);
 
   // Yes with no name: the Save As dialog asks for one; cancelled, nothing is

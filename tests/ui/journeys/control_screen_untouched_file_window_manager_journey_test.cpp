@@ -143,7 +143,8 @@ class ControlScreenUntouchedFileWindowManagerJourney : public WindowManagerJourn
     Settle();
     const std::vector<PromptRequest> messages = answerer_.messages();
     ASSERT_EQ(messages.size(), before + 1) << "the changed value is asked about";
-    EXPECT_EQ(messages[before].text, "Do you want to save the changes to the control file (Status=21)?");
+    EXPECT_EQ(messages[before].text,
+              "Do you want to save the changes to the control file " + screen.Record().controlFilePath + " (Status=21)?");
     EXPECT_EQ(messages[before].icon, PromptIcon::Error);
     EXPECT_EQ(mass.text(), "15000") << "Cancel keeps what was typed";
   }

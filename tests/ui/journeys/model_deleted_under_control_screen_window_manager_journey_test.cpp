@@ -1,9 +1,11 @@
 // Under a real window manager a user stores a control file for a model,
 // opens the model editor from the control screen while the file shows, and
 // deletes that model there. The model leaves the model file without a trace
-// of a second model of its name, and the control screen says that the model
-// named by the file has gone and shows the file no longer, rather than its
-// reactions and values under no model. Walked for a model the editor itself
+// of a second model of its name, the editor's list no longer offers it (not
+// even while the screen tells about it), and the control screen says that the
+// model named by the file has gone and shows the file no longer, rather than
+// its reactions and values under no model; leaving the screen the program
+// cleared asks nothing. Walked for a model the editor itself
 // stored (dated) and for one written undated, as the package import writes
 // a model.
 #include <gtest/gtest.h>
@@ -14,17 +16,23 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/data/services/prompt_services.h"
 #include "models/model_file.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_models.h"
 #include "tests/support/gui/window_manager_journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_params_dlg.h"
+#include "ui/framework/prompt_service.h"
 #include "ui/models/model_editor_dlg.h"
 #include "ui/shell/main_menu.h"
 
@@ -45,6 +53,33 @@ std::vector<std::string> ModelNames(const fs::path& file) {
   for (const ModelListEntry& entry : scan.list) names.push_back(entry.names[0]);
   return names;
 }
+
+// Passes every question on to the journey's answerer, and lets the journey
+// look at the windows while each is asked.
+class QuestionWatch : public PromptAnswerer {
+ public:
+  QuestionWatch(ScriptedAnswerer& answerer, std::function<void(const PromptRequest&)> asked)
+      : answerer_(answerer), asked_(std::move(asked)), core_(*this) {
+    PromptService::SetAnswerer(this);
+  }
+  ~QuestionWatch() override { PromptService::SetAnswerer(&answerer_); }
+  PromptAnswer answerMessage(const PromptRequest& request) override {
+    asked_(request);
+    return answerer_.answerMessage(request);
+  }
+  std::optional<std::string> answerFile(const FileDialogRequest& request) override {
+    return answerer_.answerFile(request);
+  }
+  std::optional<std::vector<std::string>> answerFiles(const FileDialogRequest& request) override {
+    return answerer_.answerFiles(request);
+  }
+  ChoiceAnswer answerChoice(const ChoiceRequest& request) override { return answerer_.answerChoice(request); }
+
+ private:
+  ScriptedAnswerer& answerer_;
+  std::function<void(const PromptRequest&)> asked_;
+  ScopedCorePrompt core_;
+};
 
 class ModelDeletedUnderControlScreenWindowManagerJourney : public WindowManagerJourneyTest {
  protected:
@@ -72,10 +107,24 @@ class ModelDeletedUnderControlScreenWindowManagerJourney : public WindowManagerJ
       return editor != nullptr;
     })) << "the model editor opens";
     ShownByWindowManagerWait(*editor);
-    UserChoose(*Child<QComboBox>(*editor, CModelEditorNewDlg::kModelList), model);
+    QComboBox& list = *Child<QComboBox>(*editor, CModelEditorNewDlg::kModelList);
+    UserChoose(list, model);
     answerer_.nextMessageAnswer(PromptAnswer::Yes);
-    UserClick(*Child<QPushButton>(*editor, CModelEditorNewDlg::kDeleteButton));
-    EXPECT_EQ(Child<QComboBox>(*editor, CModelEditorNewDlg::kModelList)->findText(model), -1) << model;
+    // While the screen tells that the model has gone, the editor beside it
+    // neither offers it nor shows it as the model in hand.
+    std::optional<std::pair<std::string, int>> listWhileTold;
+    {
+      const QuestionWatch watch(answerer_, [&](const PromptRequest& request) {
+        if (request.text.find("is no longer in the model file") != std::string::npos)
+          listWhileTold = {list.currentText().toStdString(), list.findText(model)};
+      });
+      UserClick(*Child<QPushButton>(*editor, CModelEditorNewDlg::kDeleteButton));
+    }
+    ASSERT_TRUE(listWhileTold.has_value()) << "the screen told of the deleted model";
+    EXPECT_EQ(listWhileTold->first, "") << "the list's model while the screen told";
+    EXPECT_EQ(listWhileTold->second, -1) << "the list offered the deleted model while the screen told";
+    EXPECT_EQ(list.findText(model), -1) << model;
+    EXPECT_EQ(list.currentText().toStdString(), "");
     UserClick(*Child<QPushButton>(*editor, CModelEditorNewDlg::kExitButton));
     EXPECT_TRUE(SettleUntil([&] { return editor.isNull() || !editor->isVisible(); })) << "EXIT closes the editor";
   }
@@ -124,7 +173,14 @@ TEST_F(ModelDeletedUnderControlScreenWindowManagerJourney, JourneyTheScreenLetsG
     // Only the models not deleted are left, once each.
     EXPECT_EQ(ModelNames(modelFile), std::vector<std::string>{"Kept ideal"});
     walked = true;
+    // The program cleared the screen, not the user: leaving it asks nothing.
+    const size_t before = MessagesSinceStart().size();
     UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kCancelButton));
+    EXPECT_TRUE(SettleUntil([&] { return !screen.isVisible(); })) << "Cancel left the screen";
+    const std::vector<std::string> messages = MessagesSinceStart();
+    EXPECT_EQ(std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end()),
+              std::vector<std::string>{})
+        << "asked on leaving a screen the program cleared";
     if (screen.isVisible()) screen.done(QDialog::Rejected);
   });
   UserKeys(menu, "f");

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <string>
+#include <vector>
 
 #include "config/preference_set.h"
 #include "tests/support/file_text.h"
@@ -78,6 +80,33 @@ TEST_F(PreferencesJourney, JourneyPreferencesChangedOnThreePagesAreKeptAndCancel
   EXPECT_EQ(p.QuorbinNPoints, 24);
   EXPECT_FALSE(p.plotOptions.dcdtDoWide);
   EXPECT_EQ(FileText(file), written);
+}
+
+// A developer key typed as a word is refused by name while the preferences
+// stay open, so the user can type the number; the file keeps the number typed
+// next, and a fresh start reads it.
+TEST_F(PreferencesJourney, JourneyADeveloperKeyThatIsNoNumberIsRefusedAndTheNumberTypedNextIsKept) {
+  ASSERT_TRUE(Start());
+  const fs::path file = Home() / ".config" / "brunvel" / "Preferences.txt";
+  bool refusedOpen = false;
+  WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
+    QWidget& general = PageShow<CPreferenceGeneral>(sheet);
+    Type(general, CPreferenceGeneral::kKeyEdit, "developer");
+    ClickOk(sheet);
+    refusedOpen = sheet.isVisible();
+    Type(general, CPreferenceGeneral::kKeyEdit, "4711");
+    ClickOk(sheet);
+    StillOpenClose(sheet);
+  });
+  Press('Q');
+  EXPECT_TRUE(refusedOpen) << "OK with a word for the key closed the preferences";
+  const std::vector<std::string> told = MessagesSinceStart();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0],
+            "The developer key must be a whole number; leave it empty (or 0) if you are not a developer of Brunvel.");
+  thePreferences.key = 0;
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(thePreferences.key, 4711);
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ TEST_F(GeneralPageTest, KeysFormatAndDirectoriesAreShownAndReadBack) {
   EXPECT_TRUE(Child<QRadioButton>(*page_, CPreferenceGeneral::kPngRadio)->isChecked());
   EXPECT_FALSE(Child<QPushButton>(*page_, CPreferenceGeneral::kCrashButton)->isVisibleTo(page_.get()));
   Edit(CPreferenceGeneral::kDatabaseKeyEdit)->setText("");
-  Edit(CPreferenceGeneral::kKeyEdit)->setText("abc");
+  Edit(CPreferenceGeneral::kKeyEdit)->setText("");
   Edit(CPreferenceGeneral::kDataDirectoryEdit)->setText("/data/runs\\\\");
   Edit(CPreferenceGeneral::kModelDirectoryEdit)->setText("/data/models\\\\");
   ASSERT_TRUE(page_->OnKillActive());
