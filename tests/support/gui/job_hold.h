@@ -3,7 +3,7 @@
 // and the report file a job wrote, read as plain text.
 //
 //   JobHold hold;
-//   services.fitProgressPost = [&hold, post](...) { if (on the job's thread) hold.Wait(); post(...); };
+//   FitScreenPostHeard() = [&hold, heard](const JobStatusPost& post) { if (on the job's thread) hold.Wait(); heard(post); };
 //   const HeldJobEnd letGo(hold, menu);  // released on every way out
 #pragma once
 

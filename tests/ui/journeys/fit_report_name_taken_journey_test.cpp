@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scoped_table.h"
+#include "ui/fit/fit_screen.h"
 
 namespace brunvel {
 namespace {
@@ -54,7 +56,8 @@ TEST_F(FitReportNameTakenJourney, JourneyAFolderPutAtTheReportsNameDuringTheFitI
   ProgressServices& services = progressServices();
   const ScopedTable<ProgressServices> restored{services};
   services.fitScreenShown = [] { return 1; };
-  services.fitProgressPost = [&, post = services.fitProgressPost](int32_t reset, int32_t pages) {
+  const ScopedTable<std::function<void(const JobStatusPost&)>> heardRestored{FitScreenPostHeard()};
+  FitScreenPostHeard() = [&, heard = FitScreenPostHeard()](const JobStatusPost& post) {
     if (QThread::currentThread() != QApplication::instance()->thread() && !replaced) {
       const fs::path placeholder = PlaceholderIn(experiment, "taken");
       if (!placeholder.empty()) {
@@ -64,7 +67,7 @@ TEST_F(FitReportNameTakenJourney, JourneyAFolderPutAtTheReportsNameDuringTheFitI
         replaced = true;
       }
     }
-    post(reset, pages);
+    if (heard) heard(post);
   };
   const size_t before = MessagesSinceStart().size();
   Fit({.model = "Ideal",

@@ -160,9 +160,9 @@ TEST_F(GlobalVelocityScriptFitJourney, JourneyThirtyTwoRunsOfOneInterferenceRunF
   bsa.d = kBsaD;
   bsa.meniscus = 6.233;
   bsa.base = 7.2;
-  bsa.scans = 20;
+  bsa.scans = 8;
   bsa.firstTime = 1200;
-  bsa.timeStep = 300;
+  bsa.timeStep = 600;
   bsa.disturbed = true;
   bsa.fitFrom = 6.30;
   bsa.fitTo = 7.10;

@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/data/records/fit_info.h"
@@ -103,10 +104,11 @@ TEST_F(KeyboardRoadWindowManagerJourney, JourneyOpenChangeStoreStartStopAndClose
   ProgressServices& services = progressServices();
   const ScopedTable<ProgressServices> restored{services};
   services.fitScreenShown = [] { return 1; };
-  services.fitProgressPost = [&hold, post = services.fitProgressPost](int32_t reset, int32_t pages) {
+  const ScopedTable<std::function<void(const JobStatusPost&)>> heardRestored{FitScreenPostHeard()};
+  FitScreenPostHeard() = [&hold, heard = FitScreenPostHeard()](const JobStatusPost& post) {
     if (QThread::currentThread() != QApplication::instance()->thread() && FITINFO::SIMULATION == 0 && !hold.Reached())
       hold.Wait();
-    post(reset, pages);
+    if (heard) heard(post);
   };
   CMainMenu& menu = Menu();
   const HeldJobEnd letGo(hold, menu);
