@@ -162,7 +162,7 @@ TEST_F(GlobalVelocityScriptFitJourney, JourneyThirtyTwoRunsOfOneInterferenceRunF
   bsa.base = 7.2;
   bsa.scans = 8;
   bsa.firstTime = 1200;
-  bsa.timeStep = 600;
+  bsa.timeStep = 300;
   bsa.disturbed = true;
   bsa.fitFrom = 6.30;
   bsa.fitTo = 7.10;
