@@ -23,9 +23,11 @@
 #include "screens/control/analysis_rows.h"
 #include "screens/control/best_fit_load.h"
 #include "screens/control/control_file_choice.h"
+#include "screens/control/control_file_on_disk.h"
 #include "screens/control/last_control_file.h"
 #include "screens/control/load_conc_values.h"
 #include "ui/controls/recent_files_combo.h"
+#include "ui/control/fit_params_box_watch.h"
 #include "ui/control/fit_params_dlg.h"
 #include "ui/control/fit_params_pages.h"
 #include "ui/framework/prompt_service.h"
@@ -44,10 +46,10 @@ constexpr const char* kNoRecentFiles = "[no recent files]";
 // Closes the recent list when its drop-down closes, or when the focus leaves
 // it for another control. A click into its own dropped-down list takes the
 // focus too, and must not close the list before the click chooses the entry.
-class RecentListCloseWatch : public QObject {
+class RecentListCloseWatch : public ScreenWatch {
  public:
-  RecentListCloseWatch(QComboBox& combo, std::function<void()> close)
-      : QObject(&combo), combo_(combo), close_(std::move(close)) {
+  RecentListCloseWatch(QObject* screen, QComboBox& combo, std::function<void()> close)
+      : ScreenWatch(screen), combo_(combo), close_(std::move(close)) {
     combo.installEventFilter(this);
     combo.view()->window()->installEventFilter(this);
   }
@@ -66,10 +68,10 @@ class RecentListCloseWatch : public QObject {
 };
 
 // Double clicks on "Last" load the best fit; the single click still loads the file.
-class DoubleClickWatch : public QObject {
+class DoubleClickWatch : public ScreenWatch {
  public:
-  DoubleClickWatch(QObject* parent, std::function<void()> doubleClicked)
-      : QObject(parent), doubleClicked_(std::move(doubleClicked)) {}
+  DoubleClickWatch(QObject* screen, std::function<void()> doubleClicked)
+      : ScreenWatch(screen), doubleClicked_(std::move(doubleClicked)) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     // Consumed: a button takes a double click as a second press, whose click
     // would load the file again over what the double click loaded.
@@ -85,9 +87,9 @@ class DoubleClickWatch : public QObject {
 };
 
 // Shows the text a callback gives as the watched control's tip.
-class TipWatch : public QObject {
+class TipWatch : public ScreenWatch {
  public:
-  TipWatch(QObject* parent, std::function<std::string()> tip) : QObject(parent), tip_(std::move(tip)) {}
+  TipWatch(QObject* screen, std::function<std::string()> tip) : ScreenWatch(screen), tip_(std::move(tip)) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::ToolTip) return QObject::eventFilter(watched, event);
     const std::string text = tip_();
@@ -136,6 +138,10 @@ bool CFitParamsDlg::ControlFileChoose(const std::string& path, bool quiet, std::
   if (TheScriptPlayback().running && scriptCopyPending) {
     // The script must not overwrite the file it loaded: the screen stores a copy.
     c.controlFilePath = ScriptCopyPath(c.controlFilePath, ScriptCopyNumber++);
+    // The copy's name is the script's own: a script run again replaces the
+    // copy its earlier run stored there, with no question that nobody is
+    // there to answer while the script runs.
+    ControlFileSeenTake(model_.seenOnDisk, c.controlFilePath);
     ControlFilePathShow();
     if (TheScriptPlayback().copyPathShow) TheScriptPlayback().copyPathShow(c.controlFilePath);
     scriptCopyPending = false;
@@ -263,7 +269,7 @@ void CFitParamsDlg::ChoiceCommandsConnect() {
   });
   auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
   connect(combo, &QComboBox::activated, this, &CFitParamsDlg::OnRecentComboCloseUp);
-  new RecentListCloseWatch(*combo, [this] { RecentComboHide(); });
+  new RecentListCloseWatch(this, *combo, [this] { RecentComboHide(); });
   for (const int id : {kBrowseButton, kLastButton, kRecentButton, kBestFitButton})
     EnabledSet(ControlPage::kScreen, id, true);
   // A data row's description box tells about the row's run.

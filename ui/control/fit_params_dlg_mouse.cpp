@@ -32,10 +32,10 @@ namespace {
 constexpr int kMenuFit = 32814, kMenuMatrix = 32815, kMenuHold = 32816;
 
 // Hands the events of the watched boxes to the screen.
-class MouseWatch : public QObject {
+class MouseWatch : public ScreenWatch {
  public:
-  MouseWatch(QObject* parent, std::function<bool(QWidget*, QEvent*)> handle)
-      : QObject(parent), handle_(std::move(handle)) {}
+  MouseWatch(QObject* screen, std::function<bool(QWidget*, QEvent*)> handle)
+      : ScreenWatch(screen), handle_(std::move(handle)) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* widget = qobject_cast<QWidget*>(watched);
     return widget && handle_(widget, event);
@@ -48,13 +48,6 @@ class MouseWatch : public QObject {
 bool AskYesNo(const std::string& text) { return CoreYesNo(text); }
 
 }  // namespace
-
-void BoxWatchesRemove(QObject& screen) {
-  // A filter is taken off every object it watches as it goes.
-  const QObjectList children = screen.children();
-  for (QObject* child : children)
-    if (dynamic_cast<MouseWatch*>(child) != nullptr) delete child;
-}
 
 void CFitParamsDlg::MouseRulesConnect() {
   auto* watch = new MouseWatch(this, [this](QWidget* box, QEvent* event) { return ParamBoxMouse(box, event); });

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -19,9 +20,11 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "config/preference_set.h"
+#include "screens/control/analysis_rows.h"
 #include "files/recent_file_list.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -307,24 +310,39 @@ TEST_F(FitParamsDlgMouseTest, DeleteRemovesTheHighlightedRecentFile) {
   RecentFileSettingsSet(saved);
 }
 
-// The boxes' filters call the screen; none of them may reach it once its
-// destruction has begun. A box that still gets events while the screen's
-// base destroys it (here a focus event, sent as its last child goes) must
-// not hand them to the screen, whose own part is gone by then (found by
-// UndefinedBehaviorSanitizer, which stops on such a call).
-TEST_F(FitParamsDlgMouseTest, ABoxEventWhileTheScreenIsDestroyedDoesNotReachTheScreen) {
-  QLineEdit* box = Box(MolBox(0, 0));
-  bool sent = false;
-  QObject::connect(new QObject(box), &QObject::destroyed, [box, &sent] {
+// The filters of the boxes, of "Last" and of the rows' descriptions call the
+// screen; none of them may reach it once its destruction has begun. A control
+// that still gets events while the screen's base destroys it (here the events
+// sent as its last child goes) must not hand them to the screen, whose derived
+// members are destroyed by then: a call on them is undefined (it stops the
+// build with the dynamic-type check, scripts/sanitize-address).
+TEST_F(FitParamsDlgMouseTest, AnEventWhileTheScreenIsDestroyedDoesNotReachTheScreen) {
+  int sent = 0;
+  const auto whileDestroyed = [&sent](QWidget* control, std::function<void(QWidget*)> send) {
+    ASSERT_NE(control, nullptr);
+    QObject::connect(new QObject(control), &QObject::destroyed, [control, send, &sent] {
+      send(control);
+      ++sent;
+    });
+  };
+  whileDestroyed(Box(MolBox(0, 0)), [](QWidget* box) {
     QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
     QCoreApplication::sendEvent(box, &focus);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(box, &press);
-    sent = true;
+  });
+  whileDestroyed(Child<QWidget>(*screen_, CFitParamsDlg::kLastButton), [](QWidget* last) {
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(last, &twice);
+  });
+  whileDestroyed(Child<QWidget>(*screen_, kRowDescriptionEdit), [](QWidget* description) {
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), QPoint(2, 2));
+    QCoreApplication::sendEvent(description, &tip);
   });
   screen_.reset();
-  EXPECT_TRUE(sent);
+  EXPECT_EQ(sent, 3);
 }
 
 }  // namespace

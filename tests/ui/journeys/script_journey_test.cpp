@@ -91,31 +91,41 @@ TEST_F(ScriptJourney, JourneyAScriptSimulatesTheRunAgainAtTwiceTheLoading) {
   const auto finished = [&] {
     return rows != nullptr && rows->count() > 0 && rows->item(rows->count() - 1)->text() == kScriptFinishedText;
   };
-  // The script's control screen closes by its FIT line; shown again after
-  // the fit, it finds the script finished, and the user closes it.
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    auto* watch = new QTimer(&screen);
-    QObject::connect(watch, &QTimer::timeout, &screen, [&] {
-      if (finished() && screen.isVisible()) screen.QDialog::done(QDialog::Rejected);
-    });
-    watch->start(100);
-  });
   Press('S');
   ASSERT_FALSE(menu.scriptChooser.isNull());
   CScriptSelectDlg& chooser = *menu.scriptChooser;
-  answerer_.nextFileAnswer((DataFolder() / "twice.abs").string());
-  Child<QPushButton>(chooser, CScriptSelectDlg::kBrowseButton)->click();  // Browse...
-  Settle();
-  Screenshot(chooser, "journey_script_chosen");
-  Child<QPushButton>(chooser, CScriptSelectDlg::kRunButton)->click();  // Run script
-  rows = Child<QListWidget>(chooser, CScriptSelectDlg::kLinesList);
-  if (!QTest::qWaitFor([&] { return menu.mode == 0 && finished(); }, 180000)) {
-    std::string state = "the script ends; mode " + std::to_string(menu.mode) + ", rows:";
-    for (int i = 0; i < rows->count(); ++i) state += "\n  " + rows->item(i)->text().toStdString();
-    for (const std::string& text : MessagesSinceStart()) state += "\nmessage: " + text;
-    FAIL() << state;
-  }
-  Screenshot(chooser, "journey_script_finished");
+  // The script's control screen closes by its FIT line; shown again after
+  // the fit, it finds the script finished, and the user closes it.
+  const auto scriptRun = [&](const char* shot) {
+    WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+      auto* watch = new QTimer(&screen);
+      QObject::connect(watch, &QTimer::timeout, &screen, [&] {
+        if (finished() && screen.isVisible()) screen.QDialog::done(QDialog::Rejected);
+      });
+      watch->start(100);
+    });
+    answerer_.nextFileAnswer((DataFolder() / "twice.abs").string());
+    Child<QPushButton>(chooser, CScriptSelectDlg::kBrowseButton)->click();  // Browse...
+    Settle();
+    Child<QPushButton>(chooser, CScriptSelectDlg::kRunButton)->click();  // Run script
+    rows = Child<QListWidget>(chooser, CScriptSelectDlg::kLinesList);
+    if (!QTest::qWaitFor([&] { return menu.mode == 0 && finished(); }, 180000)) {
+      std::string state = "the script ends; mode " + std::to_string(menu.mode) + ", rows:";
+      for (int i = 0; i < rows->count(); ++i) state += "\n  " + rows->item(i)->text().toStdString();
+      for (const std::string& text : MessagesSinceStart()) state += "\nmessage: " + text;
+      ADD_FAILURE() << state;
+      return false;
+    }
+    Screenshot(chooser, shot);
+    return true;
+  };
+  ASSERT_TRUE(scriptRun("journey_script_finished"));
+  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  // Run again, the script names its copy as before and replaces the copy its
+  // first run stored, unasked: nobody is there to answer while it runs.
+  for (const fs::path& path : SimulatedScansFind(folder)) fs::remove(path);
+  rows = nullptr;
+  ASSERT_TRUE(scriptRun("journey_script_finished_again"));
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
 
   EXPECT_TRUE(fs::exists(folder / "journey_script001.abc")) << "the fit's numbered copy of the control file";
