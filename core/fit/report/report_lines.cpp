@@ -45,11 +45,19 @@ struct Placeholder {
 };
 Placeholder thePlaceholder;
 
-void PlaceholderRemove(const std::string& path) {
+enum class AtReportName { kNothing, kPlaceholder, kOther };
+
+AtReportName WhatStandsAt(const std::string& path) {
   struct stat now{};
-  if (thePlaceholder.made && ::lstat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
-      now.st_dev == thePlaceholder.device && now.st_ino == thePlaceholder.inode)
-    ::unlink(path.c_str());
+  if (::lstat(path.c_str(), &now) != 0) return AtReportName::kNothing;
+  return thePlaceholder.made && S_ISREG(now.st_mode) && now.st_dev == thePlaceholder.device &&
+                 now.st_ino == thePlaceholder.inode
+             ? AtReportName::kPlaceholder
+             : AtReportName::kOther;
+}
+
+void PlaceholderRemove(const std::string& path) {
+  if (WhatStandsAt(path) == AtReportName::kPlaceholder) ::unlink(path.c_str());
   thePlaceholder = {};
 }
 
@@ -93,6 +101,16 @@ void ReportFinish() {
   }
   const int32_t status = DATAXFERCONTROL::XF_OPARREPT.TYPE == 0 ? -1 : -2;
   const std::string path = REPORTFILENAME.trimmed();
+  if (WhatStandsAt(path) == AtReportName::kOther) {
+    // Put there during the fit by someone else: theirs, not the report's.
+    const std::string text = "The file " + path +
+                             " could not be written: a file or folder not the program's was put at its name during "
+                             "the fit, and is left as it is.";
+    brunvel::CoreTrace(text);
+    UNITTABLE::OUTPUTFAILURE_ADD(text);
+    thePlaceholder = {};
+    return;
+  }
   const brunvel::WholeFileResult saved =
       brunvel::ReportWindowWrite(status, path.data(), static_cast<int32_t>(path.size()));
   if (!saved.ok) {
