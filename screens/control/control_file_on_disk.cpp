@@ -17,15 +17,17 @@ void ControlFileSeenTake(ControlFileSeen& seen, const std::string& path) {
 StoreOverAnswer StoreOverAsk(const ControlFileSeen& seen, const std::string& path) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return StoreOverAnswer::kStore;
-  const bool ours = seen.path == path;
+  // What the screen last read or stored there; nothing when that read failed,
+  // and then no change can be told from it.
+  const bool ours = seen.path == path && seen.text;
   // Compared by content: two stores within one tick of the file clock leave
   // the same time stamp, and a file written whole is a new inode every time.
-  if (ours && seen.text && ReadFileWhole(path) == seen.text) return StoreOverAnswer::kStore;
+  if (ours && ReadFileWhole(path) == seen.text) return StoreOverAnswer::kStore;
   ChoiceRequest box;
   box.caption = "Store the control file";
   box.texts = {ours ? "The control file\n" + path +
-                          "\nhas been changed since this screen read it (by another copy of Brunvel or another "
-                          "program)."
+                          "\nhas been changed since this screen read or stored it (by another copy of Brunvel or "
+                          "another program)."
                     : "The control file\n" + path + "\nalready exists, and this screen did not read it.",
                "\"Reread\" reads the file as it is now into the screen, in place of what the screen shows; "
                "\"Store anyway\" replaces the file with what the screen shows."};
