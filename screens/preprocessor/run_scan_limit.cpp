@@ -9,12 +9,14 @@ namespace brunvel {
 
 std::string RunScanLimitApply(const CFileInfo& set, std::vector<ScanFileEntry>& files) {
   if (files.empty()) {
+    // The set was cut by the span of its scan numbers, which may have gaps:
+    // the text names numbers, never counts of scans.
     if (set.lastScanInFolder <= set.lastScan) return {};
     return fmt::format(
-        "The folder {} holds the scans {} - {}, more than the {} scans one run holds.\n\nScans {} - {} are read; the "
-        "{} scans from {} on are left out. To preprocess them, pick their files with Browse.",
-        set.directory, set.firstScan, set.lastScanInFolder, kMaxScans, set.firstScan, set.lastScan,
-        set.lastScanInFolder - set.lastScan, set.lastScan + 1);
+        "The folder {} holds scans numbered {} - {}, and one run takes scans whose numbers span at most {}.\n\nThe "
+        "scans numbered {} - {} are read; those numbered above {} are left out. To preprocess them, pick their files "
+        "with Browse.",
+        set.directory, set.firstScan, set.lastScanInFolder, kMaxScans, set.firstScan, set.lastScan, set.lastScan);
   }
   // The files of one scan (a RunID scan's wavelengths) follow each other.
   int scans = 0;

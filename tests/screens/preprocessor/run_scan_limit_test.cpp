@@ -44,8 +44,9 @@ TEST(RunScanLimit, AWholeSetCutWhereItWasGroupedSaysWhichScansAreLeft) {
   EXPECT_EQ(RunScanLimitApply(set, none), "");
   set.lastScanInFolder = 10000;
   EXPECT_EQ(RunScanLimitApply(set, none),
-            "The folder /data/long holds the scans 1 - 10000, more than the 9801 scans one run holds.\n\nScans 1 - "
-            "9801 are read; the 199 scans from 9802 on are left out. To preprocess them, pick their files with Browse.");
+            "The folder /data/long holds scans numbered 1 - 10000, and one run takes scans whose numbers span at most "
+            "9801.\n\nThe scans numbered 1 - 9801 are read; those numbered above 9801 are left out. To preprocess "
+            "them, pick their files with Browse.");
 }
 
 }  // namespace

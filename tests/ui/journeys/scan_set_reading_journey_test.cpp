@@ -99,7 +99,7 @@ TEST_F(ScanSetReadingJourney, JourneyARunOfMoreScansThanARunHoldsIsReadUpToThatA
   EXPECT_EQ(scansRead, 9801);
   told.clear();
   for (size_t k = before; k < answerer_.messages().size(); ++k) told += answerer_.messages()[k].text + "\n";
-  EXPECT_NE(told.find("Scans 1 - 9801 are read; the 199 scans from 9802 on are left out."), std::string::npos) << told;
+  EXPECT_NE(told.find("The scans numbered 1 - 9801 are read; those numbered above 9801 are left out."), std::string::npos) << told;
 }
 
 }  // namespace
