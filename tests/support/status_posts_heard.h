@@ -6,6 +6,8 @@
 //   brunvel::testing::StatusPostsHeard job([&posts](const JobStatusPost& post) { posts.push_back(post); });
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,12 +21,12 @@ class StatusPostsHeard {
   explicit StatusPostsHeard(std::function<void(const JobStatusPost&)> heard) {
     std::string refusal;
     hold_ = JobGate::begin("The test job", 0, refusal);
+    // A gate an earlier job still holds would leave every post unheard.
+    EXPECT_TRUE(hold_) << refusal;
     hold_.statusTo([heard = std::move(heard)](const JobStatusPost& post) {
       if (post.notify) heard(post);
     });
   }
-  explicit operator bool() const { return static_cast<bool>(hold_); }
-
  private:
   JobGateHold hold_;
 };

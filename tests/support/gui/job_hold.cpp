@@ -1,6 +1,8 @@
 // Jobs held for the user's STOP, and their reports read back.
 #include "tests/support/gui/job_hold.h"
 
+#include <gtest/gtest.h>
+
 #include "tests/support/file_text.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/rtf_decode.h"
@@ -27,7 +29,8 @@ void JobHold::Release() {
 
 HeldJobEnd::~HeldJobEnd() {
   hold_.Release();
-  SettleUntil([this] { return menu_.mode != 1; }, 120000);
+  // A job still running when the test's hooks are put back would call them.
+  if (!SettleUntil([this] { return menu_.mode != 1; }, 120000)) ADD_FAILURE() << "the held job did not end";
 }
 
 std::string JobReportText(const std::filesystem::path& folder, const std::string& stem) {
