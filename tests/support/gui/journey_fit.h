@@ -82,6 +82,10 @@ class FitJourneyTest : public JourneyTest {
 // column.
 double FitListLastValue(const QTreeWidget& list, const std::string& heading);
 
+// On the control screen: Monte Carlo error estimation chosen on the
+// advanced parameters' sheet, with that many refits and that noise.
+void MonteCarloChoose(CFitParamsDlg& screen, const char* refits, const char* noise);
+
 // The molecular-parameter box of a row and species.
 constexpr int MolecularBox(int row, int species = 0) { return 1312 + 7 * row + species; }
 

@@ -8,9 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QThread>
 
 #include <atomic>
@@ -29,8 +26,6 @@
 #include "tests/support/gui/window_manager_journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scoped_table.h"
-#include "ui/control/advanced_parameters.h"
-#include "ui/control/error_est_params.h"
 #include "ui/control/fit_params_dlg.h"
 #include "ui/fit/fit_companions.h"
 #include "ui/fit/fit_screen.h"
@@ -92,17 +87,7 @@ TEST_F(FitHeaderWindowManagerJourney, JourneyTheHeaderSaysWhichMonteCarloRefitRu
             .yOffset = "0",
             .fitted = {MolecularBox(0)},
             .name = "monte_carlo_header",
-            .beforeStart = [](CFitParamsDlg& control) {
-              WhenShown<CAdvancedParameters>([](CAdvancedParameters& sheet) {
-                CErrorEstParams& page = *sheet.errorEstimation;
-                Child<QRadioButton>(page, CErrorEstParams::kMonteCarloRadio)->click();
-                Child<QLineEdit>(page, CErrorEstParams::kAdditionalFitsEdit)->setText("3");
-                Child<QLineEdit>(page, CErrorEstParams::kNoiseEdit)->setText("0.003");
-                ClickOk(sheet);
-              });
-              Child<QPushButton>(control, CFitParamsDlg::kAdvancedButton)->click();
-              Settle();
-            }});
+            .beforeStart = [](CFitParamsDlg& control) { MonteCarloChoose(control, "3", "0.003"); }});
   ASSERT_FALSE(HasFailure());
   ASSERT_TRUE(SettleUntil([&] { return inRefit.Reached() || menu.mode == 2; }, 120000));
   ASSERT_TRUE(inRefit.Reached()) << "the fit ended before a Monte Carlo refit";
