@@ -29,8 +29,8 @@ namespace {
 // threads post. The lock orders the posts of several threads and the takes.
 struct Composer {
   std::mutex lock;
-  FitScreenFrame working;                    // as the posts left it
-  bool changed = false;                      // by a post since `last` was made
+  FitScreenFrame working;                      // as the posts left it
+  bool changed = false;                        // by a post since `last` was made
   std::shared_ptr<const FitScreenFrame> last;  // null before the first post of a job
   uint64_t framesMade = 0;
   uint64_t residualFills = 0;
@@ -52,7 +52,12 @@ struct Composer {
   // The frame of the working state: made now when a post changed it.
   std::shared_ptr<const FitScreenFrame> Take() {
     const std::lock_guard guard(lock);
-    return FrameOfWorking();
+    if (changed) {
+      working.number = ++framesMade;
+      last = std::make_shared<const FitScreenFrame>(working);
+      changed = false;
+    }
+    return last;
   }
 
   // Like Post, then the frame made at once: where no post may follow.
@@ -81,16 +86,6 @@ struct Composer {
     residualFills = 0;
     claverieStep.reset();
     claverieSteps = 0;
-  }
-
- private:
-  std::shared_ptr<const FitScreenFrame> FrameOfWorking() {
-    if (changed) {
-      working.number = ++framesMade;
-      last = std::make_shared<const FitScreenFrame>(working);
-      changed = false;
-    }
-    return last;
   }
 };
 
@@ -160,7 +155,8 @@ std::shared_ptr<const FitScreenFrame> FitScreenFrameEndTake() {
 std::shared_ptr<const FitScreenFrame> FitScreenFramePublish(bool kinetic, bool reset) {
   Composer& composer = TheComposer();
   composer.kinetic.store(kinetic);
-  return composer.PostAndTake(reset, [&composer, kinetic](FitScreenFrame& frame) { WholeChange(composer, kinetic, frame); });
+  return composer.PostAndTake(reset,
+                              [&composer, kinetic](FitScreenFrame& frame) { WholeChange(composer, kinetic, frame); });
 }
 
 }  // namespace brunvel
