@@ -45,6 +45,9 @@ class FitScreenEngine {
   // keeps the pointer for as long as it reads.
   std::shared_ptr<const FitScreenFrame> frame() const { return frame_; }
   std::shared_ptr<const FitPlotSnapshot> plots() const { return frame_->plots; }
+  // The frames taken since the run started: the job makes no more than
+  // these and its end's.
+  uint64_t takes() const { return takes_; }
 
  private:
   // The latest frame, composed first while no job runs.
@@ -52,6 +55,7 @@ class FitScreenEngine {
   bool kineticCalculator_ = false;
   bool jobRunning_ = false;  // its thread owns the core's records
   std::shared_ptr<const FitScreenFrame> frame_;
+  uint64_t takes_ = 0;
   FitStatusSeen seen_;  // the takes of the status last applied
 };
 

@@ -5,8 +5,9 @@
 // screen closed; then a script (MENU FIT, LOAD, FIT) fits it with the fit
 // screen shown, the script's road closing the control screen before the fit.
 // The screen takes the fit's frames while the objective's team posts from
-// every run, and the report the fit saved gives the s and M the scans were
-// made with. scripts/sanitize-address and scripts/sanitize run it.
+// every run, the job making no more frames than the screen takes, and the
+// report the fit saved gives the s and M the scans were made with.
+// scripts/sanitize-address and scripts/sanitize run it.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -213,6 +214,10 @@ TEST_F(GlobalVelocityScriptFitJourney, JourneyThirtyTwoRunsOfOneInterferenceRunF
                                              "FIT\n";
   ASSERT_TRUE(ScriptRun(script)) << "the script's fit ends";
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  // The objective's team posted from every run at every evaluation; the job
+  // made no more frames than the screen took, and one at its end.
+  const FitScreenEngine& engine = CFitScreen::Of(menu).engine();
+  EXPECT_LE(engine.frame()->number, engine.takes() + 1) << "frames made, against the screen's takes";
 
   fs::path report;
   for (const auto& entry : fs::directory_iterator(experiment))
