@@ -17,6 +17,7 @@ void FitScreenEngine::Start(bool kineticCalculator) {
   kineticCalculator_ = kineticCalculator;
   jobRunning_ = false;
   seen_ = {};
+  takes_ = 0;
   PlotsRead();
   jobRunning_ = true;
 }
@@ -29,6 +30,7 @@ FitStatusSnapshot FitScreenEngine::Posted(bool reset) {
 void FitScreenEngine::PlotsRead() { FrameTake(false); }
 
 void FitScreenEngine::FrameTake(bool reset) {
+  ++takes_;
   std::shared_ptr<const FitScreenFrame> latest =
       jobRunning_ ? FitScreenFrameTake() : FitScreenFramePublish(kineticCalculator_, reset);
   if (latest) frame_ = std::move(latest);

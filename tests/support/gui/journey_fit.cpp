@@ -17,6 +17,8 @@
 #include "tests/support/gui/journey_control_screen.h"
 #include "tests/support/gui/journey_runs.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/control/advanced_parameters.h"
+#include "ui/control/error_est_params.h"
 #include "ui/control/ext_coeff_file_dlg.h"
 #include "ui/control/fit_analyze_page.h"
 #include "ui/control/fit_params_dlg.h"
@@ -45,7 +47,7 @@ void FitJourneyTest::SpectraType(QWidget& page, const std::vector<std::filesyste
   Settle();
 }
 
-std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
+void FitJourneyTest::FitStart(const FitSetUp& setUp) {
   CMainMenu& menu = *App().mainWindow();
   menu.resize(1366, 768);
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
@@ -76,6 +78,11 @@ std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
   });
   menu.repeatChoice = false;
   Press('F');
+}
+
+std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
+  CMainMenu& menu = *App().mainWindow();
+  FitStart(setUp);
   if (::testing::Test::HasFailure() || !RunEnded(120000)) return {};
   Settle();
   Screenshot(menu, "journey_" + setUp.name + "_fit_screen_" + ScreenName());
@@ -111,6 +118,18 @@ void FitJourneyTest::OnControlScreen(const std::function<void(CFitParamsDlg&)>& 
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) { work(screen); });
   menu.repeatChoice = false;
   Press('F');
+}
+
+void MonteCarloChoose(CFitParamsDlg& screen, const char* refits, const char* noise) {
+  WhenShown<CAdvancedParameters>([&](CAdvancedParameters& sheet) {
+    CErrorEstParams& page = *sheet.errorEstimation;
+    Child<QRadioButton>(page, CErrorEstParams::kMonteCarloRadio)->click();
+    Child<QLineEdit>(page, CErrorEstParams::kAdditionalFitsEdit)->setText(refits);
+    Child<QLineEdit>(page, CErrorEstParams::kNoiseEdit)->setText(noise);
+    ClickOk(sheet);
+  });
+  Child<QPushButton>(screen, CFitParamsDlg::kAdvancedButton)->click();
+  Settle();
 }
 
 double FitListLastValue(const QTreeWidget& list, const std::string& heading) {

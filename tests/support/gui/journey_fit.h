@@ -45,6 +45,8 @@ class FitJourneyTest : public JourneyTest {
   // fit did not end); the control screen and the fit screen are saved as
   // screenshots at 1366x768, the fit screen left open.
   std::map<std::string, double> Fit(const FitSetUp& setUp);
+  // The same fit started from the main menu, left running.
+  void FitStart(const FitSetUp& setUp);
   // Stops the run the fit screen shows, opens the control screen from the
   // main menu, chooses the last control file (the Last button) and starts it
   // again. True once that run has ended (the fit screen shows its end).
@@ -79,6 +81,10 @@ class FitJourneyTest : public JourneyTest {
 // list that holds one there; NaN, with a failure, when the list has no such
 // column.
 double FitListLastValue(const QTreeWidget& list, const std::string& heading);
+
+// On the control screen: Monte Carlo error estimation chosen on the
+// advanced parameters' sheet, with that many refits and that noise.
+void MonteCarloChoose(CFitParamsDlg& screen, const char* refits, const char* noise);
 
 // The molecular-parameter box of a row and species.
 constexpr int MolecularBox(int row, int species = 0) { return 1312 + 7 * row + species; }

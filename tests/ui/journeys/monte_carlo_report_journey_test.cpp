@@ -7,10 +7,6 @@
 // compared: the fit to the measured data is made before any noise is drawn.
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-
 #include <algorithm>
 #include <regex>
 #include <sstream>
@@ -20,8 +16,6 @@
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/control/advanced_parameters.h"
-#include "ui/control/error_est_params.h"
 #include "ui/control/fit_params_dlg.h"
 #include "ui/fit/fit_screen.h"
 #include "ui/shell/main_menu.h"
@@ -111,17 +105,7 @@ TEST_F(MonteCarloReportJourney, JourneyTheMonteCarloReportsBestFitIsTheFitToTheM
 
   setUp.controlFile = experiment / "montecarlo";
   setUp.name = "monte_carlo";
-  setUp.beforeStart = [](CFitParamsDlg& screen) {
-    WhenShown<CAdvancedParameters>([](CAdvancedParameters& sheet) {
-      CErrorEstParams& page = *sheet.errorEstimation;
-      Child<QRadioButton>(page, CErrorEstParams::kMonteCarloRadio)->click();
-      Child<QLineEdit>(page, CErrorEstParams::kAdditionalFitsEdit)->setText("3");
-      Child<QLineEdit>(page, CErrorEstParams::kNoiseEdit)->setText("0.003");
-      ClickOk(sheet);
-    });
-    Child<QPushButton>(screen, CFitParamsDlg::kAdvancedButton)->click();
-    Settle();
-  };
+  setUp.beforeStart = [](CFitParamsDlg& screen) { MonteCarloChoose(screen, "3", "0.003"); };
   Fit(setUp);
   ASSERT_FALSE(HasFailure());
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
