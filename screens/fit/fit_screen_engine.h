@@ -2,10 +2,10 @@
 // core. It keeps the latest frame of the job (fit_screen_frame: plots,
 // residuals, status, counters and what the screen's windows ask of the job),
 // from which the panes, the frames, the list, the running and companion
-// windows draw. While the job runs its posts compose frames, one per take of
-// the engine, and the engine only takes the latest one (at each post, at the
-// user's refresh, at the screen's 10-second tick, when the core asks for the
-// screen's image, when a window asks); before the job's thread starts and
+// windows draw. While the job runs its posts leave their changes for the
+// engine's next take, which makes a frame of them (at each post it hears of,
+// at the user's refresh, at the screen's 10-second tick, when the core asks
+// for the screen's image, when a window asks); before the job's thread starts and
 // once it ended, the records are the interface's and the engine composes the
 // frame itself. It also carries the screen's few
 // requests to the core: the answer to the driver's sync, the kinetic

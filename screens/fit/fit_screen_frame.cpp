@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "core/data/parallel/latest_snapshot.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/kinetic_plot_data.h"
@@ -23,39 +22,44 @@ namespace brunvel {
 
 namespace {
 
-// What the posts compose from: the frame last published and the residual
-// map fill it copied. The lock orders the posts of several threads, so that
-// each frame holds every take before it.
+// What the posts leave and the screen's takes make frames of. Each post
+// takes what it changed into the working state in place; a take makes one
+// frame of it, only when a post changed it since the frame before, so the
+// frames made are never more than the screen's takes, however many runs and
+// threads post. The lock orders the posts of several threads and the takes.
 struct Composer {
   std::mutex lock;
-  std::shared_ptr<const FitScreenFrame> last = std::make_shared<const FitScreenFrame>();
+  FitScreenFrame working;                    // as the posts left it
+  bool changed = false;                      // by a post since `last` was made
+  std::shared_ptr<const FitScreenFrame> last;  // null before the first post of a job
+  uint64_t framesMade = 0;
   uint64_t residualFills = 0;
   std::optional<std::array<std::string, 7>> claverieStep;
   uint64_t claverieSteps = 0;
-  LatestSnapshot<FitScreenFrame> published;
   // The kind of run the screen started: set before the job's thread starts.
   std::atomic<bool> kinetic{false};
 
-  // A new frame from the last one with `change` applied, then the status and
-  // counters taken, published.
+  // `change` applied to the working state, then the status and counters taken into it.
   template <class Change>
-  std::shared_ptr<const FitScreenFrame> Compose(bool reset, Change change) {
-    return Publish([&](FitScreenFrame& frame) {
-      change(frame);
-      FitStatusTakeInto(frame.status, reset);
-      StepsCount(frame.progress = FitProgressRead());
-    });
+  void Post(bool reset, Change change) {
+    const std::lock_guard guard(lock);
+    change(working);
+    FitStatusTakeInto(working.status, reset);
+    StepsCount(working.progress = FitProgressRead());
+    changed = true;
   }
 
-  // A new frame from the last one with `change` applied, published.
-  template <class Change>
-  std::shared_ptr<const FitScreenFrame> Publish(Change change) {
+  // The frame of the working state: made now when a post changed it.
+  std::shared_ptr<const FitScreenFrame> Take() {
     const std::lock_guard guard(lock);
-    auto frame = std::make_shared<FitScreenFrame>(*last);
-    change(*frame);
-    last = frame;
-    published.Store(frame);
-    return frame;
+    return FrameOfWorking();
+  }
+
+  // Like Post, then the frame made at once: where no post may follow.
+  template <class Change>
+  std::shared_ptr<const FitScreenFrame> PostAndTake(bool reset, Change change) {
+    Post(reset, change);
+    return Take();
   }
 
   // The Claverie row a read took is numbered; a read without one repeats the last.
@@ -70,11 +74,23 @@ struct Composer {
 
   void Reset() {
     const std::lock_guard guard(lock);
-    last = std::make_shared<const FitScreenFrame>();
+    working = FitScreenFrame();
+    changed = false;
+    last.reset();
+    framesMade = 0;
     residualFills = 0;
     claverieStep.reset();
     claverieSteps = 0;
-    published.Drop();
+  }
+
+ private:
+  std::shared_ptr<const FitScreenFrame> FrameOfWorking() {
+    if (changed) {
+      working.number = ++framesMade;
+      last = std::make_shared<const FitScreenFrame>(working);
+      changed = false;
+    }
+    return last;
   }
 };
 
@@ -96,23 +112,20 @@ int32_t KineticCoursePointsRead() {
   return KINETICPLOT::CONCTIMECOURSEEXPORT ? KINETICPLOT::CONCTIMECOURSEEXPORT().points : 0;
 }
 
-// The whole frame: the plots and what the screen's windows ask of the job,
-// with the status, on the thread that owns the plot records.
-std::shared_ptr<const FitScreenFrame> WholeCompose(bool kinetic, bool reset) {
-  Composer& composer = TheComposer();
-  return composer.Compose(reset, [&composer, kinetic](FitScreenFrame& frame) {
-    frame.plots = std::make_shared<const FitPlotSnapshot>(FitPlotSnapshotRead(kinetic));
-    const uint64_t fills = FITPLOTS::ResidualMapFills.load(std::memory_order_relaxed);
-    if (fills == 0)
-      frame.residuals.reset();
-    else if (fills != composer.residualFills)
-      frame.residuals = ResidualsSnapshotFromCore(FITINFO::EQUILIBRIUMFIT != 0);
-    composer.residualFills = fills;
-    frame.outputFiles = FitOutputFilesListed();
-    frame.reportPath = REPORTIMAGE::REPORTPATH.trimmed();
-    frame.speciesNames = SpeciesNamesRead();
-    frame.kineticCoursePoints = kinetic ? KineticCoursePointsRead() : 0;
-  });
+// The plots and what the screen's windows ask of the job, with the status,
+// taken into the working state on the thread that owns the plot records.
+void WholeChange(Composer& composer, bool kinetic, FitScreenFrame& frame) {
+  frame.plots = std::make_shared<const FitPlotSnapshot>(FitPlotSnapshotRead(kinetic));
+  const uint64_t fills = FITPLOTS::ResidualMapFills.load(std::memory_order_relaxed);
+  if (fills == 0)
+    frame.residuals.reset();
+  else if (fills != composer.residualFills)
+    frame.residuals = ResidualsSnapshotFromCore(FITINFO::EQUILIBRIUMFIT != 0);
+  composer.residualFills = fills;
+  frame.outputFiles = FitOutputFilesListed();
+  frame.reportPath = REPORTIMAGE::REPORTPATH.trimmed();
+  frame.speciesNames = SpeciesNamesRead();
+  frame.kineticCoursePoints = kinetic ? KineticCoursePointsRead() : 0;
 }
 
 }  // namespace
@@ -128,25 +141,26 @@ std::vector<FitOutputFile> FitOutputFilesListed() {
 JobStatusSink FitScreenFrameSink(std::function<void(const JobStatusPost&)> notify) {
   return [notify = std::move(notify)](const JobStatusPost& post) {
     Composer& composer = TheComposer();
-    if (post.plots)
-      WholeCompose(composer.kinetic.load(), post.reset);
-    else
-      composer.Compose(post.reset, [](FitScreenFrame&) {});
+    if (post.plots) {
+      const bool kinetic = composer.kinetic.load();
+      composer.Post(post.reset, [&composer, kinetic](FitScreenFrame& frame) { WholeChange(composer, kinetic, frame); });
+    } else {
+      composer.Post(post.reset, [](FitScreenFrame&) {});
+    }
     if (post.notify && notify) notify(post);
   };
 }
 
-std::shared_ptr<const FitScreenFrame> FitScreenFrameTake() { return TheComposer().published.Take(); }
+std::shared_ptr<const FitScreenFrame> FitScreenFrameTake() { return TheComposer().Take(); }
 
 std::shared_ptr<const FitScreenFrame> FitScreenFrameEndTake() {
-  return TheComposer().Compose(true, [](FitScreenFrame&) {});
+  return TheComposer().PostAndTake(true, [](FitScreenFrame&) {});
 }
 
 std::shared_ptr<const FitScreenFrame> FitScreenFramePublish(bool kinetic, bool reset) {
-  TheComposer().kinetic.store(kinetic);
-  return WholeCompose(kinetic, reset);
+  Composer& composer = TheComposer();
+  composer.kinetic.store(kinetic);
+  return composer.PostAndTake(reset, [&composer, kinetic](FitScreenFrame& frame) { WholeChange(composer, kinetic, frame); });
 }
-
-std::shared_ptr<const FitScreenFrame> FitScreenFrameLatest() { return TheComposer().published.Take(); }
 
 }  // namespace brunvel

@@ -260,7 +260,7 @@ void InstallResidualsWindow() {
     CFitResidWindow* w = ensure();
     w->setVisible(!w->isVisible());
     if (!w->isVisible()) return;
-    if (const std::shared_ptr<const FitScreenFrame> frame = FitScreenFrameLatest()) w->PlotDataSet(frame->residuals);
+    if (const std::shared_ptr<const FitScreenFrame> frame = FitScreenFrameTake()) w->PlotDataSet(frame->residuals);
     w->ReplotRequest();
   };
   companions.residualsDataSet = [](const std::shared_ptr<const ResidualsSnapshot>& map) {

@@ -325,7 +325,9 @@ void CFitScreen::Finished(long long wParam) {
   StatusShow(end.finalStatus, wParam, 0);
   if (list_->columnCount() > 0) HeadingsSet();  // the headings, too, as the run left them
   header_[0] = FitHeaderEndLine(end.ending, header_[0]);
+  engine_.PlotsRead();  // the plots as the job left them
   CountersShow(end.finalProgress);
+  update();
   const std::function<bool()>& scriptRunning = FitScreenScriptRunning();
   if (scriptRunning && scriptRunning()) QTimer::singleShot(scriptCloseDelayMs, this, [this] { Close(); });
 }
@@ -364,8 +366,9 @@ void CFitScreen::KineticCourseRequest(int32_t points, float start, float end) {
   if (engine_.KineticCourseRequest(points, start, end)) PlotsRefresh();
 }
 
-// The frame is held while its counters are shown: showing them takes the
-// next frame, which replaces the engine's.
+// The tick asks the job for its next status post and shows the counters in
+// the Claverie window; the face is not painted here, since a paint answers
+// the request: it is painted when the post asked for has been shown.
 void CFitScreen::TimerTick() {
   engine_.PlotsRead();
   const std::shared_ptr<const FitScreenFrame> frame = engine_.frame();
@@ -374,7 +377,6 @@ void CFitScreen::TimerTick() {
 
 void CFitScreen::CountersShow(const FitProgressSnapshot& progress) {
   RefreshWantedSet(-1);
-  engine_.PlotsRead();
   const FitCompanionWindows& companions = TheFitCompanionWindows();
   if (companions.claverieProgressShow) companions.claverieProgressShow(FitProgressTextsMake(progress.counters));
   // Frames repeat the last row until the next run is simulated: it is listed once.
@@ -382,7 +384,6 @@ void CFitScreen::CountersShow(const FitProgressSnapshot& progress) {
     companions.claverieStepAppend(*progress.claverieStep);
     claverieStepShown_ = progress.claverieStepNumber;
   }
-  update();
 }
 
 void CFitScreen::StopOrClose() {

@@ -80,7 +80,7 @@ void FitDriverSyncPost() {
 namespace {
 
 // The plots go to the screen's copy before it is asked for something.
-void PlotsAwaitedPost() { JobGate::status({.plots = true, .awaited = true}); }
+void PlotsAwaitedPost() { JobGate::status({.plots = true}); }
 
 }  // namespace
 

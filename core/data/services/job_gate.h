@@ -49,9 +49,6 @@ struct JobStatusPost {
   // its parallel loops, so the sink may copy them.
   bool plots = false;
   bool notify = false;  // the screen is to hear of it now (it asked, or the writer insists)
-  // The screen is asked for something next (its image, the run's sizes):
-  // its copy of the records is made now, whatever it took before.
-  bool awaited = false;
 };
 
 // Receives the core's status posts of the job holding the gate.

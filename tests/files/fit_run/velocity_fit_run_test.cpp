@@ -244,7 +244,7 @@ TEST_F(VelocityFitRun, ThirtyTwoRunsFitWhileAFrameIsTakenAtEveryPost) {
   job.statusTo(FitScreenFrameSink([](const JobStatusPost&) { FitScreenFrameTake(); }));
   progressServices().fitScreenShown = [] { return -1; };
   ASSERT_EQ(Fit(setUp_), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
-  const std::shared_ptr<const FitScreenFrame> last = FitScreenFrameLatest();
+  const std::shared_ptr<const FitScreenFrame> last = FitScreenFrameTake();
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->plots->runCount, 32);
   EXPECT_TRUE(last->plots->plotsReady);

@@ -1,5 +1,6 @@
-// The fit screen's frames: the status of posts the screen skipped is not
-// lost, the alert keeps its own details when parallel runs post at once, and
+// The fit screen's frames: no more are made than the screen takes, however
+// many threads post, and each holds the last post; the status of posts the
+// screen skipped is not lost, the alert keeps its own details when parallel runs post at once, and
 // the residual map is copied once per fill and forgotten with its arrays.
 #include "screens/fit/fit_screen_frame.h"
 
@@ -40,7 +41,7 @@ class FitScreenFrameTest : public ::testing::Test {
   // The job posts: the frame that post composed.
   static std::shared_ptr<const FitScreenFrame> Composed() {
     JobGate::status({});
-    return FitScreenFrameLatest();
+    return FitScreenFrameTake();
   }
   JobGateHold gate_;
 };
@@ -63,10 +64,38 @@ TEST_F(FitScreenFrameTest, AScreenThatSkipsFramesGetsEveryRowChangedSinceItsLast
   EXPECT_EQ(rows, (std::vector<int>{1, 3}));
   EXPECT_EQ(applied.rows[3].value_or(""), "b");
   EXPECT_EQ(applied.headerLines[2].value_or(""), "Iteration 7");
-  const FitStatusSnapshot again = FitStatusSince(FitScreenFrameLatest()->status, seen, false);
+  const FitStatusSnapshot again = FitStatusSince(FitScreenFrameTake()->status, seen, false);
   for (const auto& row : again.rows) EXPECT_FALSE(row);
-  const FitStatusSnapshot reset = FitStatusSince(FitScreenFrameLatest()->status, seen, true);
+  const FitStatusSnapshot reset = FitStatusSince(FitScreenFrameTake()->status, seen, true);
   for (const auto& row : reset.rows) EXPECT_TRUE(row);
+}
+
+// Four runs' threads post their rows at once, 500 posts each, and the screen
+// takes one frame after each of five such rounds: five frames are made, not
+// one per post, and each holds every thread's last row of its round; the
+// job's end makes one more.
+TEST_F(FitScreenFrameTest, PostsOfManyThreadsMakeNoMoreFramesThanTheScreenTakesAndEachHoldsTheLastPost) {
+  constexpr int kThreads = 4;
+  constexpr int kPosts = 500;
+  constexpr int kRounds = 5;
+  const uint64_t before = FitScreenFrameTake()->number;
+  for (int round = 1; round <= kRounds; ++round) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([t, round] {
+        for (int post = 1; post <= kPosts; ++post)
+          FITSTATUS::FITSTATUSRUNLINE(t + 2, std::to_string(round) + "/" + std::to_string(post), false);
+      });
+    for (std::thread& thread : threads) thread.join();
+    const std::shared_ptr<const FitScreenFrame> taken = FitScreenFrameTake();
+    EXPECT_EQ(taken->number, before + static_cast<uint64_t>(round)) << "round " << round;
+    for (int t = 0; t < kThreads; ++t)
+      EXPECT_EQ(taken->status.shown.rows[static_cast<size_t>(t + 1)].value_or(""),
+                std::to_string(round) + "/" + std::to_string(kPosts))
+          << "round " << round << ", thread " << t;
+  }
+  EXPECT_EQ(FitScreenFrameTake()->number, before + kRounds) << "a take with no post since makes none";
+  EXPECT_EQ(FitScreenFrameEndTake()->number, before + kRounds + 1);
 }
 
 // Parallel runs whose solves fail write the alert with its details and post
@@ -120,28 +149,28 @@ TEST_F(FitScreenFrameTest, TheResidualMapIsCopiedOncePerFillAndForgottenWithItsA
   ASSERT_EQ(SCANDATA::RADII.allocate(3, 2, 1), 0);
   SCANDATA::RESIDPLOT(2, 1, 1, 1) = 0.5f;
   FitScreenFramePublish(false);
-  EXPECT_EQ(FitScreenFrameLatest()->residuals, nullptr) << "no map filled yet";
+  EXPECT_EQ(FitScreenFrameTake()->residuals, nullptr) << "no map filled yet";
 
   FITPLOTS::ResidualMapFills.fetch_add(1);
   FitScreenFramePublish(false);
-  const auto copied = FitScreenFrameLatest()->residuals;
+  const auto copied = FitScreenFrameTake()->residuals;
   ASSERT_NE(copied, nullptr);
   ASSERT_EQ(copied->runs.size(), 1u);
   ASSERT_EQ(copied->runs[0].size(), 2u);
   EXPECT_EQ(copied->runs[0][0].residuals[1], 0.5);
   Composed();
   FitScreenFramePublish(false);
-  EXPECT_EQ(FitScreenFrameLatest()->residuals, copied) << "the same fill is not copied again";
+  EXPECT_EQ(FitScreenFrameTake()->residuals, copied) << "the same fill is not copied again";
 
   SCANDATA::RESIDPLOT(2, 1, 1, 1) = -0.25f;
   FITPLOTS::ResidualMapFills.fetch_add(1);
   FitScreenFramePublish(false);
-  EXPECT_EQ(FitScreenFrameLatest()->residuals->runs[0][0].residuals[1], -0.25);
+  EXPECT_EQ(FitScreenFrameTake()->residuals->runs[0][0].residuals[1], -0.25);
   EXPECT_EQ(copied->runs[0][0].residuals[1], 0.5) << "a copy taken stays as it was";
 
   SCANDATA::SCANARRAYSFREE();
   FitScreenFramePublish(false);
-  EXPECT_EQ(FitScreenFrameLatest()->residuals, nullptr);
+  EXPECT_EQ(FitScreenFrameTake()->residuals, nullptr);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void FitJourneyTest::SpectraType(QWidget& page, const std::vector<std::filesyste
   Settle();
 }
 
-std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
+void FitJourneyTest::FitStart(const FitSetUp& setUp) {
   CMainMenu& menu = *App().mainWindow();
   menu.resize(1366, 768);
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
@@ -76,6 +76,11 @@ std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
   });
   menu.repeatChoice = false;
   Press('F');
+}
+
+std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
+  CMainMenu& menu = *App().mainWindow();
+  FitStart(setUp);
   if (::testing::Test::HasFailure() || !RunEnded(120000)) return {};
   Settle();
   Screenshot(menu, "journey_" + setUp.name + "_fit_screen_" + ScreenName());

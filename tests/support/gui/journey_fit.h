@@ -45,6 +45,8 @@ class FitJourneyTest : public JourneyTest {
   // fit did not end); the control screen and the fit screen are saved as
   // screenshots at 1366x768, the fit screen left open.
   std::map<std::string, double> Fit(const FitSetUp& setUp);
+  // The same fit started from the main menu, left running.
+  void FitStart(const FitSetUp& setUp);
   // Stops the run the fit screen shows, opens the control screen from the
   // main menu, chooses the last control file (the Last button) and starts it
   // again. True once that run has ended (the fit screen shows its end).

@@ -197,7 +197,7 @@ TEST_F(FitScreenRealFit, TheResidualsWindowOpenedWhileAFitRunsDrawsTheMapOfTheMi
   const testing::ScopedTable<std::function<void(const JobStatusPost&)>> restored{FitScreenPostHeard()};
   FitScreenPostHeard() = [&, heard = FitScreenPostHeard()](const JobStatusPost& post) {
     heard(post);
-    const std::shared_ptr<const FitScreenFrame> latest = FitScreenFrameLatest();
+    const std::shared_ptr<const FitScreenFrame> latest = FitScreenFrameTake();
     if (!post.plots || latest == nullptr || latest->residuals == nullptr) return;
     std::unique_lock wait(lock);
     if (held) return;

@@ -28,6 +28,7 @@
 #include "files/experiment_database.h"
 #include "files/file_job_settings.h"
 #include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/drawn_texts.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/journey_simulation.h"
@@ -77,6 +78,10 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
     for (int column = 0; column < list->columnCount(); ++column) shown << list->topLevelItem(row)->text(column);
   EXPECT_FALSE(shown.contains("Simulating")) << shown.join('|').toStdString();
   EXPECT_TRUE(shown.contains("Simulation complete")) << shown.join('|').toStdString();
+  // And as the screen draws them, the header's lines and the list below.
+  const QStringList drawn = DrawnTexts(CFitScreen::Of(menu));
+  for (const QString& text : drawn) EXPECT_FALSE(text.contains("Simulating")) << text.toStdString();
+  EXPECT_GE(drawn.count("Simulation complete"), 2) << drawn.join('|').toStdString();
 
   const std::vector<fs::path> scans = SimulatedScansFind(folder);
   fs::path cellData;
