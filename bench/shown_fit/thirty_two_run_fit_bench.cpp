@@ -93,9 +93,9 @@ TEST_F(ThirtyTwoRunFit, Shown) {
 
 TEST_F(ThirtyTwoRunFit, Unshown) {
   auto record = std::make_shared<FitThreadRecord>();
-  record->input = {.controlFilePath = PreparedFilesCopy().string(),
-                   .cellDataSettings = std::make_shared<const CellDataJobSettings>(
-                       CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase))};
+  record->input.controlFilePath = PreparedFilesCopy().string();
+  record->input.cellDataSettings = std::make_shared<const CellDataJobSettings>(
+      CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
   std::string refusal;
   record->gate = JobGate::begin("The fit", kFitJob, refusal);
   ASSERT_TRUE(record->gate) << refusal;
