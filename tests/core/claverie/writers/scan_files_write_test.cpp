@@ -17,6 +17,7 @@
 
 #include "core/claverie/writers/sim_test_data.h"
 #include "core/claverie/writers/simulated_file_ledger.h"
+#include "core/claverie/writers/simulated_job_files.h"
 #include "core/claverie/writers/simulated_output_files.h"
 #include "core/claverie/writers/xli_info_write.h"
 #include "core/data/numerics/normal_deviates.h"
