@@ -63,6 +63,18 @@ std::string FileText(const fs::path& path) {
 
 class SimulationForeignFilesWindowManagerJourney : public WindowManagerJourneyTest {
  protected:
+  // The program started with the one-species model, the user's files put in
+  // UsersFolder() and the main menu shown by the window manager.
+  void UsersFolderStart(const std::map<std::string, std::string>& files) {
+    ASSERT_TRUE(Start());
+    ModelAdd(IdealSpeciesModelRecord("Ideal"));
+    FilesPut(UsersFolder(), files);
+    fs::create_directories(DataFolder() / "controls");
+    App().mainWindow()->repeatChoice = false;
+    ShownByWindowManagerWait(*App().mainWindow());
+  }
+  fs::path UsersFolder() { return DataFolder() / "mine"; }
+
   // The journeys' velocity run typed as interference, its control file
   // apart, its cell data file output named as the user's foreign.abr;
   // "Store control file and simulate" clicked, the boxes that come answered
@@ -89,14 +101,10 @@ class SimulationForeignFilesWindowManagerJourney : public WindowManagerJourneyTe
 };
 
 TEST_F(SimulationForeignFilesWindowManagerJourney, JourneyARunIntoAFolderOfTheUsersReplacesOnlyWhatTheUserAllowed) {
-  ASSERT_TRUE(Start());
-  ModelAdd(IdealSpeciesModelRecord("Ideal"));
-  const fs::path folder = DataFolder() / "mine";
-  FilesPut(folder, kUserFiles);
-  fs::create_directories(DataFolder() / "controls");
+  UsersFolderStart(kUserFiles);
+  ASSERT_FALSE(HasFatalFailure());
+  const fs::path folder = UsersFolder();
   CMainMenu& menu = *App().mainWindow();
-  menu.repeatChoice = false;
-  ShownByWindowManagerWait(menu);
 
   std::optional<BoxesAnswered> boxes;
   InterferenceRunSimulate(menu, folder, "first.abc", boxes, {"Overwrite", "Stop"});
@@ -139,14 +147,10 @@ TEST_F(SimulationForeignFilesWindowManagerJourney, JourneyARunIntoAFolderOfTheUs
 // that the first scan, written over as the user allowed, now holds
 // simulated data.
 TEST_F(SimulationForeignFilesWindowManagerJourney, JourneyARunStoppedAtAFileOfTheUsersSaysWhatBecameOfTheFilesItWrote) {
-  ASSERT_TRUE(Start());
-  ModelAdd(IdealSpeciesModelRecord("Ideal"));
-  const fs::path folder = DataFolder() / "mine";
-  FilesPut(folder, kTwoScansOfTheUser);
-  fs::create_directories(DataFolder() / "controls");
+  UsersFolderStart(kTwoScansOfTheUser);
+  ASSERT_FALSE(HasFatalFailure());
+  const fs::path folder = UsersFolder();
   CMainMenu& menu = *App().mainWindow();
-  menu.repeatChoice = false;
-  ShownByWindowManagerWait(menu);
 
   std::optional<BoxesAnswered> boxes;
   InterferenceRunSimulate(menu, folder, "first.abc", boxes, {"Overwrite", "Overwrite", "Stop"});
@@ -179,17 +183,13 @@ TEST_F(SimulationForeignFilesWindowManagerJourney, JourneyARunStoppedAtAFileOfTh
 // name (a hard link). A later run, of another control file, asks again before
 // it writes over it: the first "Overwrite" was for the first run alone.
 TEST_F(SimulationForeignFilesWindowManagerJourney, JourneyAnOverwriteAnswersForItsOwnRunAlone) {
-  ASSERT_TRUE(Start());
-  ModelAdd(IdealSpeciesModelRecord("Ideal"));
-  const fs::path folder = DataFolder() / "mine";
+  UsersFolderStart(kUserFiles);
+  ASSERT_FALSE(HasFatalFailure());
+  const fs::path folder = UsersFolder();
   const fs::path archive = DataFolder() / "archive";
-  FilesPut(folder, kUserFiles);
   fs::create_directories(archive);
   fs::create_hard_link(folder / "00001.IPS", archive / "00001.IPS");
-  fs::create_directories(DataFolder() / "controls");
   CMainMenu& menu = *App().mainWindow();
-  menu.repeatChoice = false;
-  ShownByWindowManagerWait(menu);
 
   std::optional<BoxesAnswered> boxes;
   InterferenceRunSimulate(menu, folder, "first.abc", boxes, {"Overwrite", "Overwrite"});
