@@ -35,7 +35,8 @@ std::string FilesNamed(const std::vector<std::string>& paths) {
 std::string RefusalText(const std::string& path, const SimOutputRollBack& rollBack) {
   std::string text = "The simulated file " + path +
                      " would replace a file that no simulation wrote; the simulation was stopped there.";
-  if (!rollBack.removed.empty()) text += " The files it had made new were removed: " + FilesNamed(rollBack.removed) + ".";
+  if (!rollBack.removed.empty())
+    text += " The files it had made new were removed: " + FilesNamed(rollBack.removed) + ".";
   if (rollBack.removed.empty() && rollBack.kept.empty()) text += " It had made no new file.";
   if (!rollBack.kept.empty()) {
     text += " These files it had made new could not be removed:";

@@ -160,9 +160,11 @@ TEST_F(SimulationForeignFilesWindowManagerJourney, JourneyARunStoppedAtAFileOfTh
   EXPECT_NE(choices[2].text.find((folder / "00002.IPS").string()), std::string::npos) << choices[2].text;
   const std::string told = "The simulated file " + (folder / "00002.IPS").string() +
                            " would replace a file that no simulation wrote; the simulation was stopped there. The "
-                           "files it had made new were removed: XLIinfo.IPS in " + folder.string() +
+                           "files it had made new were removed: XLIinfo.IPS in " +
+                           folder.string() +
                            ". These files it had written over with your agreement keep the simulated data: "
-                           "00001.IPS in " + folder.string() + ".";
+                           "00001.IPS in " +
+                           folder.string() + ".";
   const std::vector<BoxSeen> messages = boxes->messages();
   EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
                           [&told](const BoxSeen& box) { return box.text.find(told) != std::string::npos; }))

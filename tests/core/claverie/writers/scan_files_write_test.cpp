@@ -328,6 +328,28 @@ TEST_F(ScanFilesWrite, ARefusedRunLeavesNothingBehind) {
   EXPECT_EQ(Lines(File()), std::vector<std::string>{"measured"});
 }
 
+// The refusal tells what became of each file the run had made new: removed,
+// or left where the user has changed it since (it is theirs now).
+TEST_F(ScanFilesWrite, ARefusedRunTellsWhichFilesItRemovedAndWhichItLeft) {
+  std::ofstream(File()) << "measured";
+  XLIINFOWRITE(0, 3);
+  SCANFILESWRITE(0, 1, 20.0, 1.0e9, 1, 40000.0, 1000.0, 1, 1);
+  const fs::path first = dir_ / "00001.RAS";
+  std::ofstream(first, std::ios::app) << "my note\n";
+  Write();  // scan 2: the user's
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  const std::string folder = dir_.string();
+  const std::string status = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  EXPECT_TRUE(status.ends_with("The simulated file " + File().string() +
+                               " would replace a file that no simulation wrote; the simulation was "
+                               "stopped there. The files it had made new were removed: XLIinfo.RAS in " +
+                               folder + ". These files it had made new could not be removed: " + first.string() +
+                               " (changed since the simulation wrote it)."))
+      << status;
+  EXPECT_FALSE(fs::exists(dir_ / "XLIinfo.RAS"));
+  EXPECT_EQ(Lines(first).back(), "my note");
+}
+
 // A file an earlier job wrote is replaced by the next job while it is still
 // that file; once the user has written over it, or put another file of the
 // same name in its place, it is the user's and stays.
