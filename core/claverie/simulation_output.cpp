@@ -1,11 +1,13 @@
 // The dispatcher of simulated runs to the output writers and the cell-data store.
 #include "core/claverie/simulation_output.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "core/claverie/writers/simulated_file_ledger.h"
 #include "core/claverie/writers/simulated_output_files.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/values/core_capacities.h"
@@ -138,9 +140,11 @@ bool SIMOUTPUTCOMPANIONSETTLE() {
   if (FITINFO::SIMULATION == 0 || FITINFO::SIMULATIONWRITESCONTROL == 0 || FITINFO::SIMULATIONWRITESABR == 0 ||
       SimRunOutputs(1).ended)
     return false;
-  std::error_code error;
-  const bool removed =
-      std::filesystem::remove(SimCompanionControlFilePath(OUTPUTNAMES::CONTROLFILEPATH.trimmed()), error);
-  if (removed) brunvel::CoreTrace("Simulated output: the fitting control file of data never written was removed");
-  return removed;
+  // Only while it is still the file the store wrote: a file the user put or
+  // changed there since is theirs.
+  const std::string companion = SimCompanionControlFilePath(OUTPUTNAMES::CONTROLFILEPATH.trimmed());
+  if (!brunvel::SimulationWroteFile(companion) || ::unlink(companion.c_str()) != 0) return false;
+  brunvel::SimulatedFileLedgerPrune(std::filesystem::path(companion).parent_path().string());
+  brunvel::CoreTrace("Simulated output: the fitting control file of data never written was removed");
+  return true;
 }

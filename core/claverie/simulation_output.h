@@ -70,6 +70,7 @@ std::string SimCompanionControlFilePath(const std::string& controlFilePath);
 
 // At the end of a simulation job: a fitting control file written for run 1's
 // cell data file that the simulation never wrote (stopped, or the store
-// failed) is removed, so that no file names data that does not exist.
-// True when one was removed.
+// failed) is removed, so that no file names data that does not exist; only
+// while it is still the file the store wrote (its folder's list of the
+// simulation's files, by identity). True when one was removed.
 bool SIMOUTPUTCOMPANIONSETTLE();

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/claverie/writers/simulated_output_files.h"
+#include "core/claverie/writers/simulated_job_files.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"

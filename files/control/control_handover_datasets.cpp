@@ -19,7 +19,7 @@
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_model_arrays.h"
 #include "core/data/records/sim_info_record.h"
-#include "core/claverie/writers/simulated_output_files.h"
+#include "core/claverie/writers/simulated_replace_consents.h"
 #include "core/data/records/simulated_output_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/prompt_services.h"

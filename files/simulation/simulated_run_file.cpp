@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/claverie/writers/simulated_output_files.h"
+#include "core/claverie/writers/simulated_job_files.h"
+#include "core/claverie/writers/simulated_output_refusal.h"
 #include "files/cell_data_file_writer.h"
 
 namespace brunvel {

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "core/claverie/simulation_output.h"
+#include "core/claverie/writers/simulated_file_ledger.h"
+#include "core/data/services/prompt_services.h"
 #include "files/control/control_file_writer.h"
 #include "files/control/control_handover.h"
 #include "screens/control/control_screen_model.h"
@@ -47,6 +49,23 @@ std::shared_ptr<CellScanData2> StandInRun(const ControlScreenModel& working, Con
   return run;
 }
 
+// Whether the companion may be written at path: without a question where no
+// file stands or the one standing is a simulation's own, unchanged since;
+// otherwise the user is asked, naming the file.
+bool CompanionWriteAllowed(const std::string& path) {
+  if (SimulationMayWriteAt(path)) return true;
+  ChoiceRequest request;
+  request.caption = "Writing the fitting control file";
+  request.texts = {"The fitting control file for the simulated data\n" + path +
+                       "\nwould be written over a file that no simulation wrote (a file of yours, or one changed "
+                       "since a simulation wrote it). What do you want to do?",
+                   "\"Overwrite\" will replace that file with the fitting control file.",
+                   "\n\"Go back\" will return to the control screen; that file stays as it is, and the simulation "
+                   "does not start."};
+  request.buttons = {"Overwrite", "Go back"};
+  return CoreChoice(request).button == 0;
+}
+
 }  // namespace
 
 std::string CompanionFilePath(const std::string& controlFilePath) {
@@ -56,6 +75,7 @@ std::string CompanionFilePath(const std::string& controlFilePath) {
 std::string CompanionFileWrite(ControlScreenModel& working) {
   const ControlFileRecord& w = working.record();
   const std::string path = CompanionFilePath(w.controlFilePath);
+  if (!CompanionWriteAllowed(path)) return std::string();
   ControlScreenModel& copy = working.StoredCopy();
   ControlScreenModel::CopyControlData(working, copy);
   ControlFileRecord& c = copy.record();
@@ -89,6 +109,9 @@ std::string CompanionFileWrite(ControlScreenModel& working) {
   c.scansToFit[0] = AllBits(w.scansToFit[0].bitCount);
 
   const bool written = ControlFileWrite(copy, path);
+  // Noted as the simulation's own: a later store replaces it and a stopped
+  // run removes it only while it is still this file.
+  if (written) SimulatedFileLedgerAdd(path);
 
   // The stored copy is the working data again, every field the companion changed included.
   c = saved;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/claverie/writers/scan_files_write.h"
-#include "core/claverie/writers/simulated_output_files.h"
+#include "core/claverie/writers/simulated_job_files.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/data_transfer_control.h"

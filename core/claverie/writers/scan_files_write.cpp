@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/claverie/writers/simulated_job_files.h"
 #include "core/claverie/writers/simulated_output_files.h"
 #include "core/claverie/writers/simulated_signal.h"
 #include "core/data/numerics/normal_deviates.h"

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <system_error>
 
 #include "core/data/services/whole_file_writer.h"
 
@@ -88,6 +89,12 @@ bool SimulationWroteFile(const std::string& path) {
   const Ledger ledger = LedgerRead(file.parent_path());
   const auto entry = ledger.find(file.filename().string());
   return entry != ledger.end() && entry->second == *now;
+}
+
+bool SimulationMayWriteAt(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status standing = fs::symlink_status(path, ec);
+  return !fs::exists(standing) || fs::is_directory(standing) || SimulationWroteFile(path);
 }
 
 bool SimulatedFileLedgerAdd(const std::string& path) {

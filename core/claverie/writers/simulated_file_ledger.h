@@ -38,6 +38,11 @@ std::optional<FileIdentity> FileIdentityOf(const std::string& path);
 // changed since, by its folder's list.
 bool SimulationWroteFile(const std::string& path);
 
+// Whether a simulation may write at path without asking anyone: nothing
+// stands there, a folder does (the write then fails and says so), or a file
+// that a simulation wrote and nobody changed since.
+bool SimulationMayWriteAt(const std::string& path);
+
 // The names of the files in folder that a simulation wrote and that nobody
 // changed since, by the folder's list.
 std::set<std::string> SimulationWroteFilesIn(const std::string& folder);

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "core/claverie/writers/earlier_simulation_files.h"
+#include "core/claverie/writers/simulated_job_files.h"
 #include "core/claverie/writers/simulated_output_files.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"

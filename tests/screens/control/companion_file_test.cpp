@@ -10,6 +10,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "core/data/records/data_transfer_control.h"
 #include "files/control/control_file_reader.h"
@@ -99,6 +101,36 @@ TEST_F(CompanionFileTest, StoreOnlyOrNoWishWritesNoCompanion) {
   C().simulationWritesControl = false;
   ASSERT_EQ(Check(), 0) << LastText();
   EXPECT_FALSE(std::filesystem::exists(Path("data/exp/fit_FIT.abc")));
+}
+
+// A file of the user's at the companion's name is written over only after
+// "Overwrite"; the companion the store wrote is rewritten at the next store
+// without a question, until someone changes it.
+TEST_F(CompanionFileTest, AFileOfTheUsersAtTheCompanionsNameIsReplacedOnlyAfterOverwrite) {
+  Simulation();
+  const std::string companion = Path("data/exp/fit_FIT.abc");
+  const auto put = [&companion](const char* text) { std::ofstream(companion, std::ios::trunc) << text; };
+  const auto read = [&companion] {
+    std::ifstream in(companion);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  put("the user's own\n");
+  answerer_.nextChoiceAnswer({.button = 1});  // Go back
+  EXPECT_EQ(Check(), kStoreWriteFailed);
+  EXPECT_EQ(read(), "the user's own\n");
+  EXPECT_TRUE(outcome_.companionPath.empty());
+  answerer_.nextChoiceAnswer({.button = 0});  // Overwrite
+  ASSERT_EQ(Check(), 0) << LastText();
+  EXPECT_NE(read(), "the user's own\n");
+  ASSERT_EQ(answerer_.choices().size(), 2u);
+  EXPECT_NE(answerer_.choices()[0].texts[0].find(companion), std::string::npos) << answerer_.choices()[0].texts[0];
+  ASSERT_EQ(Check(), 0) << LastText();
+  EXPECT_EQ(answerer_.choices().size(), 2u) << "its own companion is rewritten without a question";
+  put("changed by the user\n");
+  answerer_.nextChoiceAnswer({.button = 1});
+  EXPECT_EQ(Check(), kStoreWriteFailed);
+  EXPECT_EQ(answerer_.choices().size(), 3u) << "a companion changed since is the user's";
+  EXPECT_EQ(read(), "changed by the user\n");
 }
 
 TEST_F(CompanionFileTest, OddExperimentValuesAreProposedWithYesNoAndCancel) {

@@ -46,7 +46,38 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-class SimulateJourney : public FitJourneyTest {};
+class SimulateJourney : public FitJourneyTest {
+ protected:
+  // The journeys' velocity run typed and stored as controlFile and
+  // simulated, the user's Stop pressed as its second scan is drawn; atScan
+  // runs as each scan is drawn. Whether the store wrote the fitting control
+  // file beside controlFile is kept in companionWritten_. Returns once the run
+  // has ended on the fit screen.
+  void StoppedSimulationRun(const fs::path& controlFile, const std::function<void(int32_t)>& atScan = {}) {
+    SimulatedOutputWriters& writers = simulatedOutputWriters();
+    const std::function<void(int32_t)> drawn = writers.plotUpdate;
+    writers.plotUpdate = [drawn, atScan](int32_t scan) {
+      if (drawn) drawn(scan);
+      if (atScan) atScan(scan);
+      if (scan == 2) COMMON_UNCLASSIFIED::STOPWANTED = 1;
+    };
+    const fs::path companion = fs::path(SimCompanionControlFilePath(controlFile.string()));
+    WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+      SimulationType(screen, controlFile);
+      Child<QPushButton>(screen, CFitParamsDlg::kOkButton)->click();  // Store control file and simulate
+      companionWritten_ = fs::exists(companion);
+      if (screen.isVisible()) screen.done(QDialog::Rejected);
+    });
+    CMainMenu& menu = *App().mainWindow();
+    menu.repeatChoice = false;
+    Press('F');
+    const bool ended = QTest::qWaitFor([&] { return menu.mode == 2; }, 120000);
+    writers.plotUpdate = drawn;
+    ASSERT_TRUE(ended) << "the simulation ends";
+    Settle();
+  }
+  bool companionWritten_ = false;
+};
 
 TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecies) {
   ASSERT_TRUE(Start());
@@ -172,28 +203,10 @@ TEST_F(SimulateJourney, JourneyAStoppedSimulationNamesOnlyTheFilesItWrote) {
   ModelAdd(IdealSpeciesModelRecord("Ideal"));
   const fs::path folder = DataFolder() / "stopped";
   fs::create_directories(folder);
-  // The user's Stop, pressed as the second scan is drawn.
-  SimulatedOutputWriters& writers = simulatedOutputWriters();
-  const std::function<void(int32_t)> drawn = writers.plotUpdate;
-  writers.plotUpdate = [drawn](int32_t scan) {
-    if (drawn) drawn(scan);
-    if (scan == 2) COMMON_UNCLASSIFIED::STOPWANTED = 1;
-  };
-  bool companionWritten = false;
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    SimulationType(screen, folder / "stopped.abc");
-    Child<QPushButton>(screen, CFitParamsDlg::kOkButton)->click();  // Store control file and simulate
-    companionWritten = fs::exists(folder / "stopped_FIT.abc");
-    if (screen.isVisible()) screen.done(QDialog::Rejected);
-  });
+  StoppedSimulationRun(folder / "stopped.abc");
+  ASSERT_FALSE(HasFatalFailure());
   CMainMenu& menu = *App().mainWindow();
-  menu.repeatChoice = false;
-  Press('F');
-  const bool ended = QTest::qWaitFor([&] { return menu.mode == 2; }, 120000);
-  writers.plotUpdate = drawn;
-  ASSERT_TRUE(ended) << "the simulation ends";
-  Settle();
-  EXPECT_TRUE(companionWritten) << "the store wrote the fitting control file for the data to come";
+  EXPECT_TRUE(companionWritten_) << "the store wrote the fitting control file for the data to come";
   EXPECT_TRUE(
       CFitScreen::Of(menu).headerLines()[0].starts_with("Simulation interrupted by user   Simulation started "))
       << CFitScreen::Of(menu).headerLines()[0];
@@ -212,6 +225,61 @@ TEST_F(SimulateJourney, JourneyAStoppedSimulationNamesOnlyTheFilesItWrote) {
   EXPECT_EQ(line.find(".abr"), std::string::npos) << line;
   EXPECT_EQ(line.find("_FIT.abc"), std::string::npos) << line;
   QTest::mouseClick(&CFitScreen::Of(menu), Qt::LeftButton, {}, CFitScreen::Of(menu).stopButtonRect().center());
+}
+
+// The user keeps a fitting control file of their own, named as the one the
+// store writes beside a simulation's control file. The store asks before it
+// writes over it, naming it; "Go back" leaves it as it was and simulates
+// nothing.
+TEST_F(SimulateJourney, JourneyAFittingControlFileOfTheUsersIsWrittenOverOnlyWhenTheUserSaysSo) {
+  ASSERT_TRUE(Start());
+  ModelAdd(IdealSpeciesModelRecord("Ideal"));
+  const fs::path folder = DataFolder() / "own";
+  const std::map<std::string, std::string> userFiles = {{"run_FIT.abc", "my own fitting control file\n"}};
+  FilesPut(folder, userFiles);
+  answerer_.nextChoiceAnswer({.button = 1});  // Go back
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    SimulationType(screen, folder / "run.abc");
+    Child<QPushButton>(screen, CFitParamsDlg::kOkButton)->click();  // Store control file and simulate
+    EXPECT_TRUE(screen.isVisible()) << "the screen stays after Go back";
+    if (screen.isVisible()) screen.done(QDialog::Rejected);
+  });
+  CMainMenu& menu = *App().mainWindow();
+  menu.repeatChoice = false;
+  Press('F');
+  Settle();
+  const std::vector<ChoiceRequest> choices = answerer_.choices();
+  ASSERT_EQ(choices.size(), 1u) << "one question";
+  EXPECT_NE(choices[0].texts.at(0).find((folder / "run_FIT.abc").string()), std::string::npos) << choices[0].texts[0];
+  ASSERT_GE(choices[0].buttons.size(), 2u);
+  EXPECT_EQ(choices[0].buttons[0], "Overwrite");
+  EXPECT_EQ(choices[0].buttons[1], "Go back");
+  const std::map<std::string, std::string> after = FilesIn(folder);
+  ASSERT_TRUE(after.count("run_FIT.abc"));
+  EXPECT_EQ(after.at("run_FIT.abc"), userFiles.at("run_FIT.abc")) << "the user's file keeps its bytes";
+  EXPECT_TRUE(SimulatedScansFind(folder).empty()) << "nothing was simulated";
+}
+
+// The store wrote the fitting control file; while the run goes on, the user
+// makes it their own (edits and saves it), then stops the run before its cell
+// data file: the file the user saved stays.
+TEST_F(SimulateJourney, JourneyAFittingControlFileTheUserChangedDuringTheRunOutlivesItsStop) {
+  ASSERT_TRUE(Start());
+  ModelAdd(IdealSpeciesModelRecord("Ideal"));
+  const fs::path folder = DataFolder() / "edited";
+  fs::create_directories(folder);
+  const fs::path companion = folder / "stopped_FIT.abc";
+  const std::string edited = "my own fitting control file, edited during the run\n";
+  StoppedSimulationRun(folder / "stopped.abc", [&](int32_t scan) {
+    if (scan == 1) FilesPut(folder, {{companion.filename().string(), edited}});
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(companionWritten_) << "the store wrote the fitting control file";
+  const std::map<std::string, std::string> after = FilesIn(folder);
+  ASSERT_TRUE(after.count(companion.filename().string())) << "the user's file stays";
+  EXPECT_EQ(after.at(companion.filename().string()), edited);
+  CFitScreen& screen = CFitScreen::Of(*App().mainWindow());
+  QTest::mouseClick(&screen, Qt::LeftButton, {}, screen.stopButtonRect().center());
 }
 
 TEST_F(SimulateJourney, JourneyTheSolventTypedInTheExperimentInformationIsInTheSimulatedCellDataFile) {

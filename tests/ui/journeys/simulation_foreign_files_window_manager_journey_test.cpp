@@ -6,13 +6,18 @@
 // user's scan file; "Stop" leaves the folder exactly as it was, so that the
 // same run started again asks again. Answered "Overwrite" the second time,
 // the run replaces those two files only: the other scan file and the note
-// keep their bytes.
+// keep their bytes. A run stopped at a file of the user's says which files
+// it removed and which it left holding simulated data; and the user's
+// "Overwrite" answers for its own run only.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,8 +48,33 @@ const std::map<std::string, std::string> kUserFiles = {
     {"notes.txt", "rotor 3, cell 2\n"},
 };
 
+// The user's folder with two measured scans named as the run's first two.
+const std::map<std::string, std::string> kTwoScansOfTheUser = {
+    {"foreign.abr", kUserFiles.at("foreign.abr")},
+    {"00001.IPS", kUserFiles.at("00001.IPS")},
+    {"00002.IPS", "Measured run, cell 2\nP 2 20.0 40000     2400 0.2468E+10 660 1\n6.0015 0.0029\n"},
+    {"notes.txt", kUserFiles.at("notes.txt")},
+};
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class SimulationForeignFilesWindowManagerJourney : public WindowManagerJourneyTest {
  protected:
+  // The program started with the one-species model, the user's files put in
+  // UsersFolder() and the main menu shown by the window manager.
+  void UsersFolderStart(const std::map<std::string, std::string>& files) {
+    ASSERT_TRUE(Start());
+    ModelAdd(IdealSpeciesModelRecord("Ideal"));
+    FilesPut(UsersFolder(), files);
+    fs::create_directories(DataFolder() / "controls");
+    App().mainWindow()->repeatChoice = false;
+    ShownByWindowManagerWait(*App().mainWindow());
+  }
+  fs::path UsersFolder() { return DataFolder() / "mine"; }
+
   // The journeys' velocity run typed as interference, its control file
   // apart, its cell data file output named as the user's foreign.abr;
   // "Store control file and simulate" clicked, the boxes that come answered
@@ -71,14 +101,10 @@ class SimulationForeignFilesWindowManagerJourney : public WindowManagerJourneyTe
 };
 
 TEST_F(SimulationForeignFilesWindowManagerJourney, JourneyARunIntoAFolderOfTheUsersReplacesOnlyWhatTheUserAllowed) {
-  ASSERT_TRUE(Start());
-  ModelAdd(IdealSpeciesModelRecord("Ideal"));
-  const fs::path folder = DataFolder() / "mine";
-  FilesPut(folder, kUserFiles);
-  fs::create_directories(DataFolder() / "controls");
+  UsersFolderStart(kUserFiles);
+  ASSERT_FALSE(HasFatalFailure());
+  const fs::path folder = UsersFolder();
   CMainMenu& menu = *App().mainWindow();
-  menu.repeatChoice = false;
-  ShownByWindowManagerWait(menu);
 
   std::optional<BoxesAnswered> boxes;
   InterferenceRunSimulate(menu, folder, "first.abc", boxes, {"Overwrite", "Stop"});
@@ -114,6 +140,75 @@ TEST_F(SimulationForeignFilesWindowManagerJourney, JourneyARunIntoAFolderOfTheUs
   ASSERT_EQ(CellDataFileLoad((folder / "foreign.abr").string(), false, false, false, false, tags, run, status, nullptr),
             0);
   EXPECT_EQ(run->ScanCount(), 8) << "the cell data file holds the simulated run";
+}
+
+// The user lets the run write over their first scan, then stops it at their
+// second: the message tells which file the run made new and removed, and
+// that the first scan, written over as the user allowed, now holds
+// simulated data.
+TEST_F(SimulationForeignFilesWindowManagerJourney, JourneyARunStoppedAtAFileOfTheUsersSaysWhatBecameOfTheFilesItWrote) {
+  UsersFolderStart(kTwoScansOfTheUser);
+  ASSERT_FALSE(HasFatalFailure());
+  const fs::path folder = UsersFolder();
+  CMainMenu& menu = *App().mainWindow();
+
+  std::optional<BoxesAnswered> boxes;
+  InterferenceRunSimulate(menu, folder, "first.abc", boxes, {"Overwrite", "Overwrite", "Stop"});
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<BoxSeen> choices = boxes->choices();
+  ASSERT_EQ(choices.size(), 3u) << "the cell data file's question, then each scan file's";
+  EXPECT_NE(choices[2].text.find((folder / "00002.IPS").string()), std::string::npos) << choices[2].text;
+  const std::string told = "The simulated file " + (folder / "00002.IPS").string() +
+                           " would replace a file that no simulation wrote; the simulation was stopped there. The "
+                           "files it had made new were removed: XLIinfo.IPS in " +
+                           folder.string() +
+                           ". These files it had written over with your agreement keep the simulated data: "
+                           "00001.IPS in " +
+                           folder.string() + ".";
+  const std::vector<BoxSeen> messages = boxes->messages();
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                          [&told](const BoxSeen& box) { return box.text.find(told) != std::string::npos; }))
+      << "told: " << (messages.empty() ? std::string("nothing") : messages.front().text);
+  boxes.reset();
+  const std::map<std::string, std::string> after = FilesIn(folder);
+  EXPECT_FALSE(after.count("XLIinfo.IPS")) << "the file the run made new is gone";
+  ASSERT_TRUE(after.count("00001.IPS"));
+  EXPECT_NE(after.at("00001.IPS"), kTwoScansOfTheUser.at("00001.IPS")) << "it holds the simulated scan";
+  for (const char* kept : {"00002.IPS", "foreign.abr", "notes.txt"}) {
+    ASSERT_TRUE(after.count(kept)) << kept;
+    EXPECT_EQ(after.at(kept), kTwoScansOfTheUser.at(kept)) << kept;
+  }
+}
+
+// The user lets a run write over their first scan. Afterwards they put their
+// scan back from their archive, where the same file is kept under a second
+// name (a hard link). A later run, of another control file, asks again before
+// it writes over it: the first "Overwrite" was for the first run alone.
+TEST_F(SimulationForeignFilesWindowManagerJourney, JourneyAnOverwriteAnswersForItsOwnRunAlone) {
+  UsersFolderStart(kUserFiles);
+  ASSERT_FALSE(HasFatalFailure());
+  const fs::path folder = UsersFolder();
+  const fs::path archive = DataFolder() / "archive";
+  fs::create_directories(archive);
+  fs::create_hard_link(folder / "00001.IPS", archive / "00001.IPS");
+  CMainMenu& menu = *App().mainWindow();
+
+  std::optional<BoxesAnswered> boxes;
+  InterferenceRunSimulate(menu, folder, "first.abc", boxes, {"Overwrite", "Overwrite"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(boxes->choices().size(), 2u) << "the cell data file's question, then the scan file's";
+  boxes.reset();
+  ASSERT_NE(FileText(folder / "00001.IPS"), kUserFiles.at("00001.IPS")) << "the first run wrote over it";
+
+  fs::remove(folder / "00001.IPS");
+  fs::create_hard_link(archive / "00001.IPS", folder / "00001.IPS");
+  InterferenceRunSimulate(menu, folder, "second.abc", boxes, {"Overwrite", "Stop"});
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<BoxSeen> choices = boxes->choices();
+  ASSERT_EQ(choices.size(), 2u) << "the scan file put back is asked about again";
+  EXPECT_NE(choices[1].text.find((folder / "00001.IPS").string()), std::string::npos) << choices[1].text;
+  boxes.reset();
+  EXPECT_EQ(FileText(folder / "00001.IPS"), kUserFiles.at("00001.IPS")) << "the user's scan keeps its bytes";
 }
 
 }  // namespace simulation_foreign_files_window_manager_journey

@@ -17,6 +17,7 @@
 
 #include "core/claverie/writers/sim_test_data.h"
 #include "core/claverie/writers/simulated_file_ledger.h"
+#include "core/claverie/writers/simulated_job_files.h"
 #include "core/claverie/writers/simulated_output_files.h"
 #include "core/claverie/writers/xli_info_write.h"
 #include "core/data/numerics/normal_deviates.h"
@@ -325,6 +326,28 @@ TEST_F(ScanFilesWrite, ARefusedRunLeavesNothingBehind) {
   for (const auto& entry : fs::directory_iterator(dir_)) left.insert(entry.path().filename().string());
   EXPECT_EQ(left, (std::set<std::string>{"00002.RAS", "notes.txt"}));
   EXPECT_EQ(Lines(File()), std::vector<std::string>{"measured"});
+}
+
+// The refusal tells what became of each file the run had made new: removed,
+// or left where the user has changed it since (it is theirs now).
+TEST_F(ScanFilesWrite, ARefusedRunTellsWhichFilesItRemovedAndWhichItLeft) {
+  std::ofstream(File()) << "measured";
+  XLIINFOWRITE(0, 3);
+  SCANFILESWRITE(0, 1, 20.0, 1.0e9, 1, 40000.0, 1000.0, 1, 1);
+  const fs::path first = dir_ / "00001.RAS";
+  std::ofstream(first, std::ios::app) << "my note\n";
+  Write();  // scan 2: the user's
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  const std::string folder = dir_.string();
+  const std::string status = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  EXPECT_TRUE(status.ends_with("The simulated file " + File().string() +
+                               " would replace a file that no simulation wrote; the simulation was "
+                               "stopped there. The files it had made new were removed: XLIinfo.RAS in " +
+                               folder + ". These files it had made new could not be removed: " + first.string() +
+                               " (changed since the simulation wrote it)."))
+      << status;
+  EXPECT_FALSE(fs::exists(dir_ / "XLIinfo.RAS"));
+  EXPECT_EQ(Lines(first).back(), "my note");
 }
 
 // A file an earlier job wrote is replaced by the next job while it is still

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/claverie/writers/simulated_job_files.h"
 #include "core/claverie/writers/simulated_output_files.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/claverie/writers/simulated_output_files.h"
+#include "core/claverie/writers/simulated_job_files.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/data_transfer_control.h"
