@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -31,9 +30,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/rtf_decode.h"
 #include "tests/ui/dcdt/interference_velocity_run.h"
-#include "ui/control/fit_analyze_page.h"
 #include "ui/control/fit_params_dlg.h"
-#include "ui/control/fit_params_pages.h"
 #include "ui/fit/fit_screen.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/script_select_dlg.h"
@@ -83,25 +80,6 @@ class GlobalVelocityScriptFitJourney : public FitJourneyTest {
   void TearDown() override {
     CFitScreen::scriptCloseDelayMs = pause_;
     FitJourneyTest::TearDown();
-  }
-
-  // On the open control screen: the cell data file browsed into every data
-  // set, and each data set's loading typed, its row scrolled into view.
-  void EveryDataSetBrowse(CFitParamsDlg& screen, const fs::path& cellData, const char* loading) {
-    CFitAnalyzeDialog& page = *screen.AnalysisPage();
-    for (int d = 0; d < kStoredRuns; ++d) {
-      answerer_.nextFileAnswer(cellData.string());
-      Child<QPushButton>(page, CFitAnalyzeDialog::kBrowseButton)->click();
-      Settle();
-    }
-    ASSERT_EQ(screen.Record().numDataSets, kStoredRuns);
-    for (int d = 0; d < kStoredRuns; ++d) {
-      while (d >= screen.Record().firstRow + kAnalysisRows) {
-        page.RowBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        Settle();
-      }
-      Type(page, kLoadConcEditId + 4 * (d - screen.Record().firstRow), loading);
-    }
   }
 
   // The script chosen in the chooser and run; the control screen its MENU
@@ -178,7 +156,7 @@ TEST_F(GlobalVelocityScriptFitJourney, JourneyThirtyTwoRunsOfOneInterferenceRunF
     ModelChoose(screen, "Ideal");
     Child<QRadioButton>(screen, 1390)->click();  // Analyze data
     Settle();
-    EveryDataSetBrowse(screen, stored, "2.1");
+    DataSetsAdd(screen, stored, kStoredRuns, "2.1");
     for (const auto& [box, text] : {std::pair{MolecularBox(0), "45000"}, std::pair{MolecularBox(1), "4.5"},
                                     std::pair{MolecularBox(2), "0.27"}, std::pair{MolecularBox(3), "1"}})
       Type(screen, box, text);
