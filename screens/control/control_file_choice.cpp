@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "core/data/services/prompt_services.h"
 #include "files/control/control_file_reader.h"
 #include "files/recent_file_list.h"
+#include "screens/control/control_equation_check.h"
 #include "screens/control/last_control_file.h"
 #include "util/box_list.h"
 
@@ -65,6 +69,15 @@ bool ControlFileLoad(ControlScreenModel& model, const std::string& path, bool qu
   // A file that was read keeps the warnings a user is told on every road.
   if (refusal != nullptr && read) ControlFileWarningsShow(path, warnings);
   if (!read) return false;
+  // A user equation that sets what the file's control equations compute is
+  // refused here, as it is when typed, not first when a fit starts.
+  if (std::optional<std::string> refused = ControlFileEquationRefusal(c, path)) {
+    if (refusal != nullptr)
+      *refusal = std::move(*refused);
+    else
+      CoreMessageShow(PromptIcon::Error, std::move(*refused));
+    return false;
+  }
   TheLastControlFile().path = path;
   TheLastControlFile().analysisLetter = c.analysisLetter;
   ControlFileSeenTake(model.seenOnDisk, path);

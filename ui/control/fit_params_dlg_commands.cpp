@@ -17,6 +17,7 @@
 #include "models/model_param_table.h"
 #include "platform/app_profile.h"
 #include "platform/help_topics.h"
+#include "screens/control/control_equation_check.h"
 #include "screens/control/developer_run_list.h"
 #include "screens/control/developer_values.h"
 #include "screens/developer/developer_test_folder.h"
@@ -138,11 +139,7 @@ void CFitParamsDlg::OnEquations() {
   const ModelParamTable& table = model_.CurrentRecordGet();
   EqnDlgInput input;
   input.modelEquations = EquationBlockLines(table.equationBlock);
-  for (size_t from = 0; from < c.eqn.size();) {
-    const size_t end = std::min(c.eqn.find('\n', from), c.eqn.size());
-    if (end > from) input.controlEquations.push_back(c.eqn.substr(from, end - from));
-    from = end + 1;
-  }
+  input.controlEquations = ControlEquationLines(c);
   input.customEquations = c.eqnU;
   for (int p = 0; p < std::clamp(table.paramCount, 0, kControlParams); ++p)
     input.params.push_back({table.types[static_cast<size_t>(p)], table.symbols[static_cast<size_t>(p)],

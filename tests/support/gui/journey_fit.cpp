@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -13,6 +14,7 @@
 
 #include "config/preference_set.h"
 #include "platform/app_profile.h"
+#include "screens/control/analysis_rows.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey_control_screen.h"
 #include "tests/support/gui/journey_runs.h"
@@ -22,6 +24,7 @@
 #include "ui/control/ext_coeff_file_dlg.h"
 #include "ui/control/fit_analyze_page.h"
 #include "ui/control/fit_params_dlg.h"
+#include "ui/control/fit_params_pages.h"
 #include "ui/developer/developer_options_dlg.h"
 #include "ui/fit/fit_screen.h"
 #include "ui/framework/property_sheet.h"
@@ -45,6 +48,27 @@ void FitJourneyTest::SpectraType(QWidget& page, const std::vector<std::filesyste
   MousePress(Child<QWidget>(page, 1172), QPoint(5, 5), Qt::RightButton);  // the row's file box
   MouseRelease(Child<QWidget>(page, 1172), QPoint(5, 5), Qt::RightButton);
   Settle();
+}
+
+void FitJourneyTest::DataSetsAdd(CFitParamsDlg& screen, const std::filesystem::path& cellData, int count,
+                                 const char* loading, const char* yOffset) {
+  CFitAnalyzeDialog& page = *screen.AnalysisPage();
+  const int first = screen.Record().numDataSets;
+  for (int d = first; d < count; ++d) {
+    answerer_.nextFileAnswer(cellData.string());
+    Child<QPushButton>(page, CFitAnalyzeDialog::kBrowseButton)->click();
+    Settle();
+  }
+  ASSERT_EQ(screen.Record().numDataSets, count);
+  for (int d = first; d < count; ++d) {
+    while (d >= screen.Record().firstRow + kAnalysisRows) {
+      page.RowBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+      Settle();
+    }
+    const int row = d - screen.Record().firstRow;
+    Type(page, kRowLoadConcEdit + 4 * row, loading);
+    if (*yOffset != '\0') Type(page, kRowYOffsetEdit + row, yOffset);
+  }
 }
 
 void FitJourneyTest::FitStart(const FitSetUp& setUp) {

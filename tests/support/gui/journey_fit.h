@@ -61,6 +61,12 @@ class FitJourneyTest : public JourneyTest {
   // was stored.
   std::filesystem::path EquilibriumRunPreprocessed(const std::filesystem::path& folder, double M,
                                                    const std::string& cellName);
+  // On the open control screen: the cell data file browsed in as further
+  // data sets until the screen holds `count`, and the loading concentration
+  // of each new one typed (and its y offset, when given), its row scrolled
+  // into view.
+  void DataSetsAdd(CFitParamsDlg& screen, const std::filesystem::path& cellData, int count, const char* loading,
+                   const char* yOffset = "");
   // Switches developer mode on as a developer does: the installation's access
   // code written into the profile, the same number typed as the key on the
   // preferences' General page. True when the preferences then say so.

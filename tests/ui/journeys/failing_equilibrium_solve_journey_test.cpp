@@ -7,18 +7,15 @@
 // and scripts/sanitize run it.
 #include <gtest/gtest.h>
 
-#include <QPushButton>
 #include <QTimer>
 
 #include <map>
 #include <string>
 
-#include "screens/control/analysis_rows.h"
 #include "screens/models/param_list.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/control/fit_analyze_page.h"
 #include "ui/control/fit_params_dlg.h"
 #include "ui/fit/fit_screen.h"
 #include "ui/shell/main_menu.h"
@@ -71,14 +68,7 @@ TEST_F(FailingEquilibriumSolveJourney, JourneyAFitWhoseSolveFailsAtEveryRunShows
            .fitted = {MolecularBox(0)},
            .name = "failing_equilibrium_solve",
            .beforeStart = [&](CFitParamsDlg& screen) {
-             for (int d = 1; d < kFailingRuns; ++d) {
-               answerer_.nextFileAnswer(stored.string());
-               Child<QPushButton>(*screen.AnalysisPage(), CFitAnalyzeDialog::kBrowseButton)->click();
-               Settle();
-               Type(*screen.AnalysisPage(), kRowLoadConcEdit + 4 * d, "0.2");
-               Type(*screen.AnalysisPage(), kRowYOffsetEdit + d, "0");
-             }
-             EXPECT_EQ(screen.Record().numDataSets, kFailingRuns);
+             DataSetsAdd(screen, stored, kFailingRuns, "0.2", "0");
            }});
   watch.stop();
   ASSERT_FALSE(HasFailure());

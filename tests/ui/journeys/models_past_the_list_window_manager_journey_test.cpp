@@ -19,6 +19,7 @@
 #include "models/model_record_io.h"
 #include "tests/support/file_text.h"
 #include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/journey_control_screen.h"
 #include "tests/support/gui/window_manager_journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_params_dlg.h"
@@ -81,9 +82,9 @@ TEST_F(ModelsPastTheListWindowManagerJourney, JourneyAControlFileForTheSixHundre
   menu.repeatChoice = false;
   ShownByWindowManagerWait(menu);
 
-  bool walked = false;
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    ShownByWindowManagerWait(screen);
+  // The screen is left by the journey's road whatever happens on it, so that
+  // a check that fails there ends the test on its reason.
+  const bool walked = ControlScreenJourney(menu, "f", [&](CFitParamsDlg& screen) {
     QComboBox& models = *Child<QComboBox>(screen, kModelCombo);
     const std::string note = "(" + std::to_string(kModelSlots) + " of the model file's " + std::to_string(kModels) +
                              " models are listed; a control file naming any other finds it)";
@@ -106,11 +107,8 @@ TEST_F(ModelsPastTheListWindowManagerJourney, JourneyAControlFileForTheSixHundre
     UserType(screen, "43000");
     UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kStoreOnlyButton));
     EXPECT_TRUE(SettleUntil([&] { return FileText(path).find("43000") != std::string::npos; })) << FileText(path);
-    walked = true;
-    screen.done(QDialog::Rejected);
   });
-  UserKeys(menu, "f");
-  EXPECT_TRUE(walked);
+  ASSERT_TRUE(walked);
   const std::string stored = FileText(path);
   EXPECT_NE(stored.find("modelName\t\"" + IdealName(600) + "\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("molPar(1,1)\t43000"), std::string::npos) << stored;

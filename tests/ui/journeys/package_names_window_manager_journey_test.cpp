@@ -1,10 +1,13 @@
-// A user analyses one velocity run by dc/dt and fits it, with the two
+// Under a real window manager a user analyses one velocity run by dc/dt and
+// fits it, with the two
 // control files side by side under the run's name, and packages both: each
 // package keeps a name of its own, writing over a package already there is
 // asked first and "No" keeps it, and a fit whose cell data file has become
 // something that cannot be read (a named pipe) gets no package at all, with
 // the reason, where a package without its run would be useless to the
-// colleague. Every answer is the archive read back.
+// colleague. The package dialogs are reached and written by clicks through
+// the window system, and the program's own boxes are answered by clicks.
+// Every answer is the archive read back, or the box the user read.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -13,6 +16,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,9 @@
 #include "tests/support/gui/journey_dcdt.h"
 #include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/journey_runs.h"
+#include "tests/support/gui/window_manager_journey.h"
+#include "tests/support/gui/window_system_leaving.h"
+#include "tests/support/gui/window_system_user.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_params_dlg.h"
 #include "ui/controls/balloon_help.h"
@@ -36,7 +44,7 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-class PackageNamesJourney : public FitJourneyTest {
+class PackageNamesWindowManagerJourney : public UnderWindowManager<FitJourneyTest> {
  protected:
   // The run preprocessed into the experiment folder. The stored cell data
   // file; empty when it was not stored.
@@ -71,45 +79,61 @@ class PackageNamesJourney : public FitJourneyTest {
     return {};
   }
 
+  // "Write package file and exit" clicked on the package dialog.
+  static void WriteClick(CPackageDlg& package) { UserClick(*Child<QPushButton>(package, 1)); }
+
   // The dc/dt screen: the run browsed to and analysed, then "Package ..."
   // and "Write package file and exit". The path the dialog proposed.
   fs::path DcdtPackageWrite(const fs::path& stored) {
     fs::path proposed;
     WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+      ShownByWindowManagerWait(dialog);
       DcdtBrowse(dialog, answerer_, stored);
       WhenShown<CPackageDlg>([&](CPackageDlg& package) {
+        ShownByWindowManagerWait(package);
         proposed = package.packagePath();
-        Child<QPushButton>(package, 1)->click();
+        WriteClick(package);
         StillOpenClose(package);
       });
-      Child<QPushButton>(dialog, CdcdtDlg::kPackageButton)->click();
-      Settle();
+      UserClick(*Child<QPushButton>(dialog, CdcdtDlg::kPackageButton));
       answerer_.nextMessageAnswer(PromptAnswer::Yes);  // leave the analysis
       dialog.reject();
     });
-    App().mainWindow()->repeatChoice = false;
-    Press('D');
+    CMainMenu& menu = *App().mainWindow();
+    menu.repeatChoice = false;
+    UserKeys(menu, "d");
     WhenShownDropPending();
     return proposed;
   }
 
   // The control screen: "Last", then "Package..." and "Write package file
-  // and exit"; the dialog handed to inDialog after that click, to answer or
-  // close what is still open. The path the dialog proposed.
-  fs::path FitPackageWrite(const std::function<void(CPackageDlg&)>& inDialog = {}) {
+  // and exit" (or `write` in its place, to answer what it asks); what is
+  // still open then is closed. With reasonFirst, the program's boxes come up
+  // for real, and the box the dialog shows while it opens (before its
+  // controls are made) is answered with OK and recorded there first. The
+  // path the dialog proposed.
+  fs::path FitPackageWrite(const std::function<void(CPackageDlg&)>& write = WriteClick,
+                           BoxSeen* reasonFirst = nullptr) {
     fs::path proposed;
     OnControlScreen([&](CFitParamsDlg& screen) {
-      Child<QPushButton>(screen, CFitParamsDlg::kLastButton)->click();
-      Settle();
-      WhenShown<CPackageDlg>([&](CPackageDlg& package) {
-        proposed = package.packagePath();
-        Child<QPushButton>(package, 1)->click();
-        Settle();
-        if (inDialog) inDialog(package);
-        if (package.isVisible()) package.reject();
-      });
-      Child<QPushButton>(screen, CFitParamsDlg::kPackageButton)->click();
-      Settle();
+      ShownByWindowManagerWait(screen);
+      UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kLastButton));
+      const auto onDialog = [&] {
+        WhenShown<CPackageDlg>([&](CPackageDlg& package) {
+          ShownByWindowManagerWait(package);
+          proposed = package.packagePath();
+          write(package);
+          if (package.isVisible()) package.reject();
+        });
+      };
+      std::optional<RealBoxes> boxes;
+      if (reasonFirst != nullptr) {
+        boxes.emplace();
+        BoxAnswer(QDialogButtonBox::Ok, *reasonFirst, onDialog);
+      } else {
+        onDialog();
+      }
+      UserClick(*Child<QPushButton>(screen, CFitParamsDlg::kPackageButton));
       balloonTitle_ = screen.Balloon() != nullptr && screen.Balloon()->isVisible()
                           ? screen.Balloon()->Title().toStdString()
                           : "";
@@ -133,7 +157,7 @@ class PackageNamesJourney : public FitJourneyTest {
   std::string balloonTitle_;
 };
 
-TEST_F(PackageNamesJourney, JourneyADcdtAndAFitPackageOfOneRunAreBothKeptAndNoneIsReplacedUnasked) {
+TEST_F(PackageNamesWindowManagerJourney, JourneyADcdtAndAFitPackageOfOneRunAreBothKeptAndNoneIsReplacedUnasked) {
   const fs::path stored = RunStored();
   ASSERT_FALSE(stored.empty());
   const fs::path dcdt = DcdtPackageWrite(stored);
@@ -150,42 +174,49 @@ TEST_F(PackageNamesJourney, JourneyADcdtAndAFitPackageOfOneRunAreBothKeptAndNone
       << "the dc/dt package read back is still the dc/dt session";
   EXPECT_TRUE(Holds(fitTags, "FITC") && Holds(fitTags, "CELL") && Holds(fitTags, "MODL")) << "the fit package";
 
-  // The fit packaged again: the file there is named in a question, and "No"
-  // leaves it as it was, the dialog open to leave.
+  // The fit packaged again: the file there is named in the program's
+  // question, and "No" leaves it as it was, the dialog open to leave.
   const std::string before = FileText(fit);
-  const size_t asked = answerer_.messages().size();
-  answerer_.nextMessageAnswer(PromptAnswer::No);
-  FitPackageWrite([&](CPackageDlg& package) { EXPECT_TRUE(package.isVisible()) << "No keeps the dialog open"; });
-  const std::vector<PromptRequest> messages = answerer_.messages();
-  ASSERT_GT(messages.size(), asked) << "writing over the package is asked first";
-  EXPECT_NE(messages[asked].text.find(fit.string()), std::string::npos) << messages[asked].text;
+  BoxSeen asked;
+  FitPackageWrite([&](CPackageDlg& package) {
+    const RealBoxes boxes;
+    BoxAnswer(QDialogButtonBox::No, asked);
+    WriteClick(package);
+    EXPECT_TRUE(package.isVisible()) << "No keeps the dialog open";
+  });
+  ASSERT_TRUE(asked.shown) << "writing over the package is asked first";
+  EXPECT_NE(asked.text.find(fit.string()), std::string::npos) << asked.text;
   EXPECT_EQ(FileText(fit), before) << "the package the user kept";
   EXPECT_NE(balloonTitle_, "Package stored");
 }
 
-TEST_F(PackageNamesJourney, JourneyAFitWhoseCellDataFileCannotBeReadGetsNoPackageAndSaysWhy) {
+TEST_F(PackageNamesWindowManagerJourney, JourneyAFitWhoseCellDataFileCannotBeReadGetsNoPackageAndSaysWhy) {
   const fs::path stored = RunStored();
   ASSERT_FALSE(stored.empty());
   ASSERT_TRUE(RunFitted(stored, experiment_ / "fit.abc"));
   // Something put a named pipe where the run was.
   fs::rename(stored, Home() / "run_moved.abr");
   ASSERT_EQ(mkfifo(stored.c_str(), 0600), 0);
-  const size_t shown = answerer_.messages().size();
 
-  const fs::path fit = FitPackageWrite();
+  // The program's own boxes, each answered with OK: the reason comes as the
+  // package dialog opens and makes its list of files, and a click on
+  // "Write package file and exit" after it is refused.
+  BoxSeen reason, refused;
+  const fs::path fit = FitPackageWrite(
+      [&](CPackageDlg& package) {
+        BoxAnswer(QDialogButtonBox::Ok, refused);
+        WriteClick(package);
+      },
+      &reason);
   EXPECT_FALSE(fs::exists(fit)) << "a package without the run its control file names";
   EXPECT_NE(balloonTitle_, "Package stored");
   // The reason names the run and what it is, in the package's own words.
-  bool told = false;
-  std::string said;
-  const std::vector<PromptRequest> messages = answerer_.messages();
-  for (size_t k = shown; k < messages.size(); ++k) {
-    const std::string& text = messages[k].text;
-    said += text + "\n";
-    told = told || (text.find("package") != std::string::npos && text.find(stored.string()) != std::string::npos &&
-                    text.find("named pipe") != std::string::npos);
-  }
-  EXPECT_TRUE(told) << said;
+  ASSERT_TRUE(reason.shown);
+  EXPECT_NE(reason.text.find("package"), std::string::npos) << reason.text;
+  EXPECT_NE(reason.text.find(stored.string()), std::string::npos) << reason.text;
+  EXPECT_NE(reason.text.find("named pipe"), std::string::npos) << reason.text;
+  EXPECT_TRUE(refused.shown) << "writing is refused";
+  EXPECT_NE(refused.text.find("no package was written"), std::string::npos) << refused.text;
 }
 
 }  // namespace
