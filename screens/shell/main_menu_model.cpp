@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace brunvel {
 
@@ -107,6 +108,70 @@ std::optional<MenuLetter> MenuLetterChoice(char letter) {
     case 'T': return MenuLetter{kDeveloperChoice, 0};
     default: return std::nullopt;
   }
+}
+
+char MainChoiceKey(int choice) {
+  static constexpr std::array<char, kMainChoices> kKeys = {'P', 'D', 'F', 'B', 'E', 'Q', 'K', 'S', 'H', 'X', 'M'};
+  return kKeys.at(static_cast<size_t>(choice));
+}
+
+namespace {
+
+// The row of each choice in reading order (0 the top row).
+std::array<int, kMainChoices> ChoiceRows(const std::array<PixelRect, kMainChoices>& boxes) {
+  std::array<int, kMainChoices> byTop{};
+  for (int i = 0; i < kMainChoices; ++i) byTop[static_cast<size_t>(i)] = i;
+  std::stable_sort(byTop.begin(), byTop.end(),
+                   [&](int a, int b) { return boxes[static_cast<size_t>(a)].top < boxes[static_cast<size_t>(b)].top; });
+  std::array<int, kMainChoices> rows{};
+  int row = 0;
+  int previousTop = boxes[static_cast<size_t>(byTop[0])].top;
+  for (const int i : byTop) {
+    const PixelRect& box = boxes[static_cast<size_t>(i)];
+    if ((box.top - previousTop) * 2 >= box.bottom - box.top) ++row;
+    previousTop = box.top;
+    rows[static_cast<size_t>(i)] = row;
+  }
+  return rows;
+}
+
+int Middle(const PixelRect& box) { return (box.left + box.right) / 2; }
+
+}  // namespace
+
+std::array<int, kMainChoices> ChoiceReadingOrder(const std::array<PixelRect, kMainChoices>& boxes) {
+  const std::array<int, kMainChoices> rows = ChoiceRows(boxes);
+  std::array<int, kMainChoices> order{};
+  for (int i = 0; i < kMainChoices; ++i) order[static_cast<size_t>(i)] = i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const auto ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
+    return rows[ia] != rows[ib] ? rows[ia] < rows[ib] : boxes[ia].left < boxes[ib].left;
+  });
+  return order;
+}
+
+int ChoiceStepped(const std::array<PixelRect, kMainChoices>& boxes, int from, ChoiceStep step) {
+  if (from < 0 || from >= kMainChoices) return ChoiceReadingOrder(boxes)[0];
+  if (step == ChoiceStep::Left || step == ChoiceStep::Right) {
+    const std::array<int, kMainChoices> order = ChoiceReadingOrder(boxes);
+    const auto at = static_cast<int>(std::find(order.begin(), order.end(), from) - order.begin());
+    const int next = (at + (step == ChoiceStep::Right ? 1 : kMainChoices - 1)) % kMainChoices;
+    return order[static_cast<size_t>(next)];
+  }
+  const std::array<int, kMainChoices> rows = ChoiceRows(boxes);
+  const int row = rows[static_cast<size_t>(from)] + (step == ChoiceStep::Down ? 1 : -1);
+  const int across = Middle(boxes[static_cast<size_t>(from)]);
+  int nearest = from;
+  int distance = 0;
+  for (int i = 0; i < kMainChoices; ++i) {
+    if (rows[static_cast<size_t>(i)] != row) continue;
+    const int d = std::abs(Middle(boxes[static_cast<size_t>(i)]) - across);
+    if (nearest == from || d < distance) {
+      nearest = i;
+      distance = d;
+    }
+  }
+  return nearest;
 }
 
 bool ChoiceActsWhenIncomplete(int choice) {

@@ -49,6 +49,22 @@ struct MenuLetter {
 };
 std::optional<MenuLetter> MenuLetterChoice(char letter);
 
+// The letter shown on choice 0..10 as its key: one of the letters above that
+// starts it with key 0, one for each choice.
+char MainChoiceKey(int choice);
+
+// The choices in the order a reader meets their boxes: row by row from the
+// top, each row from the left. A row is a run of boxes whose tops lie less
+// than half a box's height below the top before them.
+std::array<int, kMainChoices> ChoiceReadingOrder(const std::array<PixelRect, kMainChoices>& boxes);
+
+// The box the focus moves to from choice `from` by an arrow key: left and
+// right the one before and after in reading order (round the ends); up and
+// down the box of the row above or below whose middle lies nearest across,
+// or `from` itself on the top or bottom row.
+enum class ChoiceStep { Left, Right, Up, Down };
+int ChoiceStepped(const std::array<PixelRect, kMainChoices>& boxes, int from, ChoiceStep step);
+
 // Only Preferences, Help, Exit and Model editor act (and show their images)
 // while the configuration is incomplete.
 bool ChoiceActsWhenIncomplete(int choice);

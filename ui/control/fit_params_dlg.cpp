@@ -54,6 +54,7 @@ CFitParamsDlg::CFitParamsDlg(const ControlScreenRequest& request, QPoint launchP
   model_.ViewSet(this);
   ControlsCreate();
   ChildPagesCreate();
+  FocusChainInReadingOrder();
   SignalsConnect();
   ChoiceCommandsConnect();
   ScreenInit();

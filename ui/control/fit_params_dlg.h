@@ -180,6 +180,8 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // Controls and pages (fit_params_dlg.cpp).
   void ControlsCreate();
   void ChildPagesCreate();
+  // The focus walks the controls as they are read (fit_params_dlg_focus.cpp).
+  void FocusChainInReadingOrder();
   void SignalsConnect();
   // "New": a new control file in the folder the user chooses.
   void OnNew();
@@ -408,8 +410,11 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void MouseRulesConnect();
   bool ParamBoxMouse(QWidget* box, QEvent* event);
   std::optional<ParamBox> ParamBoxAt(int id) const;
-  bool OnParamBoxRightClick(int id, bool shift);
-  void MatrixRowMenu(int id, const ParamBox& box, int entry);
+  // A right click on the box, or its keys; a menu it opens pops up at `at` (global).
+  bool OnParamBoxRightClick(int id, bool shift, QPoint at);
+  void MatrixRowMenu(int id, const ParamBox& box, int entry, QPoint at);
+  // Where a menu opened from the keyboard on a box pops up: below the box.
+  static QPoint KeyMenuPoint(const QWidget& box);
   bool OnParamBoxLimits(QWidget* box);
   bool KineticRowEmpty(int id);
   // Delete on the dropped-down recent list: the highlighted file leaves the list and its file.

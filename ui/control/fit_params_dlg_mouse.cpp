@@ -1,5 +1,7 @@
 // The mouse on the control screen's parameter boxes: right click for fit or
-// hold, Shift with right click for linear or logarithmic, Shift with left
+// hold, Shift with right click for linear or logarithmic (from the keyboard
+// the context-menu key or Shift+F10, and Shift with the context-menu key, on
+// the box with the focus), Shift with left
 // click for the limits, the Ks and BM1 rows' matrix menu, a double click that
 // empties a kinetic model's reaction, Delete on the dropped-down recent list,
 // and a box's colour again as the keyboard enters or leaves it.
@@ -8,7 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QCursor>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -66,14 +68,29 @@ bool CFitParamsDlg::ParamBoxMouse(QWidget* box, QEvent* event) {
     case QEvent::MouseButtonPress: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       const bool shift = (mouse->modifiers() & Qt::ShiftModifier) != 0;
-      if (mouse->button() == Qt::RightButton) return OnParamBoxRightClick(id, shift);
+      if (mouse->button() == Qt::RightButton) return OnParamBoxRightClick(id, shift, mouse->globalPosition().toPoint());
       if (mouse->button() == Qt::LeftButton && shift) return OnParamBoxLimits(box);
       return false;
     }
     case QEvent::MouseButtonDblClick:
       return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && KineticRowEmpty(id);
-    // The boxes' own edit menus would hide what a right click means here.
-    case QEvent::ContextMenu: return ParamBoxAt(id).has_value();
+    // The boxes' own edit menus would hide what a right click means here;
+    // the context-menu key is the keyboard's right click.
+    case QEvent::ContextMenu: {
+      if (!ParamBoxAt(id).has_value()) return false;
+      const auto* menu = static_cast<QContextMenuEvent*>(event);
+      if (menu->reason() == QContextMenuEvent::Keyboard)
+        OnParamBoxRightClick(id, (menu->modifiers() & Qt::ShiftModifier) != 0, KeyMenuPoint(*box));
+      return true;
+    }
+    // Shift+F10, the desktop's other key for a context menu, without a Shift of its own.
+    case QEvent::KeyPress: {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier || !ParamBoxAt(id).has_value())
+        return false;
+      OnParamBoxRightClick(id, false, KeyMenuPoint(*box));
+      return true;
+    }
     // Entered or left, a box without a number shows its flag or the held state it will be stored in.
     case QEvent::FocusIn:
     case QEvent::FocusOut: ParameterBoxPaint(id); return false;
@@ -109,7 +126,9 @@ void CFitParamsDlg::ParamBoxRedraw(int id) {
   edit->repaint();
 }
 
-bool CFitParamsDlg::OnParamBoxRightClick(int id, bool shift) {
+QPoint CFitParamsDlg::KeyMenuPoint(const QWidget& box) { return box.mapToGlobal(QPoint(0, box.height())); }
+
+bool CFitParamsDlg::OnParamBoxRightClick(int id, bool shift, QPoint at) {
   SessionLogWriteText(true, "Fit/hold or lin/log changed");
   const std::optional<ParamBox> box = ParamBoxAt(id);
   if (!box) return false;
@@ -124,7 +143,7 @@ bool CFitParamsDlg::OnParamBoxRightClick(int id, bool shift) {
   const int entry = box->kinetic ? -1 : MatrixEntryOfRow(c, box->row);
   if (c.simulation && entry < 0) return false;
   if (!shift && entry >= 0) {
-    MatrixRowMenu(id, *box, entry);
+    MatrixRowMenu(id, *box, entry, at);
     return true;
   }
   const int kind = ParamBoxRightClick(c, *box, shift);
@@ -133,7 +152,7 @@ bool CFitParamsDlg::OnParamBoxRightClick(int id, bool shift) {
   return true;
 }
 
-void CFitParamsDlg::MatrixRowMenu(int id, const ParamBox& box, int entry) {
+void CFitParamsDlg::MatrixRowMenu(int id, const ParamBox& box, int entry, QPoint at) {
   if (!paramContextMenu_) {
     paramContextMenu_ = new QMenu(this);
     for (const auto& [text, command] : {std::pair{"Fit", kMenuFit}, std::pair{"Matrix...", kMenuMatrix},
@@ -151,7 +170,7 @@ void CFitParamsDlg::MatrixRowMenu(int id, const ParamBox& box, int entry) {
                        (command == kMenuMatrix && checked == MatrixMenuItem::kMatrix) ||
                        (command == kMenuHold && checked == MatrixMenuItem::kHold));
   }
-  const QAction* chosen = paramContextMenu_->exec(QCursor::pos());
+  const QAction* chosen = paramContextMenu_->exec(at);
   if (!chosen) return;
   const int command = chosen->data().toInt();
   if (command == kMenuMatrix) {

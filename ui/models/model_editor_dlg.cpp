@@ -84,22 +84,9 @@ CModelEditorNewDlg::CModelEditorNewDlg(std::string modelDirectory, std::filesyst
   HintGuide();
   choose->addWidget(hint_);
   top->addColumn(chooser);
-  auto* store = PageControl<QPushButton>(this, kStoreButton, QStringLiteral("STORE"));
-  store->setDefault(true);
-  auto* exit = PageControl<QPushButton>(this, kExitButton, QStringLiteral("EXIT"));
-  newModel_ = PageControl<CClrButton>(this, kNewModelButton);
-  newModel_->setText(QStringLiteral("New\nmodel"));
-  auto* copy = PageControl<QPushButton>(this, kCopyButton, QStringLiteral("Copy to\nnew model"));
-  auto* remove = PageControl<QPushButton>(this, kDeleteButton, QStringLiteral("Delete this model"));
-  auto* purge = PageControl<QPushButton>(this, kPurgeButton, QStringLiteral("Purge model file..."));
-  auto* help = PageControl<QPushButton>(this, kHelpButton, QStringLiteral("?"));
-  for (QPushButton* button : {store, exit, static_cast<QPushButton*>(newModel_), copy, remove, purge, help}) {
-    button->setAutoDefault(false);
-    top->addWidget(button);
-  }
-  store->setDefault(true);
-  layout->addLayout(top);
-
+  // The focus walks from the list through the pages' fields to the buttons,
+  // so that no key pressed on the way from the list to the fields lands on
+  // EXIT: the pages are made before the buttons, which the focus follows.
   tabs_ = PageControl<QTabWidget>(this, kPagesTab);
   names_ = new CModelEditorNames(model_.working, tabs_);
   species_ = new CModelEditorSpecies(model_.working, tabs_);
@@ -115,6 +102,23 @@ CModelEditorNewDlg::CModelEditorNewDlg(std::string modelDirectory, std::filesyst
     pages[t].first->setObjectName(QString::number(pages[t].second));
     tabs_->addTab(pages[t].first, QString::fromLatin1(captions[t]));
   }
+
+  auto* store = PageControl<QPushButton>(this, kStoreButton, QStringLiteral("STORE"));
+  store->setDefault(true);
+  auto* exit = PageControl<QPushButton>(this, kExitButton, QStringLiteral("EXIT"));
+  newModel_ = PageControl<CClrButton>(this, kNewModelButton);
+  newModel_->setText(QStringLiteral("New\nmodel"));
+  auto* copy = PageControl<QPushButton>(this, kCopyButton, QStringLiteral("Copy to\nnew model"));
+  auto* remove = PageControl<QPushButton>(this, kDeleteButton, QStringLiteral("Delete this model"));
+  auto* purge = PageControl<QPushButton>(this, kPurgeButton, QStringLiteral("Purge model file..."));
+  auto* help = PageControl<QPushButton>(this, kHelpButton, QStringLiteral("?"));
+  for (QPushButton* button : {store, exit, static_cast<QPushButton*>(newModel_), copy, remove, purge, help}) {
+    button->setAutoDefault(false);
+    top->addWidget(button);
+  }
+  store->setDefault(true);
+
+  layout->addLayout(top);
   layout->addWidget(tabs_);
 
   auto* bottom = new QHBoxLayout;
@@ -184,6 +188,16 @@ bool CModelEditorNewDlg::OnInitDialog() {
   PagesFromModel();
   NewButtonColour(true);
   return true;
+}
+
+void CModelEditorNewDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // A frame fitted round the editor on a small or scaled screen, as it is
+  // shown, links the controls again in the order of the rows, the buttons
+  // before the pages: the pages go back after the list, and the editor opens
+  // on its list.
+  setTabOrder(list_, tabs_);
+  list_->setFocus(Qt::OtherFocusReason);
 }
 
 CModelEditorNewDlg* CModelEditorNewDlg::OpenFor(QWidget* starter, std::string modelDirectory,

@@ -80,6 +80,9 @@ class CModelEditorNewDlg : public QDialog {
   // its current model index.
   void closed(int index);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void ModelListShow();
   void HintGuide();

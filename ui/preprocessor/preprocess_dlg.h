@@ -227,6 +227,8 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void DataListsRestore();
   // The user closed a companion window (companions file).
   void CompanionClosed(QObject* companion);
+  // A companion made a window that takes no keyboard on showing and closes on Escape.
+  void CompanionKeysSet(QDialog& companion);
   void BalloonShow(const QString& text, QWidget* anchor);
 
   // Commands (preprocess_dlg_commands.cpp).

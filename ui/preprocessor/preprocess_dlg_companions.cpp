@@ -172,8 +172,7 @@ void CPreprocessDlg::OnExperimentChosen(uint32_t) {
 void CPreprocessDlg::ScanSummaryWindowShow(const SummaryComparison& comparison) {
   if (summary_ == nullptr) {
     summary_ = new CScanSummaryDlg(this);
-    summary_->setWindowFlag(Qt::Window);
-    summary_->installEventFilter(this);
+    CompanionKeysSet(*summary_);
     WorkIntoSight();
     CompanionPlaceBelow(*this, findChild<QDialogButtonBox*>(), WorkOnScreen(), *summary_);
   }
@@ -184,7 +183,6 @@ void CPreprocessDlg::ScanSummaryWindowShow(const SummaryComparison& comparison) 
     // New data bring the summary back above the window, where a click on
     // the window may have sent it.
     summary_->raise();
-    summary_->setFocus();
   } else {
     summary_->hide();
   }
@@ -308,12 +306,9 @@ bool CPreprocessDlg::PlotReplot(int summaryFlag) {
 void CPreprocessDlg::ApproachWindowShow(bool show) {
   if (approach_ == nullptr) {
     approach_ = new RMSDPlotDlg(this);
-    approach_->setWindowFlag(Qt::Window);
-    approach_->installEventFilter(this);
+    CompanionKeysSet(*approach_);
     WorkIntoSight();
     CompanionPlaceBelow(*this, findChild<QDialogButtonBox*>(), WorkOnScreen(), *approach_);
-  } else if (show) {
-    approach_->setFocus();
   }
   approach_->setVisible(show);
   if (show) approach_->raise();
@@ -367,6 +362,16 @@ void CPreprocessDlg::ModalAboveCompanions() {
   if (modal == nullptr || modal == this || !modal->isVisible()) return;
   CompanionsRaise();
   modal->raise();
+}
+
+// A companion is a window of its own that shows new data without taking the
+// keyboard from this one, where the user goes on typing; Escape closes it as
+// its close button does.
+void CPreprocessDlg::CompanionKeysSet(QDialog& companion) {
+  companion.setWindowFlag(Qt::Window);
+  companion.setAttribute(Qt::WA_ShowWithoutActivating);
+  companion.installEventFilter(this);
+  connect(&companion, &QDialog::rejected, this, [this, watched = &companion] { CompanionClosed(watched); });
 }
 
 // A companion the user closes stays closed, as if unticked in the View menu,

@@ -4,7 +4,6 @@
 
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -199,7 +198,16 @@ void CMainMenu::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   credits_->show();
   painter.scale(zoom_, zoom_);
-  MenuPaint(painter, closed_ ? closedBoxes_ : boxes_, (closed_ ? closedSize_ : designSize_).height());
+  const std::array<PixelRect, kMainChoices>& boxes = closed_ ? closedBoxes_ : boxes_;
+  MenuPaint(painter, boxes, (closed_ ? closedSize_ : designSize_).height());
+  if (mode == 0 && hasFocus() && focusedChoice_ >= 0 && focusedChoice_ < kMainChoices) {
+    const PixelRect& box = boxes[static_cast<size_t>(focusedChoice_)];
+    const int inset = Scaled(4);
+    painter.setPen(QPen(Qt::black, std::max(1, Scaled(2)), Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(box.left + inset, box.top + inset, box.right - box.left - 2 * inset,
+                           box.bottom - box.top - 2 * inset));
+  }
 }
 
 void CMainMenu::MenuPaint(QPainter& painter, const std::array<PixelRect, kMainChoices>& boxes, int height) {
@@ -223,6 +231,7 @@ void CMainMenu::MenuPaint(QPainter& painter, const std::array<PixelRect, kMainCh
     painter.setPen(Qt::black);
     painter.setFont(captionFont_);
     TextAt(painter, box.left + Scaled(80), box.top + Scaled(4), QString::fromStdString(MainChoiceCaption(i)));
+    KeyCapPaint(painter, box, i);
     painter.setFont(descriptionFont_);
     const QStringList lines = QString::fromStdString(MainChoiceDescription(i)).split('\n');
     for (int k = 0; k < lines.size() && k < kMaxDescriptionLines; ++k)
@@ -281,42 +290,9 @@ void CMainMenu::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
   if (pressed < 0 || ChoiceAt(shownBoxes_, point.x(), point.y()) != pressed) return;
   choice = pressed;
+  ChoiceFocus(pressed);
   ChoiceBandRepaint(choice);
   OnMainChoice(0);
-}
-
-void CMainMenu::Centre(bool horizontally, bool vertically) {
-  const QScreen* display = screen();
-  if (display == nullptr) return;
-  const QRect area = display->geometry();
-  QRect frame = frameGeometry();
-  if (horizontally) frame.moveLeft(area.left() + (area.width() - frame.width()) / 2);
-  if (vertically) frame.moveTop(area.top() + (area.height() - frame.height()) / 2);
-  move(frame.topLeft());
-}
-
-void CMainMenu::keyPressEvent(QKeyEvent* event) {
-  if (mode != 0) return;
-  choice = -1;
-  if (event->modifiers() & Qt::ControlModifier) {
-    switch (event->key()) {
-      case Qt::Key_S: DisplayScaleMeasure(); return;
-      case Qt::Key_C: Centre(true, true); return;
-      case Qt::Key_H: Centre(true, false); return;
-      case Qt::Key_V: Centre(false, true); return;
-      case Qt::Key_R: setGeometry(defaultWindowRect_); return;
-      default: QWidget::keyPressEvent(event); return;
-    }
-  }
-  const QString text = event->text();
-  if (text.size() == 1) {
-    if (const std::optional<MenuLetter> letter = MenuLetterChoice(text[0].toLatin1())) {
-      choice = letter->choice;
-      OnMainChoice(letter->key);
-      return;
-    }
-  }
-  QWidget::keyPressEvent(event);
 }
 
 bool CMainMenu::event(QEvent* event) {

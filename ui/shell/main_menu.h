@@ -1,7 +1,10 @@
 // The program's main window. In menu mode it shows the title, the eleven
 // choice boxes with picture, caption and description, and a credits line; a
 // click in a box or a letter key runs that choice's workflow through
-// OnMainChoice. (Its second face, the fit screen, comes with the fit.) A
+// OnMainChoice. From the keyboard, the box with the focus carries a focus
+// mark: Tab and the arrows move it, Enter and Space run its choice, F1 opens
+// the help, and each box shows its letter. (Its second face, the fit screen,
+// comes with the fit.) A
 // window smaller than the menu's design (a small screen, a large scale) shows
 // the whole menu drawn smaller, never a part of it.
 #pragma once
@@ -69,6 +72,8 @@ class CMainMenu : public QWidget {
   const std::array<brunvel::PixelRect, brunvel::kMainChoices>& choiceBoxes() const { return shownBoxes_; }
   // The pixel size of the descriptions' text as the window draws it.
   double descriptionPixelSize() const { return descriptionFont_.pixelSize() * zoom_; }
+  // The choice whose box has the keyboard focus.
+  int focusedChoice() const { return focusedChoice_; }
   QRect defaultWindowRect() const { return defaultWindowRect_; }
   QRect menuWindowRect() const { return menuWindowRect_; }
 
@@ -83,6 +88,9 @@ class CMainMenu : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void DisplayScaleMeasure();
@@ -98,6 +106,12 @@ class CMainMenu : public QWidget {
   // Says why a choice that needs a complete configuration does not start.
   void ConfigurationMissingSay(const std::string& caption);
   void ChoiceBandRepaint(int shownChoice);
+  // The focus mark moved to another box.
+  void ChoiceFocus(int focused);
+  // The keys that walk the boxes and press the one with the focus; false for any other key.
+  bool FocusKey(const QKeyEvent& event);
+  // The box's letter in a key cap right of its caption.
+  void KeyCapPaint(QPainter& painter, const brunvel::PixelRect& box, int choice);
   void Centre(bool horizontally, bool vertically);
   int Scaled(double value) const;
   // The display scale in percent, under which the window's rectangle is kept.
@@ -116,6 +130,7 @@ class CMainMenu : public QWidget {
   bool closed_ = false;  // the window draws the rows closed up
   double zoom_ = 1.0;
   int pressedChoice_ = -1;  // the box the menu's own left press went down in, -1 for none
+  int focusedChoice_ = 0;   // the box with the keyboard focus
   QFont creditsFont_;
   std::array<QPixmap, brunvel::kMainChoices> images_;
   QFont titleFont_;

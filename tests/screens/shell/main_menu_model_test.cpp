@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using brunvel::PixelRect;
@@ -67,6 +69,39 @@ TEST(MainMenuModel, ClosedRowsKeepTheBoxesSizesColumnsAndBands) {
   // Bands already closer than the gap stay as they are.
   EXPECT_EQ(brunvel::ChoiceRowsClosed(closed, 6), closed);
   EXPECT_EQ(brunvel::ChoiceRowsClosed(design, 1000), design);
+}
+
+// Each box's letter, as the menu shows it, starts that box's own workflow
+// plainly, and no two boxes show one letter.
+TEST(MainMenuModel, TheLetterEachBoxShowsStartsThatBox) {
+  std::string shown;
+  for (int i = 0; i < brunvel::kMainChoices; ++i) {
+    const auto letter = brunvel::MenuLetterChoice(brunvel::MainChoiceKey(i));
+    ASSERT_TRUE(letter) << i;
+    EXPECT_EQ(letter->choice, i);
+    EXPECT_EQ(letter->key, 0) << i;
+    EXPECT_EQ(shown.find(brunvel::MainChoiceKey(i)), std::string::npos) << i;
+    shown += brunvel::MainChoiceKey(i);
+  }
+}
+
+// The menu's own boxes read row by row: Preprocess; dc/dt and Model editor;
+// Fit; Quorbin; Equilibrium and Kinetics; Help, Script, Exit, Preferences
+// (the staggered lower row, from the left). The arrows step along that order
+// and up and down to the nearest box of the next row.
+TEST(MainMenuModel, TheFocusWalksTheBoxesInReadingOrder) {
+  std::array<PixelRect, brunvel::kMainChoices> design{};
+  for (int i = 0; i < brunvel::kMainChoices; ++i) design[i] = brunvel::DialogUnitsToPixels(brunvel::MainChoiceBox(i), 6, 13);
+  const std::array<int, brunvel::kMainChoices> reading = {0, 1, 10, 2, 3, 4, 6, 8, 7, 9, 5};
+  EXPECT_EQ(brunvel::ChoiceReadingOrder(design), reading);
+  using brunvel::ChoiceStep;
+  EXPECT_EQ(brunvel::ChoiceStepped(design, 5, ChoiceStep::Right), 0) << "round the end";
+  EXPECT_EQ(brunvel::ChoiceStepped(design, 0, ChoiceStep::Left), 5);
+  EXPECT_EQ(brunvel::ChoiceStepped(design, 10, ChoiceStep::Down), 2);
+  EXPECT_EQ(brunvel::ChoiceStepped(design, 2, ChoiceStep::Up), 1);
+  EXPECT_EQ(brunvel::ChoiceStepped(design, 6, ChoiceStep::Down), 9);
+  EXPECT_EQ(brunvel::ChoiceStepped(design, 0, ChoiceStep::Up), 0) << "the top row stays";
+  EXPECT_EQ(brunvel::ChoiceStepped(design, 7, ChoiceStep::Down), 7) << "the bottom row stays";
 }
 
 TEST(MainMenuModel, ASavedRectangleMustStartInsideOneMonitor) {
