@@ -57,9 +57,10 @@ void SimulationSettingsSet(const ControlData& screen, const ControlHandOverConte
 // The molecular parameters, global or per data set.
 void MolecularParametersSet(const ControlData& screen);
 // The kinetic calculator shows no molecular parameters: a molar mass the
-// control data leaves unset is the model's value for an omitted parameter,
-// or, for a species whose mass the model derives from others (sum, weighted
-// average, copy), the value derived from theirs.
+// control data leaves unset is the model's value for an omitted parameter;
+// for a species whose mass the model derives from others (sum, weighted
+// average, copy), the value derived from theirs; and for a species that is
+// no component (reactions form it), the sum over its reaction.
 void KineticCalculatorMolarMassesSet(const ControlData& screen, const ModelParamTable& table);
 // Everything stored per data set, the ratio limits and the dc/dt entries.
 void DataSetsSet(const ControlData& screen, const ControlHandOverContext& context);

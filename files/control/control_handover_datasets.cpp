@@ -33,6 +33,15 @@ namespace brunvel::handover {
 
 namespace {
 
+// The model's code for a species' value derived as the sum over its reaction.
+constexpr int kStoichiometricSum = 1;
+
+bool SpeciesIsComponent(const ModelRecord& model, int species) {
+  for (int c = 0; c < std::clamp(model.componentCount, 0, static_cast<int32_t>(model.componentSpecies.size())); ++c)
+    if (model.componentSpecies[static_cast<size_t>(c)] == species) return true;
+  return false;
+}
+
 // Texts copied with their NUL into a 260-character field.
 constexpr size_t kPathCapacity = 259;
 // Scans a scans-to-fit bit set can hold.
@@ -357,11 +366,22 @@ void KineticCalculatorMolarMassesSet(const ControlData& screen, const ModelParam
   for (int j = 0; j < nParams; ++j) {
     const size_t jj = static_cast<size_t>(j);
     if (table.types[jj] != 4) continue;
+    // A mass left empty that the model does not calculate is the model's
+    // value, except for a species that reactions form from components (a
+    // dimer, a complex): a reaction conserves mass, so its mass is the sum
+    // over its reaction, as the model would calculate it. The model's value
+    // there (one default for every species) would make the grams drift.
     std::array<double, kControlSpecies> mass{};
+    std::array<int, kControlSpecies> code{};
     for (int s = 0; s < nSpecies; ++s) {
       const size_t ss = static_cast<size_t>(s);
       mass[ss] = XF_MOLPAR(j + 1, s + 1, 1);
-      if (mass[ss] == NO_VALUE && table.calcType[jj][ss] == 0) mass[ss] = table.defaultValue[jj][ss];
+      code[ss] = table.calcType[jj][ss];
+      if (mass[ss] != NO_VALUE || code[ss] != 0) continue;
+      if (SpeciesIsComponent(model, s))
+        mass[ss] = table.defaultValue[jj][ss];
+      else
+        code[ss] = kStoichiometricSum;
     }
     // A derived mass may rest on another derived one: repeat while any is found.
     const auto massOf = [&](int k) { return k >= 0 && k < nSpecies ? mass[static_cast<size_t>(k)] : NO_VALUE; };
@@ -369,12 +389,17 @@ void KineticCalculatorMolarMassesSet(const ControlData& screen, const ModelParam
       found = false;
       for (int s = 0; s < nSpecies; ++s) {
         const size_t ss = static_cast<size_t>(s);
-        if (mass[ss] != NO_VALUE || table.calcType[jj][ss] == 0) continue;
-        mass[ss] = DerivedSpeciesValue(model, s, table.calcType[jj][ss], massOf, massOf);
+        if (mass[ss] != NO_VALUE || code[ss] == 0) continue;
+        mass[ss] = DerivedSpeciesValue(model, s, code[ss], massOf, massOf);
         found = found || mass[ss] != NO_VALUE;
       }
     }
-    for (int s = 0; s < nSpecies; ++s) XF_MOLPAR(j + 1, s + 1, 1) = mass[static_cast<size_t>(s)];
+    for (int s = 0; s < nSpecies; ++s) {
+      const size_t ss = static_cast<size_t>(s);
+      const bool summedHere = table.calcType[jj][ss] == 0 && code[ss] == kStoichiometricSum;
+      if (summedHere && !(mass[ss] > 0.0)) mass[ss] = table.defaultValue[jj][ss];
+      XF_MOLPAR(j + 1, s + 1, 1) = mass[ss];
+    }
   }
 }
 

@@ -19,6 +19,8 @@
 #include "ui/control/fit_analyze_page.h"
 #include "ui/control/fit_kinetics_page.h"
 #include "ui/control/fit_params_dlg.h"
+#include "ui/control/fit_params_pages.h"
+#include "ui/control/fit_simulate_page.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
 #include "util/session_files.h"
@@ -33,10 +35,12 @@ constexpr int kNameCheck = 2;  // the number of the store's check of the name
 constexpr int kStoredBalloonMs = 5000;
 constexpr int kNumberRefused = 82;  // a number box holds something else
 
-// The boxes whose text the screen reads as a number: first id and count.
+// The boxes whose text the screen reads as a number: first id and count,
+// and what a refusal says beside the text typed.
 struct NumberBoxes {
   ControlPage page;
   int first, count;
+  const char* refusal = "\" is not a number.\n\nType a number into the box, or leave it empty.";
 };
 constexpr NumberBoxes kNumberBoxes[] = {
     {ControlPage::kScreen, CFitParamsDlg::kKeqEditFirst, 18},  // Keq, kf and kr of six reactions
@@ -48,6 +52,20 @@ constexpr NumberBoxes kNumberBoxes[] = {
     {ControlPage::kAnalysis, kRowYOffsetEdit, kAnalysisPageRows},
     {ControlPage::kAnalysis, kRowLoadConcEdit, kAnalysisPageRows * kAnalysisPageColumns},
     {ControlPage::kKinetics, CFitKineticsDialog::kConcentrationEditFirst, 28},
+    // A list of speeds (a multi-speed run's, say) would be simulated at its
+    // first speed alone: the box is refused with what a simulation spins at.
+    {ControlPage::kSimulation, CFitSimulateDialog::kSpeedEdit, 1,
+     "\" is not one speed.\n\nA simulation spins at one rotor speed: type one speed in rpm into the box \"Speed, "
+     "rpm\", and simulate each further speed as a simulation of its own."},
+    {ControlPage::kSimulation, CFitSimulateDialog::kMeniscusEdit, 1},
+    {ControlPage::kSimulation, CFitSimulateDialog::kBaseEdit, 1},
+    {ControlPage::kSimulation, kLoadConcEditId, kLoadConcColumns},
+    {ControlPage::kSimulation, CFitSimulateDialog::kFirstScanEdit, 1},
+    {ControlPage::kSimulation, CFitSimulateDialog::kScanIntervalEdit, 1},
+    {ControlPage::kSimulation, CFitSimulateDialog::kNoiseEdit, 1},
+    {ControlPage::kSimulation, CFitSimulateDialog::kRadiusNoiseEdit, 1},
+    {ControlPage::kSimulation, CFitSimulateDialog::kSignalFromEdit, 1},
+    {ControlPage::kSimulation, CFitSimulateDialog::kSignalToEdit, 1},
 };
 
 }  // namespace
@@ -62,7 +80,7 @@ int CFitParamsDlg::NumberBoxesCheck() {
       if (box == nullptr || !box->isVisibleTo(this) || !box->isEnabled() || box->isReadOnly()) continue;
       const std::string text = box->text().toStdString();
       if (NumberTextReadable(text)) continue;
-      CoreErrorShow("\"" + text + "\" is not a number.\n\nType a number into the box, or leave it empty.");
+      CoreErrorShow("\"" + text + boxes.refusal);
       box->setFocus();
       box->selectAll();
       return kNumberRefused;

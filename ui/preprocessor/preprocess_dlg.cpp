@@ -312,15 +312,23 @@ void CPreprocessDlg::ExperimentFolderShow(const std::string& folder) {
   experimentName_->setText(QString::fromStdString(relative));
 }
 
-void CPreprocessDlg::StartingListsFill() {
+std::string CPreprocessDlg::LastDataFolder() const {
   const std::string folder = StartingDataFolder(screen_.userDataDir, engine_.experimentName, engine_.lastCellData,
                                                 engine_.centDataBrowseDir);
   std::error_code error;
-  if (!folder.empty() && std::filesystem::is_directory(folder, error)) ExperimentFolderShow(folder);
+  return !folder.empty() && std::filesystem::is_directory(folder, error) ? folder : std::string();
+}
+
+void CPreprocessDlg::StartingListsFill() {
+  if (const std::string folder = LastDataFolder(); !folder.empty()) ExperimentFolderShow(folder);
 }
 
 void CPreprocessDlg::LastDataReload() {
-  ExperimentFolderShow(screen_.userDataDir + "/" + engine_.experimentName);
+  // The lists of the folder the last data came from: the experiment's, or the
+  // folder of scan files browsed to outside it, whose list the set's index
+  // was taken in. The experiment's lists would not hold that set.
+  const std::string folder = LastDataFolder();
+  ExperimentFolderShow(!folder.empty() ? folder : screen_.userDataDir + "/" + engine_.experimentName);
   if (!engine_.lastCellData.empty()) {
     cellData_->setCurrentIndex(LastCellDataListed());
     CellDataReadStart();  // nothing selected: the question sound, nothing read

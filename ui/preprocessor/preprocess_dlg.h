@@ -210,6 +210,9 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The folder StartingDataFolder gives for the profile's last data; empty
+  // when that is no folder.
+  std::string LastDataFolder() const;
   void Build();
   QMenu* ViewMenuBuild(QMenu* menu);
   void OnExperimentPicked();
