@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/core/claverie/claverie_world.h"
+#include "tests/core/claverie/sector_lamm_reference.h"
 
 namespace brunvel::testing {
 namespace {
@@ -127,6 +128,63 @@ TEST(ClaverieRunPhysics, PureDiffusionSpreadsAPulseAtTwoDt) {
   // In the sector d⟨r²⟩/dt = 4D and d⟨r⟩/dt = D⟨1/r⟩, so the variance grows
   // by 2Dt up to a relative (w/r)² ≈ 1e-5.
   EXPECT_NEAR((after - before) / (2.0 * p.D * 10.0), 1.0, 1e-2);
+}
+
+// The mean radius and the variance of the boundary dc/dr of a profile c(r)
+// on increasing radii, over the radii below `end` (plateau beyond).
+struct BoundaryMoments {
+  double mean, variance;
+};
+BoundaryMoments Moments(const std::vector<double>& r, const std::vector<double>& c, double end) {
+  double m0 = 0.0, m1 = 0.0, m2 = 0.0;
+  for (size_t i = 0; i + 1 < r.size() && r[i + 1] <= end; ++i) {
+    const double dc = c[i + 1] - c[i], x = (r[i] + r[i + 1]) / 2.0;
+    m0 += dc;
+    m1 += dc * x;
+    m2 += dc * x * x;
+  }
+  return {m1 / m0, m2 / m0 - (m1 / m0) * (m1 / m0)};
+}
+
+TEST(ClaverieRunPhysics, BoundarySpreadsAsTheLammEquationSaysPlusTheImplicitStepsDiffusion) {
+  // 4.5 S, 66 kDa (D by the Svedberg relation, v̄ 0.73, water at 20 °C) at
+  // 50,000 rpm, against an independent solution. The implicit Euler step
+  // moves the boundary with the numerical diffusion v²·dt/2 (v = s·ω²·r),
+  // so the boundary variance exceeds the true one by that share of D; with
+  // 0.25-s steps it is a tenth of a percent, with 4-s steps about 2 %. An
+  // error of 1 % in D or in the grid matrices would show beside it.
+  ClaverieRunSpec p;
+  p.points = 601;
+  p.rm = 5.9;
+  p.s = 4.5e-13;
+  p.D = 6.1257e-7;
+  p.omegaSq = std::pow(50000.0 * M_PI / 30.0, 2);
+  p.scanTimes = {3000.0};
+  const double t = p.scanTimes.back(), tau = p.s * p.omegaSq * t;
+  const double end = (p.rm * std::exp(tau) + p.rb) / 2.0;
+  const auto reference = [&p, t, end](int cells, double dt) {
+    SectorLammReference lamm(cells, p.rm, p.rb, p.s, p.D, p.omegaSq, p.c0);
+    const double loaded = lamm.amount();
+    lamm.advanceTo(t, dt);
+    EXPECT_NEAR(lamm.amount() / loaded, 1.0, 1e-12);
+    return Moments(lamm.radii(), lamm.conc(), end);
+  };
+  const BoundaryMoments exact = reference(3000, 1.0), finer = reference(6000, 0.5);
+  ASSERT_NEAR(finer.variance / exact.variance, 1.0, 1e-4) << "the reference is converged";
+  ASSERT_NEAR(finer.mean, exact.mean, 1e-6);
+
+  const double v = p.s * p.omegaSq * p.rm * std::exp(tau / 2.0);  // at the boundary halfway through
+  for (const double dt : {0.25, 4.0}) {
+    p.dt0 = dt;
+    ClaverieWorld world(p);
+    world.simulate();
+    std::vector<double> r, c = Profile(1);
+    for (int32_t i = 1; i <= p.points; ++i) r.push_back(world.radius(i));
+    c.erase(c.begin());
+    const BoundaryMoments simulated = Moments(r, c, end);
+    EXPECT_NEAR(simulated.mean, exact.mean, 2e-4) << "dt " << dt;
+    EXPECT_NEAR(simulated.variance / exact.variance - 1.0, v * v * dt / (2.0 * p.D), 3e-3) << "dt " << dt;
+  }
 }
 
 // The largest difference at the nodes of the coarse grid between a run on
