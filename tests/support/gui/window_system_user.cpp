@@ -219,7 +219,19 @@ void ShownByWindowManagerWait(QWidget& window) {
         return window.isVisible() && window.windowHandle() != nullptr && window.windowHandle()->isExposed();
       },
       kWindowWaitMilliseconds);
-  EXPECT_TRUE(shown) << Named(&window) << " is not shown by the window manager";
+  if (shown) return;
+  // What the X server says of the window and its frame, for the reason.
+  const auto mapState = [](WId id) {
+    const QString told = Run(QStringLiteral("xwininfo"), {"-id", QString::number(id)});
+    return QRegularExpression("Map State: (\\w+)").match(told).captured(1).toStdString();
+  };
+  std::string state;
+  if (const WId id = window.internalWinId(); id != 0) {
+    state = "; X window " + mapState(id);
+    if (const WId frame = FrameOf(id); frame != 0) state += ", its frame " + mapState(frame);
+  }
+  ADD_FAILURE() << Named(&window) << " is not shown by the window manager: visible " << window.isVisible()
+                << ", exposed " << (window.windowHandle() != nullptr && window.windowHandle()->isExposed()) << state;
 }
 
 void ActiveWait(QWidget& window) {
