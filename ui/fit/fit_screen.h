@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QTextOption>
 #include <QTimer>
 #include <QWidget>
 
@@ -164,6 +165,11 @@ class CFitScreen final : public QWidget {
   void ToolbarCreate();
   void StatusBoxPaint(QPainter& painter);
   void TogglesPaint(QPainter& painter);
+  // Header line n's row beside STOP and the toggles, its text options, and
+  // the text drawn there (shortened when the whole line does not fit).
+  QRect HeaderRow(size_t n) const;
+  QTextOption HeaderOption() const;
+  QString HeaderShown(size_t n) const;
   void ArrowsPaint(QPainter& painter);
   void CellWriteProgress(long long word, long long scanCount);
   void CursorPlace(QPoint at);

@@ -24,6 +24,10 @@ QString CFitScreen::TipAt(QPoint point) const {
   if (!statusRect().isEmpty() && statusRect().contains(point)) {
     return QString::fromStdString(StatusHoverText(StatusAlertHoverCode(status_), alertIntegers_, alertReals_));
   }
+  // A header line shortened to its room shows whole in its row's tip.
+  for (size_t n = 0; n < header_.size(); ++n)
+    if (HeaderRow(n).contains(point) && HeaderShown(n) != QString::fromStdString(header_[n]))
+      return QString::fromStdString(header_[n]);
   return {};
 }
 

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
-#include <QTextOption>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -16,6 +15,7 @@
 #include "screens/fit/fit_screen_layout.h"
 #include "screens/fit/fit_status_rows.h"
 #include "ui/fit/fit_companions.h"
+#include "ui/fit/fit_header_lines.h"
 #include "ui/fit/fit_panes.h"
 #include "ui/fit/fit_screen_shared.h"
 #include "ui/fit/fit_screen_tab_stops.h"
@@ -122,24 +122,37 @@ void CFitScreen::ArrowsPaint(QPainter& painter) {
   painter.drawPolygon(QPolygon{QPoint(apex, bottom), QPoint(a.left, bottom - base), QPoint(a.right, bottom - base)});
 }
 
+QRect CFitScreen::HeaderRow(size_t n) const {
+  const int line = QFontMetrics(font()).height();
+  int right = std::min(layout_.toggleRect.left, layout_.stopRect.left) - 3;
+  if (ArrowsShown()) right = std::min(right, layout_.arrowsRect.left - 3);
+  return {layout_.headerLeft, layout_.headerTop + static_cast<int>(n) * line, std::max(0, right - layout_.headerLeft),
+          line};
+}
+
+QTextOption CFitScreen::HeaderOption() const {
+  QTextOption header(Qt::AlignLeft | Qt::AlignVCenter);
+  header.setWrapMode(QTextOption::NoWrap);
+  header.setTabArray(FitScreenTabStops(QFontMetrics(font())));
+  return header;
+}
+
+QString CFitScreen::HeaderShown(size_t n) const {
+  return FitHeaderLineShown(QString::fromStdString(header_[n]), font(), HeaderOption(), HeaderRow(n).width());
+}
+
 bool CFitScreen::PlotsReady() const { return engine_.plots()->plotsReady; }
 
 void CFitScreen::paintEvent(QPaintEvent*) {
   RefreshWantedSet(0);
   QPainter painter(this);
-  const int line = QFontMetrics(font()).height();
-  int headerRight = std::min(layout_.toggleRect.left, layout_.stopRect.left) - 3;
-  if (ArrowsShown()) headerRight = std::min(headerRight, layout_.arrowsRect.left - 3);
   painter.setPen(Qt::black);
-  QTextOption header(Qt::AlignLeft | Qt::AlignVCenter);
-  header.setWrapMode(QTextOption::NoWrap);
-  header.setTabArray(FitScreenTabStops(QFontMetrics(font())));
+  const QTextOption header = HeaderOption();
   for (size_t n = 0; n < header_.size(); ++n) {
-    const QRectF row(layout_.headerLeft, layout_.headerTop + static_cast<int>(n) * line,
-                     std::max(0, headerRight - layout_.headerLeft), line);
+    const QRect row = HeaderRow(n);
     painter.save();
     painter.setClipRect(row);
-    painter.drawText(row, QString::fromStdString(header_[n]), header);
+    painter.drawText(row, HeaderShown(n), header);
     painter.restore();
   }
 

@@ -1,7 +1,9 @@
 #include "tests/support/gui/drawn_texts.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QTransform>
 #include <QWidget>
 
 #include <climits>
@@ -11,22 +13,31 @@ namespace {
 
 class TextKeepingEngine final : public QPaintEngine {
  public:
-  explicit TextKeepingEngine(QStringList& texts) : QPaintEngine(QPaintEngine::AllFeatures), texts_(texts) {}
+  explicit TextKeepingEngine(std::vector<DrawnText>& texts)
+      : QPaintEngine(QPaintEngine::AllFeatures), texts_(texts) {}
   bool begin(QPaintDevice*) override { return true; }
   bool end() override { return true; }
-  void updateState(const QPaintEngineState&) override {}
+  void updateState(const QPaintEngineState& state) override {
+    if ((state.state() & QPaintEngine::DirtyTransform) != 0) transform_ = state.transform();
+  }
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
   void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-  void drawTextItem(const QPointF&, const QTextItem& item) override { texts_.append(item.text()); }
+  void drawPath(const QPainterPath&) override {}
+  void drawTextItem(const QPointF& at, const QTextItem& item) override {
+    const QFontMetricsF metrics(item.font());
+    const QRectF box(at.x(), at.y() - metrics.ascent(), item.width(), metrics.ascent() + metrics.descent());
+    texts_.push_back({item.text(), transform_.mapRect(box)});
+  }
   Type type() const override { return QPaintEngine::User; }
 
  private:
-  QStringList& texts_;
+  std::vector<DrawnText>& texts_;
+  QTransform transform_;
 };
 
 class TextKeepingDevice final : public QPaintDevice {
  public:
-  TextKeepingDevice(QStringList& texts, QSize size) : engine_(texts), size_(size) {}
+  TextKeepingDevice(std::vector<DrawnText>& texts, QSize size) : engine_(texts), size_(size) {}
   ~TextKeepingDevice() override = default;
   QPaintEngine* paintEngine() const override { return &engine_; }
 
@@ -56,10 +67,16 @@ class TextKeepingDevice final : public QPaintDevice {
 
 }  // namespace
 
-QStringList DrawnTexts(QWidget& widget) {
-  QStringList texts;
+std::vector<DrawnText> DrawnTextBoxes(QWidget& widget) {
+  std::vector<DrawnText> texts;
   TextKeepingDevice device(texts, widget.size());
   widget.render(&device);
+  return texts;
+}
+
+QStringList DrawnTexts(QWidget& widget) {
+  QStringList texts;
+  for (const DrawnText& drawn : DrawnTextBoxes(widget)) texts.append(drawn.text);
   return texts;
 }
 

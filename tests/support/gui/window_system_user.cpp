@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QRadioButton>
@@ -71,7 +71,13 @@ QString Run(const QString& program, const QStringList& arguments) {
 // looks at its effect. So a property of a window of this process that no one
 // else touches (WM_ICON_NAME of a window never shown) is changed by another
 // client after the input, and once Qt has read the change, everything the
-// server sent before it has been read and served too.
+// server sent before it has been read and served too. The change carries the
+// server's time, the clock its input events are stamped by.
+//
+// A button press the window manager holds to look at first (openbox does so
+// on a window it has not yet activated) is sent to this program only once
+// the window manager lets it go, and may then come after a later mark: a
+// click waits for its press itself (see ButtonClickAt).
 class ServedMark : public QAbstractNativeEventFilter {
  public:
   ServedMark() {
@@ -79,7 +85,8 @@ class ServedMark : public QAbstractNativeEventFilter {
     qApp->installNativeEventFilter(this);
   }
 
-  void Wait() {
+  // Returns the server's time of the mark.
+  quint32 Wait() {
     const quint32 mark = ++made_;
     Run(QStringLiteral("xdotool"),
         {"set_window", "--icon-name", QString::number(mark), QString::number(window_.winId())});
@@ -88,34 +95,44 @@ class ServedMark : public QAbstractNativeEventFilter {
     // The events read before the mark are handed to the windows as the
     // events are next served.
     QCoreApplication::processEvents();
+    return seenTime_;
   }
 
  private:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    // An X PropertyNotify: its type in the first byte, the window and the
-    // property in the words at bytes 4 and 8.
+    // An X PropertyNotify: its type in the first byte, the window, the
+    // property and the server's time in the words at bytes 4, 8 and 12.
     constexpr quint8 kPropertyNotify = 28;
     constexpr quint32 kWmIconName = 37;  // a predefined atom
     if (type != "xcb_generic_event_t") return false;
     const auto* bytes = static_cast<const unsigned char*>(message);
-    quint32 window = 0, atom = 0;
+    quint32 window = 0, atom = 0, time = 0;
     std::memcpy(&window, bytes + 4, sizeof window);
     std::memcpy(&atom, bytes + 8, sizeof atom);
-    if ((bytes[0] & 0x7f) == kPropertyNotify && window == window_.winId() && atom == kWmIconName) ++seen_;
+    std::memcpy(&time, bytes + 12, sizeof time);
+    if ((bytes[0] & 0x7f) == kPropertyNotify && window == window_.winId() && atom == kWmIconName) {
+      ++seen_;
+      seenTime_ = time;
+    }
     return false;
   }
 
   QWindow window_;
   quint32 made_ = 0;
   quint32 seen_ = 0;
+  quint32 seenTime_ = 0;
 };
+
+ServedMark& Served() {
+  static ServedMark& served = *new ServedMark;  // for the whole process, as the application's filters are
+  return served;
+}
 
 // xdotool with the arguments, and then every event the X server made of its
 // input served.
 QString Xdotool(const QStringList& arguments) {
-  static ServedMark& served = *new ServedMark;  // for the whole process, as the application's filters are
   const QString printed = Run(QStringLiteral("xdotool"), arguments);
-  served.Wait();
+  Served().Wait();
   return printed;
 }
 
@@ -159,26 +176,37 @@ QPoint ClickPoint(const QWidget& control) {
       .center();
 }
 
-// Records where the mouse presses of a click go, while it lives.
+// Records where the mouse presses of a click go and whether a button was
+// released after them, while it lives.
 class PressRecorder : public QObject {
  public:
-  explicit PressRecorder(const QWidget& meant) : meant_(meant) { qApp->installEventFilter(this); }
+  explicit PressRecorder(const QWidget& meant) : meant_(&meant) { qApp->installEventFilter(this); }
   ~PressRecorder() override { qApp->removeEventFilter(this); }
   bool Reached() const { return reached_; }
+  bool Pressed() const { return first_ != nullptr; }
+  bool Released() const { return released_; }
   const QWidget* FirstReceiver() const { return first_; }
+  // The server's time of the first press.
+  quint32 Time() const { return time_; }
 
  private:
   bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease && first_ != nullptr) released_ = true;
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
     auto* widget = qobject_cast<QWidget*>(receiver);
     if (widget == nullptr) return false;
-    if (first_ == nullptr) first_ = widget;
-    if (widget == &meant_ || meant_.isAncestorOf(widget)) reached_ = true;
+    if (first_ == nullptr) {
+      first_ = widget;
+      time_ = static_cast<quint32>(static_cast<const QInputEvent*>(event)->timestamp());
+    }
+    if (!meant_.isNull() && (widget == meant_ || meant_->isAncestorOf(widget))) reached_ = true;
     return false;
   }
-  const QWidget& meant_;
-  const QWidget* first_ = nullptr;
+  const QPointer<const QWidget> meant_;
+  QPointer<const QWidget> first_;
+  quint32 time_ = 0;
   bool reached_ = false;
+  bool released_ = false;
 };
 
 }  // namespace
@@ -191,7 +219,19 @@ void ShownByWindowManagerWait(QWidget& window) {
         return window.isVisible() && window.windowHandle() != nullptr && window.windowHandle()->isExposed();
       },
       kWindowWaitMilliseconds);
-  EXPECT_TRUE(shown) << Named(&window) << " is not shown by the window manager";
+  if (shown) return;
+  // What the X server says of the window and its frame, for the reason.
+  const auto mapState = [](WId id) {
+    const QString told = Run(QStringLiteral("xwininfo"), {"-id", QString::number(id)});
+    return QRegularExpression("Map State: (\\w+)").match(told).captured(1).toStdString();
+  };
+  std::string state;
+  if (const WId id = window.internalWinId(); id != 0) {
+    state = "; X window " + mapState(id);
+    if (const WId frame = FrameOf(id); frame != 0) state += ", its frame " + mapState(frame);
+  }
+  ADD_FAILURE() << Named(&window) << " is not shown by the window manager: visible " << window.isVisible()
+                << ", exposed " << (window.windowHandle() != nullptr && window.windowHandle()->isExposed()) << state;
 }
 
 void ActiveWait(QWidget& window) {
@@ -267,55 +307,66 @@ void PointerPut(QWidget& control, QPoint at) {
 }
 
 // Where the last press of a mouse button went (the program's pixels on the
-// screen), and the time since it ended.
+// screen), and the server's time it was made at.
 struct Press {
+  bool made = false;
   QPointF at;
-  QElapsedTimer since;
+  quint32 time = 0;
 };
 Press lastPress;
 
-// A press where the last one went and within the double-click time of it
-// would make the two a double click. A user who means two clicks lets that
-// time pass, and so does this: then the press is one click of its own (Qt
-// counts the time between the presses' own times, which lie at least this
-// far apart).
+// A press where the last one went, sooner after it than the double-click
+// time, would make the two a double click. A user who means two clicks lets
+// that time pass, and so does this: Qt measures it between the presses' own
+// times, which the X server stamps, so the wait lasts until the server's
+// clock has passed it.
 void PressAlone(QPointF at) {
   const QStyleHints& hints = *QGuiApplication::styleHints();
   const qreal near = hints.mouseDoubleClickDistance();
-  if (!lastPress.since.isValid() || std::abs(at.x() - lastPress.at.x()) > near ||
-      std::abs(at.y() - lastPress.at.y()) > near)
+  if (!lastPress.made || std::abs(at.x() - lastPress.at.x()) > near || std::abs(at.y() - lastPress.at.y()) > near)
     return;
-  const qint64 left = hints.mouseDoubleClickInterval() - lastPress.since.elapsed();
-  if (left >= 0) Settle(static_cast<int>(left) + 1);
+  const quint32 apart = static_cast<quint32>(hints.mouseDoubleClickInterval()) + 1;
+  // The server's times wrap around; a difference is read modulo 2^32.
+  for (quint32 since = Served().Wait() - lastPress.time; since < apart; since = Served().Wait() - lastPress.time)
+    Settle(static_cast<int>(apart - since));
 }
 
 // The mouse button xdotool numbers `button` (1 left, 3 right) pressed where
-// the pointer is, with `action` ("click", "mousedown").
+// the pointer is, with `action` ("click", "mousedown"). The press must reach
+// the control: it is waited for, as the window manager may hold it before
+// it lets it go to the program (a click that opens a modal window returns
+// once that window has closed); a click's release is served too. Fails the
+// test when the press reached another control or none.
 void ButtonPress(QWidget& control, QPoint at, const char* action, const char* button) {
+  QWidget& window = *control.window();
   const QPointF global = control.mapToGlobal(QPointF(at));
   PressAlone(global);
-  Xdotool({action, button});
-  lastPress.at = global;
-  lastPress.since.start();
-}
-
-// A click of the mouse button xdotool numbers `button` (1 left, 3 right).
-void ButtonClickAt(QWidget& control, QPoint at, const char* button) {
-  QWidget& window = *control.window();
-  PointerPut(control, at);
-  if (::testing::Test::HasFatalFailure()) return;
   const PressRecorder recorder(control);
-  ButtonPress(control, at, "click", button);
+  Xdotool({action, button});
+  const bool pressed = SettleUntil([&recorder] { return recorder.Pressed(); }, kWindowWaitMilliseconds);
+  // The release left the server before the press reached this program, so
+  // a mark made now comes after it.
+  if (pressed && std::strcmp(action, "click") == 0 && !recorder.Released()) Served().Wait();
+  if (pressed) lastPress = {true, global, recorder.Time()};
   const QWidget* modal = QApplication::activeModalWidget();
-  EXPECT_TRUE(recorder.Reached()) << "the click did not reach " << Named(&control) << "; it reached "
+  EXPECT_TRUE(recorder.Reached()) << "the press did not reach " << Named(&control) << "; it reached "
                                   << Named(recorder.FirstReceiver())
                                   << (modal != nullptr && modal != &window ? "; the modal window open is " + Named(modal)
                                                                            : std::string());
 }
 
+// A click of the mouse button xdotool numbers `button` (1 left, 3 right).
+void ButtonClickAt(QWidget& control, QPoint at, const char* button) {
+  PointerPut(control, at);
+  if (::testing::Test::HasFatalFailure()) return;
+  ButtonPress(control, at, "click", button);
+}
+
 }  // namespace
 
 void UserClickAt(QWidget& control, QPoint at) { ButtonClickAt(control, at, "1"); }
+
+void UserPointAt(QWidget& control, QPoint at) { PointerPut(control, at); }
 
 void UserRightClick(QWidget& control) { ButtonClickAt(control, control.rect().center(), "3"); }
 
@@ -323,11 +374,7 @@ void UserDrag(QWidget& control, QPoint at, QPoint by) {
   QWidget& window = *control.window();
   PointerPut(control, at);
   if (::testing::Test::HasFatalFailure()) return;
-  const PressRecorder recorder(control);
   ButtonPress(control, at, "mousedown", "1");
-  EXPECT_TRUE(SettleUntil([&recorder] { return recorder.Reached(); }, kWindowWaitMilliseconds))
-      << "the press did not reach " << Named(&control) << "; it reached "
-                                  << Named(recorder.FirstReceiver());
   // A hand moves the pointer through the points between, each of which the
   // control follows.
   constexpr int kSteps = 8;
@@ -361,6 +408,12 @@ void UserType(QWidget& window, const QString& text) {
   // The X server queues every key in order, so no pause between keys is
   // needed for them to arrive; xdotool's default of 12 ms a key made a long
   // path the slowest step of a journey.
+  Xdotool({"type", "--delay", "1", "--", text});
+}
+
+void UserTypeOnAfterBox(QWidget& window, const QString& text) {
+  ShownByWindowManagerWait(window);
+  SettleUntil([&window] { return QGuiApplication::focusWindow() == window.windowHandle(); }, kWindowWaitMilliseconds);
   Xdotool({"type", "--delay", "1", "--", text});
 }
 

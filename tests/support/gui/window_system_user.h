@@ -45,6 +45,9 @@ void ActiveWait(QWidget& window);
 // clicks at one place are two clicks, as a user's are, not a double click.
 void UserClick(QWidget& control);
 void UserClickAt(QWidget& control, QPoint at);
+// The pointer put on a point of the control and left to rest there, as a
+// user does to read its tip.
+void UserPointAt(QWidget& control, QPoint at);
 // A right click at the control's middle.
 void UserRightClick(QWidget& control);
 // The left button pressed at a point of the control, the pointer moved by
@@ -59,6 +62,11 @@ void UserKeys(QWidget& window, const QString& keys);
 // Text typed on the window, which must be the active one, into whichever
 // control has its focus.
 void UserType(QWidget& window, const QString& text);
+// Text typed as a user goes on typing once a box over the window has closed:
+// the window is let take the keyboard back by itself (a bounded wait, with
+// nothing asked of the window manager), and the keys then go wherever the X
+// server sends them; the test looks at where they landed.
+void UserTypeOnAfterBox(QWidget& window, const QString& text);
 
 // The window with its frame lies on its screen.
 ::testing::AssertionResult OnScreen(const QWidget& window);
