@@ -14,12 +14,13 @@
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/plot/layer_raster.h"
 #include "ui/fit/fit_pane_fonts.h"
+#include "ui/fit/fit_screen_shared.h"
 
 namespace brunvel {
 
 namespace {
 
-QColor FromColorRef(int32_t c) { return QColorOf(static_cast<COLORREF>(c)); }
+using fit_screen::FromColorRef;
 
 // The plot window's pen styles: 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, else solid.
 Qt::PenStyle QtPenStyle(int32_t style) {

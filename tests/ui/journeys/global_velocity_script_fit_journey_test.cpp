@@ -20,6 +20,8 @@
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_global_fit.h"
 #include "tests/support/rtf_decode.h"
+#include "ui/fit/fit_screen.h"
+#include "ui/shell/main_menu.h"
 
 namespace brunvel {
 namespace {
@@ -72,7 +74,7 @@ TEST_F(GlobalVelocityScriptFitJourney, JourneyThirtyTwoRunsOfOneInterferenceRunF
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
   // The objective's team posted from every run at every evaluation; the job
   // made no more frames than the screen took, and one at its end.
-  const FitScreenEngine& engine = CFitScreen::Of(menu).engine();
+  const FitScreenEngine& engine = CFitScreen::Of(*App().mainWindow()).engine();
   EXPECT_LE(engine.frame()->number, engine.takes() + 1) << "frames made, against the screen's takes";
 
   fs::path report;

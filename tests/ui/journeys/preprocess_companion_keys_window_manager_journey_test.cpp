@@ -23,6 +23,7 @@
 #include "ui/dcdt/rmsd_plot_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/preprocessor/scan_summary_dlg.h"
+#include "ui/shell/main_menu.h"
 
 namespace brunvel {
 namespace {

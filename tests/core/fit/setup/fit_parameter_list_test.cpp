@@ -25,7 +25,7 @@ using COMMON_PARAMETERS::NPARAMTABLE;
 using COMMON_PARAMETERS::PARAMTABLE;
 
 // R in erg/(mol K), written out here rather than taken from the code.
-constexpr double kR = 8.314472e7;
+constexpr double kGasConstant = 8.314472e7;
 
 class FitParameterList : public ::testing::Test {
  protected:
@@ -149,14 +149,14 @@ TEST_F(FitParameterList, MolarMassBySvedbergRelation) {
   Add(kParamPartialSpecificVolume, 3, vbar);
   Add(kParamTemperature, 2001, t);
   Add(kParamDensity, 2001, rho);
-  const double expected = s * kR * t / (d * (1 - vbar * rho));
+  const double expected = s * kGasConstant * t / (d * (1 - vbar * rho));
   EXPECT_NEAR(SPECIESMOLARMASS(2, 3), expected, 1e-12 * expected);
   EXPECT_GT(expected, 60000.0);  // near the 66.4 kg/mol of the albumin monomer
   EXPECT_LT(expected, 72000.0);
 
   // A density increment replaces 1 - vbar rho; a molar-mass parameter is taken as it is.
   Add(kParamDensityIncrement, 3, 0.25);
-  EXPECT_NEAR(SPECIESMOLARMASS(2, 3), s * kR * t / (d * 0.25), 1e-12 * expected);
+  EXPECT_NEAR(SPECIESMOLARMASS(2, 3), s * kGasConstant * t / (d * 0.25), 1e-12 * expected);
   Add(kParamMolarMass, 3, 66400.0);
   EXPECT_EQ(SPECIESMOLARMASS(2, 3), 66400.0);
   // Missing D gives no finite molar mass.
