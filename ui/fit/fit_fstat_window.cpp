@@ -108,9 +108,11 @@ void CFitFStatWindow::showEvent(QShowEvent* event) {
   PlotKeepClear();
 }
 
-// The plot shown by the button or at the fit's asking.
+// The plot shown by the button or at the fit's asking. The event's type is
+// asked first: the plot's events while it is destroyed (no longer a plot
+// window) are no Show, and are not compared with it.
 bool CFitFStatWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == plot_ && event->type() == QEvent::Show) PlotKeepClear();
+  if (event->type() == QEvent::Show && watched == plot_) PlotKeepClear();
   return QDialog::eventFilter(watched, event);
 }
 

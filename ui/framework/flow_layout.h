@@ -28,6 +28,11 @@
 namespace brunvel {
 
 class FlowLayout : public QLayout {
+  // A window is asked whether it holds such a row by its type
+  // (findChild<FlowLayout*>): without its own meta-object every layout would
+  // pass for one.
+  Q_OBJECT
+
  public:
   explicit FlowLayout(QWidget* parent = nullptr);
   ~FlowLayout() override;

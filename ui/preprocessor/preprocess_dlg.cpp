@@ -157,7 +157,13 @@ DataFilesFields& CPreprocessDlg::DataFilesFieldsGet() {
   return fields_;
 }
 
-CPreprocessDlg::~CPreprocessDlg() = default;
+CPreprocessDlg::~CPreprocessDlg() {
+  // A placement box left with the focus finishes its editing as the window
+  // takes the focus away, after this screen's own part is gone: what it
+  // tells then must not reach the screen.
+  for (QLineEdit* edit : placementEdits_)
+    if (edit != nullptr) disconnect(edit, nullptr, this, nullptr);
+}
 
 void CPreprocessDlg::Build() {
   setWindowTitle(QString::fromStdString("Preprocess centrifuge data     Brunvel " + DateStampText()));

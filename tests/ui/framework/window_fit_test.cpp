@@ -202,6 +202,28 @@ TEST(WindowFitTest, AWindowOfRowsThatWrapOpensWithItsRowsOnOneLine) {
   for (QPushButton* button : buttons) EXPECT_EQ(button->y(), buttons.front()->y()) << "the row wrapped";
 }
 
+// A control that would like five sixths of the screen's width and makes do
+// with little.
+class WideWish : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override { return {Area().width() * 5 / 6, 40}; }
+  QSize minimumSizeHint() const override { return {100, 40}; }
+};
+
+// Only rows that wrap open as wide as they are on one line: a window of box
+// layouts alone opens at the two thirds of the screen's width Qt gives it.
+TEST(WindowFitTest, AWindowWithoutRowsThatWrapOpensAtQtsOwnWidth) {
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new WideWish(&dialog));
+  layout->addWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog));
+  dialog.show();
+  Settle();
+  ExpectOnArea(dialog);
+  EXPECT_LE(dialog.width(), Area().width() * 2 / 3);
+}
+
 TEST(WindowFitTest, AWindowThatFitsIsLeftAlone) {
   QDialog dialog;
   auto* layout = new QVBoxLayout(&dialog);
