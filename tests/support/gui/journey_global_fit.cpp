@@ -7,7 +7,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 
 #include <fstream>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "platform/app_profile.h"
 #include "tests/support/gui/journey_control_screen.h"
+#include "tests/support/gui/journey_script.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_analyze_page.h"
 #include "ui/control/fit_params_dlg.h"
@@ -124,19 +124,11 @@ bool GlobalFitJourneyTest::ScriptRun(const fs::path& script) {
   CMainMenu& menu = *App().mainWindow();
   menu.repeatChoice = true;
   const QListWidget* rows = nullptr;
-  const auto finished = [&] {
-    return rows != nullptr && rows->count() > 0 && rows->item(rows->count() - 1)->text() == kScriptFinishedText;
-  };
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    auto* watch = new QTimer(&screen);
-    QObject::connect(watch, &QTimer::timeout, &screen, [&] {
-      if (finished() && screen.isVisible()) screen.QDialog::done(QDialog::Rejected);
-      if (!MessagesSinceStart().empty() && screen.isVisible()) {
-        ADD_FAILURE() << "the script's screen said: " << MessagesSinceStart().front();
-        screen.QDialog::done(QDialog::Rejected);
-      }
-    });
-    watch->start(100);
+  const auto finished = [&] { return ScriptFinished(rows); };
+  ScriptScreenClosesWhenFinished(finished, [this](CFitParamsDlg& screen) {
+    if (MessagesSinceStart().empty()) return;
+    ADD_FAILURE() << "the script's screen said: " << MessagesSinceStart().front();
+    screen.QDialog::done(QDialog::Rejected);
   });
   Press('S');
   if (menu.scriptChooser.isNull()) return false;

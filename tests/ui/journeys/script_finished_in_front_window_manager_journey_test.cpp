@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_simulation.h"
+#include "tests/support/gui/journey_script.h"
 #include "tests/support/gui/window_manager_journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scoped_table.h"
@@ -62,16 +62,8 @@ TEST_F(ScriptFinishedInFrontWindowManagerJourney, JourneyTheScriptWindowIsInFron
   // closes; shown so once the script has finished, the user closes it.
   menu.repeatChoice = true;
   const QListWidget* rows = nullptr;
-  const auto finished = [&] {
-    return rows != nullptr && rows->count() > 0 && rows->item(rows->count() - 1)->text() == kScriptFinishedText;
-  };
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    auto* watch = new QTimer(&screen);
-    QObject::connect(watch, &QTimer::timeout, &screen, [&] {
-      if (finished() && screen.isVisible()) screen.QDialog::done(QDialog::Rejected);
-    });
-    watch->start(100);
-  });
+  const auto finished = [&] { return ScriptFinished(rows); };
+  ScriptScreenClosesWhenFinished(finished);
   UserKeys(menu, "s");
   ASSERT_TRUE(SettleUntil([&] { return !menu.scriptChooser.isNull(); }));
   CScriptSelectDlg& chooser = *menu.scriptChooser;

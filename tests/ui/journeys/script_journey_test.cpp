@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 #include <fstream>
@@ -18,6 +17,7 @@
 
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_script.h"
 #include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/control/fit_params_dlg.h"
@@ -88,22 +88,14 @@ TEST_F(ScriptJourney, JourneyAScriptSimulatesTheRunAgainAtTwiceTheLoading) {
   // closes; the script's steps need that.
   menu.repeatChoice = true;
   const QListWidget* rows = nullptr;
-  const auto finished = [&] {
-    return rows != nullptr && rows->count() > 0 && rows->item(rows->count() - 1)->text() == kScriptFinishedText;
-  };
+  const auto finished = [&] { return ScriptFinished(rows); };
   Press('S');
   ASSERT_FALSE(menu.scriptChooser.isNull());
   CScriptSelectDlg& chooser = *menu.scriptChooser;
   // The script's control screen closes by its FIT line; shown again after
   // the fit, it finds the script finished, and the user closes it.
   const auto scriptRun = [&](const char* shot) {
-    WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-      auto* watch = new QTimer(&screen);
-      QObject::connect(watch, &QTimer::timeout, &screen, [&] {
-        if (finished() && screen.isVisible()) screen.QDialog::done(QDialog::Rejected);
-      });
-      watch->start(100);
-    });
+    ScriptScreenClosesWhenFinished(finished);
     answerer_.nextFileAnswer((DataFolder() / "twice.abs").string());
     Child<QPushButton>(chooser, CScriptSelectDlg::kBrowseButton)->click();  // Browse...
     Settle();
