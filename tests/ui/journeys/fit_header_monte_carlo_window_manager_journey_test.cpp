@@ -37,9 +37,9 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-class FitHeaderWindowManagerJourney : public UnderWindowManager<FitJourneyTest> {};
+class FitHeaderMonteCarloWindowManagerJourney : public UnderWindowManager<FitJourneyTest> {};
 
-TEST_F(FitHeaderWindowManagerJourney, JourneyTheHeaderSaysWhichMonteCarloRefitRunsWhileItRuns) {
+TEST_F(FitHeaderMonteCarloWindowManagerJourney, JourneyTheHeaderSaysWhichMonteCarloRefitRunsWhileItRuns) {
   ASSERT_TRUE(Start());
   ModelAdd(IdealSpeciesModelRecord("Ideal"));
   const fs::path experiment = DataFolder() / "montecarlo";
